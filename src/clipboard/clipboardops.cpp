@@ -1,0 +1,13 @@
+#include "clipboard/clipboardops.h"
+
+#include "window/appstate.h"
+
+void copySelection(AppState &)
+{
+}
+void cutSelection(AppState &)
+{
+}
+void pasteIntoSelection(AppState &)
+{
+}

@@ -1,0 +1,7 @@
+#include "files/insertfile.h"
+
+#include "window/appstate.h"
+
+void insertFileAtRow(AppState &)
+{
+}

@@ -1,0 +1,71 @@
+#include "list/listoperations.h"
+
+#include "list/renamelist.h"
+#include "window/appstate.h"
+
+#include <cmath>
+
+void resetList(AppState &app)
+{
+    RenameList &list = app.list;
+    static const char *const headers[] = { "変換前", "変換後", "拡張子", "作成日時", "ファイルパス" };
+    for (int c = 1; c <= 5; ++c)
+        list.setText(0, c, QString::fromUtf8(headers[c - 1]));
+    static const int widths[] = { 300, 1800, 1800, 675, 1500, 1500 };
+    for (int c = 0; c < RenameList::Cols; ++c)
+        list.setColWidth(c, widths[c]);
+    list.setRows(21);
+    app.state.renamePending = false;
+    app.commands.applyEmptyListState();
+    app.state.listHasFiles = false;
+}
+
+void renumberRows(RenameList &list)
+{
+    for (int r = 1; r < list.rows(); ++r)
+        list.setText(r, colNumber, QString::number(r));
+}
+
+void markListLoaded(AppState &app)
+{
+    app.commands.applyLoadedListState();
+    app.state.listHasFiles = true;
+}
+
+void markRenamePending(AppState &app)
+{
+    if (app.state.renamePending || !app.state.listHasFiles)
+        return;
+    app.state.renamePending = true;
+    app.commands.applyRenamePendingState();
+}
+
+void fitColumnWidths(RenameList &list, const TextMeasure &measure)
+{
+    static const int fitted[] = { colBefore, colAfter, colExt, colPath };
+    for (int c : fitted) {
+        int w = list.colWidth(c);
+        for (int r = 1; r < list.rows(); ++r) {
+            const QString &t = list.text(r, c);
+            if (t.isEmpty())
+                continue;
+            const int tw = measure ? measure(t) : 0;
+            if (tw > w)
+                w = qMin(tw, 32767);
+        }
+        list.setColWidth(c, w);
+    }
+    list.setColWidth(colCreated, 1700);
+    const int n = list.text(list.rows() - 1, colNumber).toInt();
+    int w0 = 300;
+    if (n > 99)
+        w0 = 400;
+    if (n > 999)
+        w0 = 500;
+    list.setColWidth(colNumber, w0);
+}
+
+void fitColumnWidths(AppState &app)
+{
+    fitColumnWidths(app.list, app.measure);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class RenameList;
+struct AppState;
+
+/// Width in twips of a text drawn in the list's font.
+using TextMeasure = std::function<int(const QString &)>;
+
+/// Headers, default widths, 21 rows, renamePending off and the empty-list
+/// command state. Does not empty cells or write row numbers.
+void resetList(AppState &app);
+/// Writes 1..Rows-1 into the number column.
+void renumberRows(RenameList &list);
+/// The loaded-list command state; sets listHasFiles.
+void markListLoaded(AppState &app);
+/// Sets renamePending and enables the rename command, but only in a list that
+/// holds files and only once.
+void markRenamePending(AppState &app);
+/// Widens columns 1, 2, 3 and 5 to their widest text (never narrows), sets
+/// column 4 to 1700 and column 0 by the last row number.
+void fitColumnWidths(RenameList &list, const TextMeasure &measure);
+void fitColumnWidths(AppState &app);

@@ -1,0 +1,199 @@
+#include "list/renamelist.h"
+
+#include <algorithm>
+#include <utility>
+
+RenameList::RenameList(QObject *parent)
+    : QObject(parent)
+{
+    m_cells.resize(m_rows * Cols);
+}
+
+void RenameList::setRows(int rows)
+{
+    rows = qBound(1, rows, int(MaxRows));
+    if (rows == m_rows)
+        return;
+    m_rows = rows;
+    m_cells.resize(m_rows * Cols);
+    clampSelection();
+    Q_EMIT contentsChanged();
+}
+
+bool RenameList::isValidCell(int row, int col) const
+{
+    return row >= 0 && row < m_rows && col >= 0 && col < Cols;
+}
+
+QString RenameList::text(int row, int col) const
+{
+    if (!isValidCell(row, col))
+        return QString();
+    return m_cells.at(row * Cols + col);
+}
+
+void RenameList::setText(int row, int col, const QString &text)
+{
+    if (!isValidCell(row, col))
+        return;
+    m_cells[row * Cols + col] = text;
+    Q_EMIT contentsChanged();
+}
+
+QString RenameList::textArray(int index) const
+{
+    if (index < 0)
+        return QString();
+    return text(index / Cols, index % Cols);
+}
+
+void RenameList::setTextArray(int index, const QString &text)
+{
+    if (index < 0)
+        return;
+    setText(index / Cols, index % Cols, text);
+}
+
+int RenameList::colWidth(int col) const
+{
+    if (col < 0 || col >= Cols)
+        return 0;
+    return m_widths[col];
+}
+
+void RenameList::setColWidth(int col, int twips)
+{
+    if (col < 0 || col >= Cols)
+        return;
+    twips = qBound(0, twips, 32767);
+    if (m_widths[col] == twips)
+        return;
+    m_widths[col] = twips;
+    Q_EMIT contentsChanged();
+}
+
+void RenameList::setCurrentCell(int row, int col)
+{
+    row = clampRow(row);
+    col = clampCol(col);
+    const bool moves = row != m_row || col != m_col;
+    if (moves)
+        Q_EMIT leaveCell();
+    // The LeaveCell handling may have changed the table; clamp again.
+    m_row = clampRow(row);
+    m_col = clampCol(col);
+    m_rowSel = m_row;
+    m_colSel = m_col;
+    Q_EMIT selectionChanged();
+    if (moves)
+        Q_EMIT rowColChange();
+}
+
+void RenameList::setRow(int row)
+{
+    setCurrentCell(row, m_col);
+}
+
+void RenameList::setCol(int col)
+{
+    setCurrentCell(m_row, col);
+}
+
+void RenameList::setRowSel(int rowSel)
+{
+    m_rowSel = clampRow(rowSel);
+    Q_EMIT selectionChanged();
+}
+
+void RenameList::setColSel(int colSel)
+{
+    m_colSel = clampCol(colSel);
+    Q_EMIT selectionChanged();
+}
+
+void RenameList::selectBlock(int row, int col, int rowSel, int colSel)
+{
+    setRow(row);
+    setCol(col);
+    setRowSel(rowSel);
+    setColSel(colSel);
+}
+
+void RenameList::removeItem(int row)
+{
+    removeRows(row, 1);
+}
+
+void RenameList::removeRows(int row, int count)
+{
+    if (row < 1 || row >= m_rows || count <= 0)
+        return;
+    count = qMin(count, m_rows - row);
+    // The grid keeps at least one data row.
+    count = qMin(count, m_rows - 2);
+    if (count <= 0)
+        return;
+    m_cells.erase(m_cells.begin() + row * Cols, m_cells.begin() + (row + count) * Cols);
+    m_rows -= count;
+    clampSelection();
+    Q_EMIT contentsChanged();
+}
+
+void RenameList::insertRow(int row)
+{
+    if (m_rows >= MaxRows)
+        return;
+    row = qBound(1, row, m_rows);
+    m_cells.insert(row * Cols, Cols, QString());
+    ++m_rows;
+    Q_EMIT contentsChanged();
+}
+
+void RenameList::swapRowContents(int a, int b)
+{
+    if (a < 1 || b < 1 || a >= m_rows || b >= m_rows || a == b)
+        return;
+    for (int c = 1; c < Cols; ++c)
+        std::swap(m_cells[a * Cols + c], m_cells[b * Cols + c]);
+    Q_EMIT contentsChanged();
+}
+
+void RenameList::rotateRowContents(int first, int last, int delta)
+{
+    if (first > last)
+        std::swap(first, last);
+    if (first < 1 || last >= m_rows || (delta != 1 && delta != -1))
+        return;
+    if (first + delta < 1 || last + delta >= m_rows)
+        return;
+    // Rotating the span [first-1, last] left by one moves the block up, the
+    // span [first, last+1] right by one moves it down; column 0 stays put.
+    const int lo = delta < 0 ? first - 1 : first;
+    const int hi = delta < 0 ? last : last + 1;
+    for (int c = 1; c < Cols; ++c) {
+        QString kept = delta < 0 ? std::move(m_cells[lo * Cols + c]) : std::move(m_cells[hi * Cols + c]);
+        if (delta < 0) {
+            for (int r = lo; r < hi; ++r)
+                m_cells[r * Cols + c] = std::move(m_cells[(r + 1) * Cols + c]);
+            m_cells[hi * Cols + c] = std::move(kept);
+        } else {
+            for (int r = hi; r > lo; --r)
+                m_cells[r * Cols + c] = std::move(m_cells[(r - 1) * Cols + c]);
+            m_cells[lo * Cols + c] = std::move(kept);
+        }
+    }
+    Q_EMIT contentsChanged();
+}
+
+void RenameList::clear()
+{
+    std::fill(m_cells.begin(), m_cells.end(), QString());
+    Q_EMIT contentsChanged();
+}
+
+void RenameList::clampSelection()
+{
+    m_row = clampRow(m_row);
+    m_rowSel = clampRow(m_rowSel);
+    Q_EMIT selectionChanged();
+}

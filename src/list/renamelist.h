@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include <array>
+
+/// Columns of the rename list.
+enum Column : int {
+    colNumber = 0, // row number text
+    colBefore = 1, // current file name with extension
+    colAfter = 2, // new name without extension
+    colExt = 3, // new extension without "."
+    colCreated = 4, // last-modified date and time
+    colPath = 5, // full path
+};
+
+/// Linear cell index as the grid addresses cells: row * 6 + column.
+inline int cellIndex(int column, int row)
+{
+    return row * 6 + column;
+}
+
+/// The one table of files: Rows x 6 text cells with a fixed header row and a
+/// fixed number column, column widths in twips and a FlexGrid-like selection
+/// (anchor Row/Col, extent RowSel/ColSel). The grid widget only displays it.
+///
+/// Setting Row or Col collapses the selection onto the new anchor. When the
+/// current cell actually changes, leaveCell() is emitted before the change
+/// (the old cell still current) and rowColChange() after it, synchronously.
+class RenameList : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int Cols = 6;
+    static constexpr int MaxDataRows = 5460;
+    static constexpr int MaxRows = MaxDataRows + 1;
+
+    explicit RenameList(QObject *parent = nullptr);
+
+    int rows() const { return m_rows; }
+    int cols() const { return Cols; }
+    int dataRows() const { return m_rows - 1; }
+    /// Raising appends empty rows, lowering drops rows from the bottom.
+    /// Clamped to 1..MaxRows. The current cell and extent are kept inside.
+    void setRows(int rows);
+
+    /// Out-of-range reads give the empty text; out-of-range writes are ignored.
+    QString text(int row, int col) const;
+    void setText(int row, int col, const QString &text);
+    QString textArray(int index) const;
+    void setTextArray(int index, const QString &text);
+    QString currentText() const { return text(m_row, m_col); }
+    void setCurrentText(const QString &text) { setText(m_row, m_col, text); }
+    bool isValidCell(int row, int col) const;
+
+    int colWidth(int col) const;
+    void setColWidth(int col, int twips);
+
+    int row() const { return m_row; }
+    int col() const { return m_col; }
+    int rowSel() const { return m_rowSel; }
+    int colSel() const { return m_colSel; }
+    void setRow(int row);
+    void setCol(int col);
+    void setRowSel(int rowSel);
+    void setColSel(int colSel);
+    /// Row and Col first, RowSel and ColSel after, as a block selection is made.
+    void selectBlock(int row, int col, int rowSel, int colSel);
+    /// Top and bottom of the selection whatever its direction.
+    int selTop() const { return qMin(m_row, m_rowSel); }
+    int selBottom() const { return qMax(m_row, m_rowSel); }
+    int selLeft() const { return qMin(m_col, m_colSel); }
+    int selRight() const { return qMax(m_col, m_colSel); }
+
+    /// Removes one row; the rows below move up. The last data row is never removed.
+    void removeItem(int row);
+    /// Removes count rows starting at row in one step (same result as repeated removeItem).
+    void removeRows(int row, int count);
+    /// Inserts one empty row before row; rows below move down.
+    void insertRow(int row);
+    /// Exchanges columns 1..5 of two rows.
+    void swapRowContents(int a, int b);
+    /// Moves columns 1..5 of rows [first, last] by delta rows (+1 or -1); the
+    /// row displaced from the far side takes the freed place. Column 0 stays.
+    void rotateRowContents(int first, int last, int delta);
+    /// Empties every cell, header cells included; Rows, Cols and widths stay.
+    void clear();
+
+Q_SIGNALS:
+    void leaveCell();
+    void rowColChange();
+    /// Cell texts, row count or widths changed: the view repaints.
+    void contentsChanged();
+    /// The selection (anchor or extent) changed.
+    void selectionChanged();
+
+private:
+    void setCurrentCell(int row, int col);
+    void clampSelection();
+    int clampRow(int row) const { return qBound(0, row, m_rows - 1); }
+    static int clampCol(int col) { return qBound(0, col, Cols - 1); }
+
+    int m_rows = 21;
+    QVector<QString> m_cells;
+    std::array<int, Cols> m_widths { { 300, 1800, 1800, 675, 1500, 1500 } };
+    // Like the grid, the first non-fixed cell starts current.
+    int m_row = 1;
+    int m_col = 1;
+    int m_rowSel = 1;
+    int m_colSel = 1;
+};

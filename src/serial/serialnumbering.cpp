@@ -1,0 +1,7 @@
+#include "serial/serialnumbering.h"
+
+#include "window/appstate.h"
+
+void runSerialNumbering(AppState &)
+{
+}

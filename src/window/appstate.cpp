@@ -1,0 +1,8 @@
+#include "window/appstate.h"
+
+#include <QDir>
+
+QString AppState::settingsPath() const
+{
+    return QDir(dataDir).filePath(QStringLiteral("config.cfg"));
+}

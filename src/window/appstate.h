@@ -1,0 +1,50 @@
+#pragma once
+
+#include "list/listoperations.h"
+#include "list/liststate.h"
+#include "list/renamelist.h"
+#include "settings/settings.h"
+#include "window/commandstate.h"
+
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class Clipboard;
+class EditBox;
+class UserInterface;
+class DropQuestions;
+class RenameQuestions;
+class SerialQuestions;
+
+/// The process-wide state, kept in one place: the rename list, the settings,
+/// the list's state words and command states, and the seams through which the
+/// core reaches the user interface. The main window owns one; tests make their own.
+struct AppState {
+    RenameList list;
+    Settings settings;
+    ListState state;
+    CommandState commands;
+
+    /// Where config.cfg, Backup.vmr and the rename journal live.
+    QString dataDir;
+
+    UserInterface *ui = nullptr;
+    DropQuestions *dropQuestions = nullptr;
+    RenameQuestions *renameQuestions = nullptr;
+    SerialQuestions *serialQuestions = nullptr;
+    Clipboard *clipboard = nullptr;
+    EditBox *editBox = nullptr;
+
+    /// objectName of the main window's control with the keyboard focus
+    /// ("grd", "Text1", or anything else).
+    std::function<QString()> focusedControl;
+    /// Width in twips of a text in the list's font.
+    TextMeasure measure;
+    /// Position and size in twips of a cell within the grid (CellLeft,
+    /// CellTop, width, CellHeight), scrolled into view first.
+    std::function<QRect(int row, int col)> cellRect;
+
+    QString settingsPath() const;
+};

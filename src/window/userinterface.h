@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+/// Answer of a question box.
+enum class Answer { Yes, No, Cancel };
+
+/// Every message box, file dialog and report of the main flows goes through
+/// this interface: the widgets layer shows real dialogs, tests script answers.
+/// Filters are given in the form "description|pattern|" (several pairs allowed).
+/// A title left empty means the program's name, "Vemora".
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    /// Yes, No and Cancel buttons.
+    virtual Answer askYesNoCancel(const QString &text, const QString &title) = 0;
+    /// Yes and No buttons; true for Yes.
+    virtual bool askYesNo(const QString &text, const QString &title) = 0;
+    /// OK and Cancel buttons; true for OK.
+    virtual bool askOkCancel(const QString &text, const QString &title) = 0;
+    /// OK button only, no icon.
+    virtual void showMessage(const QString &text, const QString &title) = 0;
+    /// OK button with the exclamation icon.
+    virtual void showWarning(const QString &text, const QString &title) = 0;
+    /// Open-file dialog for one file; empty when cancelled.
+    virtual QString openFileName(const QString &filter, const QString &title) = 0;
+    /// Save-file dialog; empty when cancelled.
+    virtual QString saveFileName(const QString &filter, const QString &title, bool confirmOverwrite) = 0;
+    /// The modal report window listing skipped files (text: paths each followed by CR LF).
+    virtual void showFileReport(const QString &title, const QString &label, const QString &text) = 0;
+};

@@ -1,0 +1,144 @@
+#include "list/listoperations.h"
+#include "list/renamelist.h"
+#include "window/appstate.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestRenameList : public QObject {
+    Q_OBJECT
+
+private:
+    static void fillRows(AppState &app, int dataRows)
+    {
+        app.list.setRows(dataRows + 1);
+        for (int r = 1; r <= dataRows; ++r) {
+            app.list.setText(r, colBefore, QStringLiteral("f%1.txt").arg(r));
+            app.list.setText(r, colPath, QStringLiteral("/d/f%1.txt").arg(r));
+        }
+        renumberRows(app.list);
+        markListLoaded(app);
+    }
+
+private Q_SLOTS:
+    void startupState()
+    {
+        AppState app;
+        resetList(app);
+        renumberRows(app.list);
+        QCOMPARE(app.list.rows(), 21);
+        QCOMPARE(app.list.text(0, colBefore), QStringLiteral("変換前"));
+        QCOMPARE(app.list.text(0, colPath), QStringLiteral("ファイルパス"));
+        QCOMPARE(app.list.text(0, colNumber), QString());
+        QCOMPARE(app.list.text(20, colNumber), QStringLiteral("20"));
+        const QList<int> widths { 300, 1800, 1800, 675, 1500, 1500 };
+        for (int c = 0; c < 6; ++c)
+            QCOMPARE(app.list.colWidth(c), widths.at(c));
+        QVERIFY(!app.state.renamePending);
+        QVERIFY(!app.state.listHasFiles);
+        QVERIFY(!app.commands.isEnabled(QStringLiteral("mSounyu")));
+        QVERIFY(!app.commands.isEnabled(QStringLiteral("mFileN")));
+    }
+
+    void settingRowRaisesLeaveCellThenRowColChange()
+    {
+        RenameList list;
+        list.selectBlock(1, 2, 4, 3);
+        QStringList events;
+        connect(&list, &RenameList::leaveCell, this, [&] { events << QStringLiteral("leave %1").arg(list.row()); });
+        connect(&list, &RenameList::rowColChange, this, [&] { events << QStringLiteral("change %1").arg(list.row()); });
+        list.setRow(3);
+        QCOMPARE(events, (QStringList { QStringLiteral("leave 1"), QStringLiteral("change 3") }));
+        QCOMPARE(list.rowSel(), 3);
+        QCOMPARE(list.colSel(), 2);
+        events.clear();
+        list.setRow(3); // no change of cell: no events, selection collapsed
+        QVERIFY(events.isEmpty());
+    }
+
+    void markRenamePendingNeedsFiles()
+    {
+        AppState app;
+        resetList(app);
+        markRenamePending(app);
+        QVERIFY(!app.state.renamePending);
+        QVERIFY(!app.commands.isEnabled(QStringLiteral("mFileN")));
+        fillRows(app, 3);
+        markRenamePending(app);
+        QVERIFY(app.state.renamePending);
+        QVERIFY(app.commands.isEnabled(QStringLiteral("mFileN")));
+        QVERIFY(app.commands.isEnabled(CommandState::toolbarButton(4)));
+    }
+
+    void resetKeepsTextsOfFirstRows()
+    {
+        AppState app;
+        fillRows(app, 30);
+        resetList(app);
+        QCOMPARE(app.list.rows(), 21);
+        QCOMPARE(app.list.text(20, colBefore), QStringLiteral("f20.txt"));
+    }
+
+    void numberColumnWidth_data()
+    {
+        QTest::addColumn<int>("dataRows");
+        QTest::addColumn<int>("width");
+        QTest::newRow("99 rows") << 99 << 300;
+        QTest::newRow("100 rows") << 100 << 400;
+        QTest::newRow("999 rows") << 999 << 400;
+        QTest::newRow("1000 rows") << 1000 << 500;
+        QTest::newRow("full list") << 5460 << 500;
+    }
+
+    void numberColumnWidth()
+    {
+        QFETCH(int, dataRows);
+        QFETCH(int, width);
+        AppState app;
+        fillRows(app, dataRows);
+        fitColumnWidths(app.list, [](const QString &) { return 0; });
+        QCOMPARE(app.list.colWidth(colNumber), width);
+        QCOMPARE(app.list.colWidth(colCreated), 1700);
+    }
+
+    void fitOnlyWidens()
+    {
+        AppState app;
+        fillRows(app, 2);
+        app.list.setText(2, colBefore, QStringLiteral("wide"));
+        auto measure = [](const QString &t) { return t == QStringLiteral("wide") ? 2345 : 100; };
+        fitColumnWidths(app.list, measure);
+        QCOMPARE(app.list.colWidth(colBefore), 2345);
+        QCOMPARE(app.list.colWidth(colAfter), 1800);
+        app.list.setText(2, colBefore, QString());
+        fitColumnWidths(app.list, measure);
+        QCOMPARE(app.list.colWidth(colBefore), 2345);
+    }
+
+    void capacityIsEnforced()
+    {
+        RenameList list;
+        list.setRows(100000);
+        QCOMPARE(list.rows(), RenameList::MaxRows);
+        QCOMPARE(cellIndex(5, list.rows() - 1), 32765);
+        list.insertRow(3);
+        QCOMPARE(list.rows(), RenameList::MaxRows);
+    }
+
+    void rotateMovesBlockAndKeepsNumbers()
+    {
+        AppState app;
+        fillRows(app, 5);
+        app.list.rotateRowContents(2, 4, +1);
+        QCOMPARE(app.list.text(2, colBefore), QStringLiteral("f5.txt"));
+        QCOMPARE(app.list.text(3, colBefore), QStringLiteral("f2.txt"));
+        QCOMPARE(app.list.text(5, colBefore), QStringLiteral("f4.txt"));
+        QCOMPARE(app.list.text(2, colNumber), QStringLiteral("2"));
+        app.list.rotateRowContents(3, 5, -1);
+        for (int r = 1; r <= 5; ++r)
+            QCOMPARE(app.list.text(r, colBefore), QStringLiteral("f%1.txt").arg(r));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRenameList)
+#include "tst_renamelist.moc"

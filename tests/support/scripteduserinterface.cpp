@@ -1,0 +1,73 @@
+#include "scripteduserinterface.h"
+
+Answer ScriptedUserInterface::next(const QString &what)
+{
+    if (answers.isEmpty()) {
+        unexpected << what;
+        return Answer::Cancel;
+    }
+    return answers.dequeue();
+}
+
+Answer ScriptedUserInterface::askYesNoCancel(const QString &text, const QString &title)
+{
+    shown.append({ QStringLiteral("yesNoCancel"), text, title, QString() });
+    return next(text);
+}
+
+bool ScriptedUserInterface::askYesNo(const QString &text, const QString &title)
+{
+    shown.append({ QStringLiteral("yesNo"), text, title, QString() });
+    return next(text) == Answer::Yes;
+}
+
+bool ScriptedUserInterface::askOkCancel(const QString &text, const QString &title)
+{
+    shown.append({ QStringLiteral("okCancel"), text, title, QString() });
+    return next(text) == Answer::Yes;
+}
+
+void ScriptedUserInterface::showMessage(const QString &text, const QString &title)
+{
+    shown.append({ QStringLiteral("message"), text, title, QString() });
+}
+
+void ScriptedUserInterface::showWarning(const QString &text, const QString &title)
+{
+    shown.append({ QStringLiteral("warning"), text, title, QString() });
+}
+
+QString ScriptedUserInterface::openFileName(const QString &filter, const QString &title)
+{
+    shown.append({ QStringLiteral("open"), filter, title, QString() });
+    if (fileNames.isEmpty()) {
+        unexpected << QStringLiteral("open file dialog");
+        return QString();
+    }
+    return fileNames.dequeue();
+}
+
+QString ScriptedUserInterface::saveFileName(const QString &filter, const QString &title, bool confirmOverwrite)
+{
+    shown.append({ QStringLiteral("save"), filter, title, confirmOverwrite ? QStringLiteral("overwrite") : QString() });
+    if (fileNames.isEmpty()) {
+        unexpected << QStringLiteral("save file dialog");
+        return QString();
+    }
+    return fileNames.dequeue();
+}
+
+void ScriptedUserInterface::showFileReport(const QString &title, const QString &label, const QString &text)
+{
+    shown.append({ QStringLiteral("report"), text, title, label });
+}
+
+QList<ScriptedUserInterface::Shown> ScriptedUserInterface::shownOfKind(const QString &kind) const
+{
+    QList<Shown> out;
+    for (const Shown &s : shown) {
+        if (s.kind == kind)
+            out.append(s);
+    }
+    return out;
+}

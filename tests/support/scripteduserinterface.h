@@ -1,0 +1,41 @@
+#pragma once
+
+#include "window/userinterface.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+/// Answers questions from queues filled by the test and records what was
+/// asked. A question without a scripted answer fails the test (QFAIL-like:
+/// it is recorded in unexpected) and gets Cancel / empty.
+class ScriptedUserInterface : public UserInterface {
+public:
+    struct Shown {
+        QString kind; // "yesNoCancel", "yesNo", "okCancel", "message", "warning", "open", "save", "report"
+        QString text; // message text, filter for file dialogs, report text
+        QString title;
+        QString label; // report label; "overwrite" for a save dialog asking before overwrite
+    };
+
+    QQueue<Answer> answers; // for askYesNoCancel, askYesNo (Yes/No), askOkCancel (Yes = OK)
+    QQueue<QString> fileNames; // for openFileName and saveFileName
+    QList<Shown> shown; // everything shown, in order
+    QStringList unexpected; // questions asked without a scripted answer
+
+    Answer askYesNoCancel(const QString &text, const QString &title) override;
+    bool askYesNo(const QString &text, const QString &title) override;
+    bool askOkCancel(const QString &text, const QString &title) override;
+    void showMessage(const QString &text, const QString &title) override;
+    void showWarning(const QString &text, const QString &title) override;
+    QString openFileName(const QString &filter, const QString &title) override;
+    QString saveFileName(const QString &filter, const QString &title, bool confirmOverwrite) override;
+    void showFileReport(const QString &title, const QString &label, const QString &text) override;
+
+    /// The shown entries of one kind.
+    QList<Shown> shownOfKind(const QString &kind) const;
+
+private:
+    Answer next(const QString &what);
+};
