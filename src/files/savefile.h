@@ -1,12 +1,47 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
+#include <optional>
+
+class QIODevice;
+class RenameList;
 struct AppState;
+
+/// One record of a save file: list records hold the new name, the new
+/// extension and the path; backup records the name to give back and the path
+/// the file has after the run.
+struct SaveRecord {
+    QString name;
+    QString ext;
+    QString path;
+};
+
+/// A whole save file: count is the list's row count (records + 1).
+struct SaveData {
+    int count = 1;
+    QVector<SaveRecord> records;
+};
 
 /// The text of a path after its last separator, or the whole text when it has
 /// none after its first character.
 QString fileNameOf(const QString &path);
+
+/// The list records of every data row.
+SaveData listRecords(const RenameList &list);
+/// The file's bytes in the record format (code page 932, or UTF-8 with a BOM
+/// when a text cannot be represented).
+QByteArray encodeSaveData(const SaveData &data);
+/// Writes the file safely: a failed write leaves an existing file intact.
+bool writeSaveData(const QString &path, const SaveData &data);
+/// Reads a whole save file; nullopt when it is unreadable, truncated or bad.
+std::optional<SaveData> readSaveFile(QIODevice &device);
+std::optional<SaveData> readSaveFile(const QString &path);
+/// Puts records into the list: startRow 1 replaces, otherwise appends after
+/// startRow - 1 rows. Reports duplicates and missing files.
+void loadSaveRecords(AppState &app, int startRow, const SaveData &data);
+
 /// 現在の状態を保存: commit, save dialog, write the list records.
 void saveListCommand(AppState &app);
 /// vmrファイルを取り込む: open dialog, read, replace or append, refresh.

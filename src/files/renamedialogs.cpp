@@ -1,0 +1,9 @@
+#include "files/renamedialogs.h"
+
+#include "window/appstate.h"
+
+#include <QWidget>
+
+void installRenameDialogs(AppState &, QWidget *)
+{
+}

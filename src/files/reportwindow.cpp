@@ -1,0 +1,7 @@
+#include "files/reportwindow.h"
+
+#include <QWidget>
+
+void showReportWindow(QWidget *, const QString &, const QString &, const QString &)
+{
+}
