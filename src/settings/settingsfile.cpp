@@ -1,22 +1,187 @@
 #include "settings/settingsfile.h"
 
+#include "settings/recordline.h"
+#include "settings/safefile.h"
 #include "settings/settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+bool isOneCharacter(const QString &text)
+{
+    return text.size() == 1 || (text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate());
+}
+
+// A number field: the value read when it lies within [low, high], the default
+// otherwise (a hand-edited file must not select an option that does not exist).
+void readNumber(RecordLineReader &reader, int &field, int low, int high, int fallback, bool &ok)
+{
+    if (!ok)
+        return;
+    const std::optional<qint64> value = reader.readNumber();
+    if (!value) {
+        ok = false;
+        return;
+    }
+    field = *value >= low && *value <= high ? int(*value) : fallback;
+}
+
+void readCharacter(RecordLineReader &reader, QString &field, const QString &fallback, bool &ok)
+{
+    if (!ok)
+        return;
+    const std::optional<QString> value = reader.readText();
+    if (!value) {
+        ok = false;
+        return;
+    }
+    field = isOneCharacter(*value) ? *value : fallback;
+}
+
+// The fields of a step that were never loaded take the defaults. A loaded
+// record always holds a one-character split character, and a loaded line 4 a
+// target or a template, so empty values mean "never loaded".
+void fillUnloadedWithDefaults(Settings &settings, bool includeSerial)
+{
+    const Settings defaults = Settings::defaults();
+    if (settings.pasteSplitChar.isEmpty()) {
+        Settings loaded = defaults;
+        loaded.serialTarget = settings.serialTarget;
+        loaded.serialTemplate = settings.serialTemplate;
+        settings = loaded;
+    }
+    if (includeSerial && settings.serialTarget == 0 && settings.serialTemplate.isEmpty()) {
+        settings.serialTarget = defaults.serialTarget;
+        settings.serialTemplate = defaults.serialTemplate;
+    }
+}
+
+} // namespace
+
+QString dataDirectoryFor(const QString &programDir)
+{
+    const QFileInfo info(programDir);
+    if (info.isDir() && info.isWritable())
+        return programDir;
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(perUser);
+    return perUser;
+}
 
 QString defaultDataDirectory()
 {
-    return QCoreApplication::applicationDirPath();
+    return dataDirectoryFor(QCoreApplication::applicationDirPath());
 }
-void loadSettings(Settings &settings, const QString &, bool)
+
+void readSettings(Settings &settings, const QByteArray &bytes, bool includeSerial)
 {
-    settings = Settings::defaults();
+    const Settings defaults = Settings::defaults();
+    RecordLineReader reader = RecordLineReader::fromBytes(bytes);
+
+    bool ok = true;
+    readCharacter(reader, settings.pasteSplitChar, defaults.pasteSplitChar, ok);
+    readCharacter(reader, settings.copyDelimiter, defaults.copyDelimiter, ok);
+    readNumber(reader, settings.copyDotBetweenNameAndExt, 0, 1, defaults.copyDotBetweenNameAndExt, ok);
+    readNumber(reader, settings.fitColumnsAfterEdit, 0, 1, defaults.fitColumnsAfterEdit, ok);
+
+    ok = true;
+    readNumber(reader, settings.saveFileDropMode, 0, 2, defaults.saveFileDropMode, ok);
+    readNumber(reader, settings.singleSaveFileClearsList, 0, 1, defaults.singleSaveFileClearsList, ok);
+    readNumber(reader, settings.folderDropMode, 0, 2, defaults.folderDropMode, ok);
+    readNumber(reader, settings.folderDepth, 1, 5, defaults.folderDepth, ok);
+
+    ok = true;
+    readNumber(reader, settings.backupMode, 0, 2, defaults.backupMode, ok);
+
+    if (includeSerial) {
+        ok = true;
+        readNumber(reader, settings.serialTarget, 0, 1, defaults.serialTarget, ok);
+        if (ok) {
+            if (const std::optional<QString> text = reader.readText())
+                settings.serialTemplate = *text;
+        }
+    }
 }
-bool saveSettings(const Settings &, const QString &, bool, int, const QString &)
+
+QByteArray settingsFileBytes(const Settings &settings, const std::optional<SerialLine> &line4)
 {
-    return true;
+    RecordLineWriter writer;
+    writer.addText(settings.pasteSplitChar);
+    writer.addText(settings.copyDelimiter);
+    writer.addNumber(settings.copyDotBetweenNameAndExt);
+    writer.addNumber(settings.fitColumnsAfterEdit);
+    writer.endRecord();
+    writer.addNumber(settings.saveFileDropMode);
+    writer.addNumber(settings.singleSaveFileClearsList);
+    writer.addNumber(settings.folderDropMode);
+    writer.addNumber(settings.folderDepth);
+    writer.endRecord();
+    writer.addNumber(settings.backupMode);
+    writer.endRecord();
+    if (line4) {
+        writer.addNumber(line4->target);
+        writer.addText(line4->templateText);
+        writer.endRecord();
+    }
+    return writer.toBytes();
 }
-bool writeDefaultSettings(const QString &)
+
+std::optional<SerialLine> readSerialLine(const QByteArray &bytes)
 {
-    return true;
+    RecordLineReader reader = RecordLineReader::fromBytes(bytes);
+    for (int i = 0; i < 9; ++i) {
+        if (!reader.readText())
+            return std::nullopt;
+    }
+    const std::optional<qint64> target = reader.readNumber();
+    const std::optional<QString> text = reader.readText();
+    if (!target || !text)
+        return std::nullopt;
+    return SerialLine { *target, *text };
+}
+
+QByteArray defaultSettingsBytes()
+{
+    const Settings defaults = Settings::defaults();
+    return settingsFileBytes(defaults, SerialLine { defaults.serialTarget, defaults.serialTemplate });
+}
+
+void loadSettings(Settings &settings, const QString &path, bool includeSerial)
+{
+    QFile file(path);
+    if (!QFileInfo::exists(path) && !writeDefaultSettings(path)) {
+        // Nowhere to keep the settings: run with the defaults rather than
+        // with empty texts and zeros.
+        readSettings(settings, defaultSettingsBytes(), includeSerial);
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        fillUnloadedWithDefaults(settings, includeSerial);
+        return;
+    }
+    readSettings(settings, file.readAll(), includeSerial);
+}
+
+bool saveSettings(
+    const Settings &settings, const QString &path, bool includeSerial, int serialTarget, const QString &serialTemplate)
+{
+    std::optional<SerialLine> line4;
+    if (includeSerial) {
+        line4 = SerialLine { serialTarget, serialTemplate };
+    } else {
+        QFile old(path);
+        if (old.open(QIODevice::ReadOnly))
+            line4 = readSerialLine(old.readAll());
+    }
+    return writeFileSafely(path, settingsFileBytes(settings, line4));
+}
+
+bool writeDefaultSettings(const QString &path)
+{
+    return writeFileSafely(path, defaultSettingsBytes());
 }

@@ -1,0 +1,440 @@
+#include "settings/safefile.h"
+#include "settings/settings.h"
+#include "settings/settingsfile.h"
+#include "settings/textencoding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+// The default config.cfg in code page 932, spelled out byte by byte.
+const QByteArray defaultFile = QByteArray("\".\",\",\",1,1\r\n"
+                                          "2,0,2,5\r\n"
+                                          "2\r\n"
+                                          "1,\"")
+    + QByteArray::fromHex("91e6 8254 90e7") + "<nk+350>" + QByteArray::fromHex("89f1 8140 8d75 8b60 93e0 9765") + " "
+    + QByteArray::fromHex("8175") + "<s>" + QByteArray::fromHex("8176") + "\"\r\n";
+
+QStringList describe(const Settings &s)
+{
+    return { s.pasteSplitChar, s.copyDelimiter, QString::number(s.copyDotBetweenNameAndExt),
+        QString::number(s.fitColumnsAfterEdit), QString::number(s.saveFileDropMode),
+        QString::number(s.singleSaveFileClearsList), QString::number(s.folderDropMode), QString::number(s.folderDepth),
+        QString::number(s.backupMode), QString::number(s.serialTarget), s.serialTemplate };
+}
+
+// The first nine values only: what a load without line 4 fills.
+QStringList describeLines1To3(const Settings &s)
+{
+    return describe(s).mid(0, 9);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+Settings custom()
+{
+    Settings s;
+    s.pasteSplitChar = QStringLiteral("_");
+    s.copyDelimiter = QStringLiteral("\t");
+    s.copyDotBetweenNameAndExt = 0;
+    s.fitColumnsAfterEdit = 1;
+    s.saveFileDropMode = 1;
+    s.singleSaveFileClearsList = 1;
+    s.folderDropMode = 0;
+    s.folderDepth = 3;
+    s.backupMode = 0;
+    return s;
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void defaultFileBytes();
+    void missingFileIsCreatedWithDefaults();
+    void uncreatableFileGivesDefaults();
+    void unopenableFileKeepsLoadedValues();
+    void streamLayoutReadsTheSame_data();
+    void streamLayoutReadsTheSame();
+    void shortFileKeepsPreviousValues();
+    void threeLineFile();
+    void outOfRangeFallsBack_data();
+    void outOfRangeFallsBack();
+    void saveKeepsLine4_data();
+    void saveKeepsLine4();
+    void saveWithSerialWritesAllLines();
+    void quoteInTextRoundTrips();
+    void unrepresentableTextWritesUtf8();
+    void failedWriteKeepsOldFile();
+    void fullDiskKeepsOldFile();
+    void dataDirectory();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString m_path;
+};
+
+void TestSettingsFile::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestSettingsFile::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    m_path = m_dir->filePath(QStringLiteral("config.cfg"));
+}
+
+void TestSettingsFile::cleanup()
+{
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+void TestSettingsFile::defaultFileBytes()
+{
+    QCOMPARE(defaultSettingsBytes(), defaultFile);
+    QVERIFY(writeDefaultSettings(m_path));
+    QCOMPARE(readAll(m_path), defaultFile);
+    // An existing file is replaced.
+    QVERIFY(writeAll(m_path, "junk that is longer than the default file ........................................"));
+    QVERIFY(writeDefaultSettings(m_path));
+    QCOMPARE(readAll(m_path), defaultFile);
+}
+
+void TestSettingsFile::missingFileIsCreatedWithDefaults()
+{
+    Settings settings;
+    loadSettings(settings, m_path, false);
+    QCOMPARE(readAll(m_path), defaultFile);
+    QCOMPARE(describeLines1To3(settings), describeLines1To3(Settings::defaults()));
+    // Line 4 is left for the serial numbering dialog's own load.
+    QCOMPARE(settings.serialTarget, 0);
+    QCOMPARE(settings.serialTemplate, QString());
+
+    loadSettings(settings, m_path, true);
+    QCOMPARE(describe(settings), describe(Settings::defaults()));
+}
+
+void TestSettingsFile::uncreatableFileGivesDefaults()
+{
+    // The parent of the path is a regular file: nothing can be created there.
+    const QString blocker = m_dir->filePath(QStringLiteral("file"));
+    QVERIFY(writeAll(blocker, "x"));
+    const QString path = blocker + QStringLiteral("/config.cfg");
+
+    Settings settings;
+    loadSettings(settings, path, false);
+    QCOMPARE(describeLines1To3(settings), describeLines1To3(Settings::defaults()));
+    QCOMPARE(settings.serialTemplate, QString());
+    loadSettings(settings, path, true);
+    QCOMPARE(describe(settings), describe(Settings::defaults()));
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestSettingsFile::unopenableFileKeepsLoadedValues()
+{
+    // A folder where the file should be: it exists but cannot be opened as a file.
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("config.cfg")));
+
+    Settings settings;
+    loadSettings(settings, m_path, false);
+    QCOMPARE(describeLines1To3(settings), describeLines1To3(Settings::defaults()));
+
+    // Once loaded, an unreadable file leaves the record as it stands.
+    Settings loaded = custom();
+    loaded.serialTarget = 0;
+    loaded.serialTemplate = QStringLiteral("t");
+    Settings before = loaded;
+    loadSettings(loaded, m_path, true);
+    QCOMPARE(describe(loaded), describe(before));
+}
+
+void TestSettingsFile::streamLayoutReadsTheSame_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("four lines") << QByteArray("\"_\",\";\",0,0\r\n1,1,0,3\r\n1\r\n0,\"a,b\"\r\n");
+    QTest::newRow("all on one line") << QByteArray("\"_\",\";\",0,0,1,1,0,3,1,0,\"a,b\"\r\n");
+    QTest::newRow("one value a line") << QByteArray(
+        "\"_\"\r\n\";\"\r\n0\r\n0\r\n1\r\n1\r\n0\r\n3\r\n1\r\n0\r\n\"a,b\"\r\n");
+    QTest::newRow("spaces and no final line end") << QByteArray("  \"_\" , \";\" ,0 ,0\r\n 1, 1,0,3\r\n1\r\n0,\"a,b\"");
+}
+
+void TestSettingsFile::streamLayoutReadsTheSame()
+{
+    QFETCH(QByteArray, file);
+    Settings settings;
+    readSettings(settings, file, true);
+    QCOMPARE(describe(settings), QStringList({ "_", ";", "0", "0", "1", "1", "0", "3", "1", "0", "a,b" }));
+}
+
+void TestSettingsFile::shortFileKeepsPreviousValues()
+{
+    // A step that fails keeps what it had already read and leaves the rest;
+    // the next step is still tried (and fails too here).
+    Settings settings = custom();
+    settings.serialTarget = 0;
+    settings.serialTemplate = QStringLiteral("old");
+    readSettings(settings, "\".\",\",\",1,1\r\n2,0\r\n", true);
+    QCOMPARE(describe(settings), QStringList({ ".", ",", "1", "1", "2", "0", "0", "3", "0", "0", "old" }));
+
+    // A file with only line 1, at start-up: lines 2 to 4 stay 0 and empty.
+    Settings fresh;
+    readSettings(fresh, "\".\",\",\",1,1\r\n", true);
+    QCOMPARE(describe(fresh), QStringList({ ".", ",", "1", "1", "0", "0", "0", "0", "0", "0", "" }));
+}
+
+void TestSettingsFile::threeLineFile()
+{
+    const QByteArray threeLines("\"_\",\";\",0,1\r\n0,1,1,2\r\n1\r\n");
+    QVERIFY(writeAll(m_path, threeLines));
+
+    Settings settings;
+    loadSettings(settings, m_path, false);
+    QCOMPARE(describeLines1To3(settings), QStringList({ "_", ";", "0", "1", "0", "1", "1", "2", "1" }));
+
+    // The serial numbering dialog's load finds no line 4 and keeps its values.
+    settings.serialTarget = 1;
+    settings.serialTemplate = QStringLiteral("keep");
+    loadSettings(settings, m_path, true);
+    QCOMPARE(settings.serialTarget, 1);
+    QCOMPARE(settings.serialTemplate, QStringLiteral("keep"));
+
+    // The options dialog's save keeps the file without a line 4.
+    QVERIFY(saveSettings(settings, m_path, false));
+    QCOMPARE(readAll(m_path), threeLines);
+}
+
+void TestSettingsFile::outOfRangeFallsBack_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("split char empty") << 0 << "\"\""
+                                      << ".";
+    QTest::newRow("split char two characters") << 0 << "\"ab\""
+                                               << ".";
+    QTest::newRow("split char one non-BMP character kept") << 0 << "\"\U0001F600\""
+                                                           << "\U0001F600";
+    QTest::newRow("split char space kept") << 0 << "\" \""
+                                           << " ";
+    QTest::newRow("delimiter empty") << 1 << "\"\""
+                                     << ",";
+    QTest::newRow("delimiter tab kept") << 1 << "\"\t\""
+                                        << "\t";
+    QTest::newRow("dot check 2") << 2 << "2"
+                                 << "1";
+    QTest::newRow("dot check 0 kept") << 2 << "0"
+                                      << "0";
+    QTest::newRow("fit check -1") << 3 << "-1"
+                                  << "1";
+    QTest::newRow("fit check letters read as 0") << 3 << "yes"
+                                                 << "0";
+    QTest::newRow("save file drop mode 3") << 4 << "3"
+                                           << "2";
+    QTest::newRow("save file drop mode 0 kept") << 4 << "0"
+                                                << "0";
+    QTest::newRow("single save file check 7") << 5 << "7"
+                                              << "0";
+    QTest::newRow("folder drop mode beyond 16 bits") << 6 << "65537"
+                                                     << "2";
+    QTest::newRow("folder drop mode 1 kept") << 6 << "1"
+                                             << "1";
+    QTest::newRow("folder depth 0") << 7 << "0"
+                                    << "5";
+    QTest::newRow("folder depth 6") << 7 << "6"
+                                    << "5";
+    QTest::newRow("folder depth letters") << 7 << "deep"
+                                          << "5";
+    QTest::newRow("folder depth 1 kept") << 7 << "1"
+                                         << "1";
+    QTest::newRow("backup mode -1") << 8 << "-1"
+                                    << "2";
+    QTest::newRow("backup mode 1 kept") << 8 << "1"
+                                        << "1";
+    QTest::newRow("serial target 2") << 9 << "2"
+                                     << "1";
+    QTest::newRow("serial target 0 kept") << 9 << "0"
+                                          << "0";
+}
+
+void TestSettingsFile::outOfRangeFallsBack()
+{
+    QFETCH(int, index);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+
+    QStringList fields = { "\"_\"", "\";\"", "0", "0", "1", "1", "1", "3", "1", "0", "\"t\"" };
+    fields[index] = stored;
+    Settings settings;
+    readSettings(settings, TextEncoding::encodeFile(fields.join(QLatin1Char(','))), true);
+
+    QStringList want = { "_", ";", "0", "0", "1", "1", "1", "3", "1", "0", "t" };
+    want[index] = expected;
+    QCOMPARE(describe(settings), want);
+}
+
+void TestSettingsFile::saveKeepsLine4_data()
+{
+    QTest::addColumn<QByteArray>("line4");
+    QTest::newRow("default template") << QByteArray(defaultFile.mid(defaultFile.indexOf("\r\n2\r\n") + 5));
+    QTest::newRow("template with a comma") << QByteArray("0,\"a,b\"\r\n");
+    QTest::newRow("template with a quote") << QByteArray("0,\"say \"\"hi\"\"\"\r\n");
+    QTest::newRow("empty template") << QByteArray("1,\"\"\r\n");
+}
+
+void TestSettingsFile::saveKeepsLine4()
+{
+    QFETCH(QByteArray, line4);
+    QVERIFY(writeAll(m_path, "\".\",\",\",1,1\r\n2,0,2,5\r\n2\r\n" + line4));
+
+    // The record's own serial fields must not leak into the file.
+    Settings settings = custom();
+    settings.serialTarget = 1;
+    settings.serialTemplate = QStringLiteral("in memory");
+    QVERIFY(saveSettings(settings, m_path, false));
+    QCOMPARE(readAll(m_path), QByteArray("\"_\",\"\t\",0,1\r\n1,1,0,3\r\n0\r\n") + line4);
+}
+
+void TestSettingsFile::saveWithSerialWritesAllLines()
+{
+    QVERIFY(writeDefaultSettings(m_path));
+    QVERIFY(saveSettings(custom(), m_path, true, 0, QStringLiteral("img_<n2>")));
+    QCOMPARE(readAll(m_path), QByteArray("\"_\",\"\t\",0,1\r\n1,1,0,3\r\n0\r\n0,\"img_<n2>\"\r\n"));
+
+    Settings back;
+    loadSettings(back, m_path, true);
+    Settings expected = custom();
+    expected.serialTarget = 0;
+    expected.serialTemplate = QStringLiteral("img_<n2>");
+    QCOMPARE(describe(back), describe(expected));
+
+    // Saving the defaults gives the default file again.
+    const Settings defaults = Settings::defaults();
+    QVERIFY(saveSettings(defaults, m_path, true, defaults.serialTarget, defaults.serialTemplate));
+    QCOMPARE(readAll(m_path), defaultFile);
+}
+
+void TestSettingsFile::quoteInTextRoundTrips()
+{
+    Settings settings = custom();
+    settings.pasteSplitChar = QStringLiteral("\"");
+    QVERIFY(saveSettings(settings, m_path, true, 1, QStringLiteral("<n>\"x\",y")));
+    QCOMPARE(readAll(m_path), QByteArray("\"\"\"\",\"\t\",0,1\r\n1,1,0,3\r\n0\r\n1,\"<n>\"\"x\"\",y\"\r\n"));
+
+    Settings back;
+    loadSettings(back, m_path, true);
+    QCOMPARE(back.pasteSplitChar, QStringLiteral("\""));
+    QCOMPARE(back.copyDelimiter, QStringLiteral("\t"));
+    QCOMPARE(back.serialTemplate, QStringLiteral("<n>\"x\",y"));
+}
+
+void TestSettingsFile::unrepresentableTextWritesUtf8()
+{
+    Settings settings = Settings::defaults();
+    settings.copyDelimiter = QString::fromUtf8("é");
+    const QString templateText = QString::fromUtf8("第<n>回 café 😀");
+    QVERIFY(saveSettings(settings, m_path, true, 1, templateText));
+
+    const QByteArray bytes = readAll(m_path);
+    QCOMPARE(bytes,
+        QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("\".\",\"é\",1,1\r\n2,0,2,5\r\n2\r\n1,\"").toUtf8()
+            + templateText.toUtf8() + "\"\r\n");
+
+    Settings back;
+    loadSettings(back, m_path, true);
+    QCOMPARE(back.copyDelimiter, QString::fromUtf8("é"));
+    QCOMPARE(back.serialTemplate, templateText);
+
+    // Keeping line 4 keeps the text whole; once every text fits again the
+    // file goes back to code page 932.
+    back.copyDelimiter = QStringLiteral(",");
+    QVERIFY(saveSettings(back, m_path, false));
+    QVERIFY(readAll(m_path).startsWith("\xEF\xBB\xBF"));
+    QVERIFY(saveSettings(back, m_path, true, 1, Settings::defaults().serialTemplate));
+    QCOMPARE(readAll(m_path), defaultFile);
+}
+
+void TestSettingsFile::failedWriteKeepsOldFile()
+{
+    // Nothing can be created under a regular file.
+    const QString blocker = m_dir->filePath(QStringLiteral("file"));
+    QVERIFY(writeAll(blocker, "x"));
+    QVERIFY(!saveSettings(Settings::defaults(), blocker + QStringLiteral("/config.cfg"), false));
+    QVERIFY(!writeDefaultSettings(blocker + QStringLiteral("/config.cfg")));
+    QCOMPARE(readAll(blocker), QByteArray("x"));
+}
+
+void TestSettingsFile::fullDiskKeepsOldFile()
+{
+#ifdef Q_OS_UNIX
+    // A file size limit makes the write fail part-way, as a full disk does,
+    // also for root.
+    QVERIFY(writeDefaultSettings(m_path));
+    struct rlimit old;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 16;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = saveSettings(custom(), m_path, true, 0, QString(200, QLatin1Char('x')));
+    const bool writtenSafely = writeFileSafely(m_dir->filePath(QStringLiteral("other")), QByteArray(100, 'y'));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!written);
+    QVERIFY(!writtenSafely);
+    QCOMPARE(readAll(m_path), defaultFile);
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("other"))));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("config.cfg") });
+#else
+    QSKIP("needs RLIMIT_FSIZE");
+#endif
+}
+
+void TestSettingsFile::dataDirectory()
+{
+    QCOMPARE(dataDirectoryFor(m_dir->path()), m_dir->path());
+
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QVERIFY(!perUser.isEmpty());
+    QDir(perUser).removeRecursively();
+    const QString blocker = m_dir->filePath(QStringLiteral("file"));
+    QVERIFY(writeAll(blocker, "x"));
+    QCOMPARE(dataDirectoryFor(blocker + QStringLiteral("/bin")), perUser);
+    QVERIFY(QFileInfo(perUser).isDir());
+    QCOMPARE(dataDirectoryFor(m_dir->filePath(QStringLiteral("missing"))), perUser);
+    QDir(perUser).removeRecursively();
+}
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
