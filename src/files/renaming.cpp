@@ -1,10 +1,260 @@
 #include "files/renaming.h"
 
+#include "files/renamecalls.h"
+#include "files/renameplan.h"
+#include "files/renamequestions.h"
+#include "files/savefile.h"
+#include "list/celledit.h"
 #include "window/appstate.h"
+#include "window/userinterface.h"
 
-void applyRenames(AppState &, bool &)
+#include <QDir>
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+QString withVmrExtension(const QString &path)
 {
+    if (nameOfPath(path).contains(QLatin1String(".vmr")))
+        return path;
+    return path + QLatin1String(".vmr");
 }
-void backupAndRename(AppState &, bool &)
+
+// The one run of the renaming: check, plan, backup, perform, report.
+void runRenames(
+    AppState &app, bool &renameCancelled, RenameCalls &calls, const QString &backupPath, bool announceBackup)
 {
+    commitCellEdit(app);
+
+    QVector<int> rowsNotToRename;
+    checkForbiddenChars(app, renameCancelled, rowsNotToRename);
+    if (renameCancelled)
+        return;
+
+    RenameList &list = app.list;
+    QVector<RenameRequest> requests;
+    QVector<int> requestRows;
+    for (int row = 1; row < list.rows(); ++row) {
+        if (rowsNotToRename.contains(row))
+            continue;
+        const QString path = list.text(row, colPath);
+        if (path.isEmpty())
+            continue;
+        const QString name = composeNewName(path, list.text(row, colAfter), list.text(row, colExt));
+        if (name.isEmpty())
+            continue;
+        requests.append({ path, name });
+        requestRows.append(row);
+    }
+    const RenamePlan plan = planRenames(requests, calls);
+
+    auto pathsAfter = [&](const QVector<RenameOutcome> &outcomes, bool planned) {
+        QVector<QString> paths(list.rows());
+        for (int row = 1; row < list.rows(); ++row)
+            paths[row] = list.text(row, colPath);
+        for (int i = 0; i < outcomes.size(); ++i)
+            paths[requestRows.at(i)] = planned && outcomes.at(i).status == RenameStatus::Planned
+                ? outcomes.at(i).target
+                : outcomes.at(i).finalPath;
+        return paths;
+    };
+
+    if (!backupPath.isEmpty()) {
+        if (!writeSaveData(backupPath, backupRecords(list, pathsAfter(plan.outcomes, true))))
+            return;
+        if (announceBackup && app.ui)
+            app.ui->showMessage(
+                QStringLiteral("Vemora.exeと同じフォルダにbackup.vmrを作成しました。\n"
+                               "ファイルの位置、名前などを変更すると正常に修復されないので注意してください。"),
+                QString());
+    }
+
+    const QVector<RenameOutcome> outcomes = performRenamePlan(plan, calls);
+
+    QString missing;
+    QString failed;
+    bool asPlanned = true;
+    for (int i = 0; i < outcomes.size(); ++i) {
+        const RenameOutcome &o = outcomes.at(i);
+        const int row = requestRows.at(i);
+        const QString source = requests.at(i).source;
+        if (o.status == RenameStatus::Done) {
+            list.setText(row, colPath, o.finalPath);
+            list.setText(row, colBefore, nameOfPath(o.finalPath));
+            list.setText(row, colAfter, QString());
+            list.setText(row, colExt, QString());
+            continue;
+        }
+        if (plan.outcomes.at(i).status == RenameStatus::Planned)
+            asPlanned = false;
+        switch (o.status) {
+        case RenameStatus::Missing:
+            missing += source + crlf;
+            break;
+        case RenameStatus::Refused:
+        case RenameStatus::Failed:
+            failed += QStringLiteral("%1（%2）").arg(source, o.reason) + crlf;
+            break;
+        case RenameStatus::Stranded:
+            // The row follows its file, so that applying again finishes the job.
+            list.setText(row, colPath, o.finalPath);
+            list.setText(row, colBefore, nameOfPath(o.finalPath));
+            failed += QStringLiteral("%1（%2）").arg(source, o.reason) + crlf;
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The backup promised the paths of the plan; where files stayed behind, it
+    // is written again so that it still finds them.
+    if (!backupPath.isEmpty() && !asPlanned)
+        writeSaveData(backupPath, backupRecords(list, pathsAfter(outcomes, false)));
+
+    if (app.ui && !missing.isEmpty())
+        app.ui->showFileReport(
+            QStringLiteral("存在しないファイル"), QStringLiteral("以下のファイルが存在しませんでした"), missing);
+    if (app.ui && !failed.isEmpty())
+        app.ui->showFileReport(QStringLiteral("変更できなかったファイル"),
+            QStringLiteral("以下のファイルは名前を変更できませんでした"), failed);
+
+    app.state.renamePending = false;
+}
+
+} // namespace
+
+const QVector<ForbiddenChar> &forbiddenChars()
+{
+    static const QVector<ForbiddenChar> table {
+        { QLatin1Char('/'), QChar(0xFF0F) },
+        { QLatin1Char('<'), QChar(0xFF1C) },
+        { QLatin1Char('>'), QChar(0xFF1E) },
+        { QLatin1Char('?'), QChar(0xFF1F) },
+        { QLatin1Char('|'), QChar(0xFF5C) },
+        { QLatin1Char('\\'), QChar(0xFFE5) },
+        { QLatin1Char(','), QChar(0xFF0C) },
+        { QLatin1Char(';'), QChar(0xFF1B) },
+        { QLatin1Char(':'), QChar(0xFF1A) },
+    };
+    return table;
+}
+
+bool hasForbiddenChars(const QString &text)
+{
+    for (const ForbiddenChar &f : forbiddenChars()) {
+        if (text.contains(f.character))
+            return true;
+    }
+    return false;
+}
+
+QString replaceForbiddenChars(const QString &text)
+{
+    QString result = text;
+    for (const ForbiddenChar &f : forbiddenChars())
+        result.replace(f.character, f.replacement);
+    return result;
+}
+
+QString composeNewName(const QString &path, const QString &after, const QString &ext)
+{
+    if (after.isEmpty() && ext.isEmpty())
+        return QString();
+    if (!after.isEmpty() && !ext.isEmpty())
+        return after + QLatin1Char('.') + ext;
+    const QString current = nameOfPath(path);
+    const int dot = current.lastIndexOf(QLatin1Char('.'));
+    const bool hasExtension = dot > 0;
+    if (ext.isEmpty())
+        return hasExtension ? after + current.mid(dot) : after;
+    return (hasExtension ? current.left(dot) : current) + QLatin1Char('.') + ext;
+}
+
+QString composeNewPath(const QString &path, const QString &after, const QString &ext)
+{
+    const QString name = composeNewName(path, after, ext);
+    return name.isEmpty() ? QString() : folderOfPath(path) + name;
+}
+
+SaveData backupRecords(const RenameList &list, const QVector<QString> &pathAfterRun)
+{
+    SaveData data;
+    data.count = list.rows();
+    for (int row = 1; row < list.rows(); ++row) {
+        const QString name = nameOfPath(list.text(row, colPath));
+        const int dot = name.indexOf(QLatin1Char('.'));
+        SaveRecord record;
+        record.name = dot < 0 ? name : name.left(dot);
+        record.ext = dot < 0 ? QString() : name.mid(dot + 1);
+        record.path = row < pathAfterRun.size() ? pathAfterRun.at(row) : list.text(row, colPath);
+        data.records.append(record);
+    }
+    return data;
+}
+
+void checkForbiddenChars(AppState &app, bool &renameCancelled, QVector<int> &rowsNotToRename)
+{
+    RenameList &list = app.list;
+    int answer = 0;
+    for (int row = 1; row < list.rows(); ++row) {
+        const QString after = list.text(row, colAfter);
+        if (!hasForbiddenChars(after))
+            continue;
+        if (answer == 0)
+            answer = app.renameQuestions ? app.renameQuestions->askForbiddenChars() : 3;
+        switch (answer) {
+        case 1:
+            list.setText(row, colAfter, replaceForbiddenChars(after));
+            break;
+        case 2:
+            rowsNotToRename.append(row);
+            break;
+        default:
+            renameCancelled = true;
+            return;
+        }
+    }
+}
+
+void applyRenames(AppState &app, bool &renameCancelled)
+{
+    applyRenames(app, renameCancelled, systemRenameCalls());
+}
+
+void applyRenames(AppState &app, bool &renameCancelled, RenameCalls &calls)
+{
+    runRenames(app, renameCancelled, calls, QString(), false);
+}
+
+void backupAndRename(AppState &app, bool &renameCancelled)
+{
+    backupAndRename(app, renameCancelled, systemRenameCalls());
+}
+
+void backupAndRename(AppState &app, bool &renameCancelled, RenameCalls &calls)
+{
+    switch (app.settings.backupMode) {
+    case 1:
+        runRenames(app, renameCancelled, calls, QDir(app.dataDir).filePath(QStringLiteral("Backup.vmr")), true);
+        return;
+    case 2: {
+        if (!app.ui)
+            return;
+        if (!app.ui->askYesNo(
+                QStringLiteral("現在の状態に戻せるバックアップファイルを作りますか？"), QStringLiteral("確認"))) {
+            runRenames(app, renameCancelled, calls, QString(), false);
+            return;
+        }
+        const QString chosen = app.ui->saveFileName(
+            QStringLiteral("vmr(Vemora Save File)|*.vmr|"), QStringLiteral("バックアップファイルの保存"), true);
+        if (chosen.isEmpty())
+            return;
+        runRenames(app, renameCancelled, calls, withVmrExtension(chosen), false);
+        return;
+    }
+    default:
+        runRenames(app, renameCancelled, calls, QString(), false);
+        return;
+    }
 }

@@ -1,0 +1,222 @@
+#include "files/renamecalls.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_WIN
+
+std::wstring nativePath(const QString &path)
+{
+    return QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')).toStdWString();
+}
+
+int errnoFromWin32(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_INVALID_NAME:
+        return EINVAL;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_NOT_SAME_DEVICE:
+        return EXDEV;
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_NOT_SUPPORTED:
+        return EPERM;
+    default:
+        return EIO;
+    }
+}
+
+class SystemRenameCalls : public RenameCalls {
+public:
+    // Without MOVEFILE_REPLACE_EXISTING, MoveFileExW refuses an existing target.
+    int renameNoReplace(const QString &from, const QString &to) override
+    {
+        return MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(), 0) ? 0 : errnoFromWin32(GetLastError());
+    }
+    int link(const QString &from, const QString &to) override
+    {
+        return CreateHardLinkW(nativePath(to).c_str(), nativePath(from).c_str(), nullptr)
+            ? 0
+            : errnoFromWin32(GetLastError());
+    }
+    int unlink(const QString &path) override
+    {
+        return DeleteFileW(nativePath(path).c_str()) ? 0 : errnoFromWin32(GetLastError());
+    }
+    int renameReplacing(const QString &from, const QString &to) override
+    {
+        return MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(), MOVEFILE_REPLACE_EXISTING)
+            ? 0
+            : errnoFromWin32(GetLastError());
+    }
+    int lstat(const QString &path, FileId *id) override
+    {
+        HANDLE h = CreateFileW(nativePath(path).c_str(), FILE_READ_ATTRIBUTES,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return errnoFromWin32(GetLastError());
+        BY_HANDLE_FILE_INFORMATION info;
+        const bool ok = GetFileInformationByHandle(h, &info);
+        const DWORD error = GetLastError();
+        CloseHandle(h);
+        if (!ok)
+            return errnoFromWin32(error);
+        if (id) {
+            id->device = info.dwVolumeSerialNumber;
+            id->inode = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+        }
+        return 0;
+    }
+    bool listsEntry(const QString &folder, const QString &name) override
+    {
+        WIN32_FIND_DATAW data;
+        const std::wstring pattern = nativePath(folder + QLatin1Char('/') + name);
+        HANDLE h = FindFirstFileW(pattern.c_str(), &data);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        FindClose(h);
+        return QString::fromWCharArray(data.cFileName) == name;
+    }
+};
+
+#else
+
+class SystemRenameCalls : public RenameCalls {
+public:
+    int renameNoReplace(const QString &from, const QString &to) override
+    {
+#if defined(SYS_renameat2)
+        // Called through syscall() so that the build does not depend on the
+        // C library exposing renameat2 (glibc 2.28+).
+        const QByteArray f = QFile::encodeName(from);
+        const QByteArray t = QFile::encodeName(to);
+        constexpr unsigned renameNoReplaceFlag = 1; // RENAME_NOREPLACE
+        if (syscall(SYS_renameat2, AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), renameNoReplaceFlag) == 0)
+            return 0;
+        return errno;
+#else
+        Q_UNUSED(from)
+        Q_UNUSED(to)
+        return ENOSYS;
+#endif
+    }
+    int link(const QString &from, const QString &to) override
+    {
+        return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
+    }
+    int unlink(const QString &path) override
+    {
+        return ::unlink(QFile::encodeName(path).constData()) == 0 ? 0 : errno;
+    }
+    int renameReplacing(const QString &from, const QString &to) override
+    {
+        return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
+    }
+    int lstat(const QString &path, FileId *id) override
+    {
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return errno;
+        if (id) {
+            id->device = quint64(st.st_dev);
+            id->inode = quint64(st.st_ino);
+        }
+        return 0;
+    }
+    bool listsEntry(const QString &folder, const QString &name) override
+    {
+        DIR *dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+        if (!dir)
+            return false;
+        const QByteArray wanted = QFile::encodeName(name);
+        bool found = false;
+        while (dirent *entry = ::readdir(dir)) {
+            if (wanted == entry->d_name) {
+                found = true;
+                break;
+            }
+        }
+        ::closedir(dir);
+        return found;
+    }
+};
+
+#endif
+
+bool noReplaceUnsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// link() errors that mean "this file system has no hard links for us",
+// as opposed to a real refusal of the new name.
+bool linkUnsupported(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK || error == EXDEV;
+}
+
+} // namespace
+
+RenameCalls &systemRenameCalls()
+{
+    static SystemRenameCalls calls;
+    return calls;
+}
+
+int moveWithoutReplacing(RenameCalls &calls, const QString &from, const QString &to)
+{
+    int error = calls.renameNoReplace(from, to);
+    if (!noReplaceUnsupported(error))
+        return error;
+
+    error = calls.link(from, to);
+    if (error == 0) {
+        error = calls.unlink(from);
+        if (error == 0)
+            return 0;
+        // Keep the file under its old name only, as before the attempt.
+        calls.unlink(to);
+        return error;
+    }
+    if (!linkUnsupported(error))
+        return error;
+
+    // Racy, but the only way left: a file created between the check and the
+    // rename would be replaced.
+    const int probe = calls.lstat(to, nullptr);
+    if (probe == 0)
+        return EEXIST;
+    if (probe != ENOENT)
+        return probe;
+    return calls.renameReplacing(from, to);
+}

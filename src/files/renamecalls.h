@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+/// Identity of a file on disk: device and inode (volume serial and file
+/// index on Windows).
+struct FileId {
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool operator==(const FileId &other) const { return device == other.device && inode == other.inode; }
+    bool operator!=(const FileId &other) const { return !(*this == other); }
+};
+
+/// The few file-system calls that renaming makes. Each returns 0 or an errno
+/// value. The system implementation talks to the OS; tests wrap it to make a
+/// chosen call fail.
+class RenameCalls {
+public:
+    virtual ~RenameCalls() = default;
+
+    /// Renames only when nothing exists at to (EEXIST otherwise); EINVAL or
+    /// ENOSYS where the file system cannot promise that.
+    virtual int renameNoReplace(const QString &from, const QString &to) = 0;
+    /// A second name for the file; EEXIST when to exists.
+    virtual int link(const QString &from, const QString &to) = 0;
+    virtual int unlink(const QString &path) = 0;
+    /// Plain rename, which replaces an existing target: used only after an
+    /// lstat found the target free, where nothing safer exists.
+    virtual int renameReplacing(const QString &from, const QString &to) = 0;
+    /// The entry itself, symlinks not followed; id may be null.
+    virtual int lstat(const QString &path, FileId *id) = 0;
+    /// Whether the folder holds an entry spelt exactly name (a lookup that
+    /// succeeds on a case-insensitive file system may not).
+    virtual bool listsEntry(const QString &folder, const QString &name) = 0;
+};
+
+/// The process's real file system.
+RenameCalls &systemRenameCalls();
+
+/// Moves from to to without ever replacing a file at to: renameat2 with
+/// RENAME_NOREPLACE; where the file system refuses that flag, link then
+/// unlink; where it has no hard links either, lstat then rename. Never copies.
+/// Returns 0 or an errno value (EEXIST when to is taken).
+int moveWithoutReplacing(RenameCalls &calls, const QString &from, const QString &to);

@@ -1,0 +1,425 @@
+#include "files/renameplan.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <cerrno>
+#include <vector>
+
+namespace {
+
+bool isSeparator(QChar c)
+{
+#ifdef Q_OS_WIN
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+#else
+    return c == QLatin1Char('/');
+#endif
+}
+
+int lastSeparator(const QString &path)
+{
+    for (int i = path.size() - 1; i >= 0; --i) {
+        if (isSeparator(path.at(i)))
+            return i;
+    }
+    return -1;
+}
+
+int encodedNameLength(const QString &name)
+{
+#ifdef Q_OS_WIN
+    return name.size();
+#else
+    return QFile::encodeName(name).size();
+#endif
+}
+
+QString invalidNameReason(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("新しい名前が正しくありません");
+    for (QChar c : name) {
+        if (isSeparator(c))
+            return QStringLiteral("新しい名前に「%1」は使えません").arg(c);
+        if (c.unicode() == 0)
+            return QStringLiteral("新しい名前が正しくありません");
+    }
+    if (encodedNameLength(name) > 255)
+        return QStringLiteral("新しい名前が長すぎます");
+    return QString();
+}
+
+const QString &heldReason()
+{
+    static const QString text = QStringLiteral("同じ名前のファイルが既にあります");
+    return text;
+}
+
+QString freeTemporaryName(const QString &folder, RenameCalls &calls, QSet<QString> &taken)
+{
+    for (;;) {
+        const QString candidate = folder
+            + QStringLiteral(".vemora-%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        if (taken.contains(candidate))
+            continue;
+        const int error = calls.lstat(candidate, nullptr);
+        if (error == ENOENT) {
+            taken.insert(candidate);
+            return candidate;
+        }
+        if (error != 0)
+            return QString(); // the folder cannot be examined: leave the cycle unplanned
+    }
+}
+
+} // namespace
+
+QString folderOfPath(const QString &path)
+{
+    return path.left(lastSeparator(path) + 1);
+}
+
+QString nameOfPath(const QString &path)
+{
+    return path.mid(lastSeparator(path) + 1);
+}
+
+int RenamePlan::stepCount() const
+{
+    int n = 0;
+    for (const RenameGroup &g : groups)
+        n += g.steps.size();
+    return n;
+}
+
+QVector<RenameStep> RenamePlan::allSteps() const
+{
+    QVector<RenameStep> steps;
+    for (const RenameGroup &g : groups)
+        steps += g.steps;
+    return steps;
+}
+
+QString renameErrorText(int error)
+{
+    switch (error) {
+    case EEXIST:
+    case ENOTEMPTY:
+        return heldReason();
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("アクセスが拒否されました");
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("ディスクの空きが足りません");
+    case EROFS:
+        return QStringLiteral("書き込みできない場所です");
+    case ENAMETOOLONG:
+        return QStringLiteral("新しい名前が長すぎます");
+    case EINVAL:
+    case EILSEQ:
+        return QStringLiteral("新しい名前が正しくありません");
+    case EBUSY:
+        return QStringLiteral("ファイルが使用中です");
+    case ENOENT:
+        return QStringLiteral("ファイルが見つかりません");
+    default:
+        return QStringLiteral("名前を変更できませんでした（エラー %1）").arg(error);
+    }
+}
+
+RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &calls)
+{
+    RenamePlan plan;
+    const int n = requests.size();
+    plan.outcomes.resize(n);
+    QVector<RenameOutcome> &out = plan.outcomes;
+
+    auto refuse = [&](int i, const QString &reason) {
+        out[i].status = RenameStatus::Refused;
+        out[i].reason = reason;
+    };
+
+    // Each request on its own: the name, the source.
+    QSet<QString> sources;
+    for (int i = 0; i < n; ++i) {
+        const RenameRequest &r = requests.at(i);
+        RenameOutcome &o = out[i];
+        o.finalPath = r.source;
+        o.target = folderOfPath(r.source) + r.newName;
+        const QString invalid = invalidNameReason(r.newName);
+        if (!invalid.isEmpty()) {
+            o.target = r.source;
+            refuse(i, invalid);
+            continue;
+        }
+        if (o.target == r.source) {
+            o.status = RenameStatus::Unchanged;
+            continue;
+        }
+        const int error = calls.lstat(r.source, &o.id);
+        if (error == ENOENT || error == ENOTDIR) {
+            o.status = RenameStatus::Missing;
+            continue;
+        }
+        if (error != 0) {
+            refuse(i, renameErrorText(error));
+            continue;
+        }
+        if (sources.contains(r.source)) {
+            refuse(i, QStringLiteral("同じファイルが前の行にもあります"));
+            continue;
+        }
+        sources.insert(r.source);
+        o.status = RenameStatus::Planned;
+    }
+
+    // One target, one request: the first keeps it.
+    QHash<QString, int> byTarget;
+    for (int i = 0; i < n; ++i) {
+        if (out.at(i).status != RenameStatus::Planned)
+            continue;
+        if (byTarget.contains(out.at(i).target))
+            refuse(i, QStringLiteral("前の行と同じ名前になります"));
+        else
+            byTarget.insert(out.at(i).target, i);
+    }
+
+    QHash<QString, int> bySource;
+    for (int i = 0; i < n; ++i) {
+        if (out.at(i).status == RenameStatus::Planned)
+            bySource.insert(requests.at(i).source, i);
+    }
+
+    // next[i]: the request whose file sits at i's target and has to move
+    // first; i itself for a name that only an alias of its own name holds
+    // (a case-only rename on a case-insensitive file system); -1 when free.
+    std::vector<int> next(size_t(n), -1);
+    for (int i = 0; i < n; ++i) {
+        if (out.at(i).status != RenameStatus::Planned)
+            continue;
+        const QString &target = out.at(i).target;
+        const auto holder = bySource.constFind(target);
+        if (holder != bySource.constEnd()) {
+            next[i] = holder.value();
+            continue;
+        }
+        FileId held;
+        const int error = calls.lstat(target, &held);
+        if (error == ENOENT)
+            continue;
+        if (error != 0) {
+            refuse(i, renameErrorText(error));
+            continue;
+        }
+        const QString folder = folderOfPath(target);
+        const QString name = nameOfPath(target);
+        if (calls.listsEntry(folder, name)) {
+            refuse(
+                i, held == out.at(i).id ? QStringLiteral("同じファイルの別の名前（ハードリンク）です") : heldReason());
+            continue;
+        }
+        // The lookup matched another spelling of an existing name.
+        if (nameOfPath(requests.at(i).source).compare(name, Qt::CaseInsensitive) == 0) {
+            next[i] = i;
+            continue;
+        }
+        int alias = -1;
+        for (auto it = bySource.constBegin(); it != bySource.constEnd(); ++it) {
+            if (it.value() != i && folderOfPath(it.key()) == folder
+                && nameOfPath(it.key()).compare(name, Qt::CaseInsensitive) == 0) {
+                alias = it.value();
+                break;
+            }
+        }
+        if (alias < 0)
+            refuse(i, heldReason());
+        else
+            next[i] = alias;
+    }
+
+    // A name stays held when the file there cannot move after all; two
+    // requests for one holder (only through aliases) keep the first.
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::vector<int> prev(size_t(n), -1);
+        for (int i = 0; i < n; ++i) {
+            if (out.at(i).status != RenameStatus::Planned)
+                continue;
+            const int j = next.at(i);
+            if (j < 0)
+                continue;
+            if (out.at(j).status != RenameStatus::Planned) {
+                refuse(i, heldReason());
+                changed = true;
+            } else if (j != i && prev.at(j) >= 0) {
+                refuse(i, QStringLiteral("前の行と同じ名前になります"));
+                changed = true;
+            } else {
+                prev[j] = i;
+            }
+        }
+    }
+
+    std::vector<int> prev(size_t(n), -1);
+    for (int i = 0; i < n; ++i) {
+        if (out.at(i).status == RenameStatus::Planned && next.at(i) >= 0 && next.at(i) != i)
+            prev[next.at(i)] = i;
+    }
+
+    QSet<QString> temporaries;
+    auto temporaryFor
+        = [&](int k) { return freeTemporaryName(folderOfPath(requests.at(k).source), calls, temporaries); };
+    auto refuseAll = [&](const QVector<int> &ks) {
+        for (int k : ks)
+            refuse(k, QStringLiteral("一時的な名前を作れませんでした"));
+    };
+
+    // Chains: from the request no one waits for, along next; the end of the
+    // chain (a free target) moves first. An end that only an alias of its own
+    // name blocks goes through a temporary name, as a group of its own that
+    // the rest of the chain waits for.
+    std::vector<bool> grouped(size_t(n), false);
+    for (int head = 0; head < n; ++head) {
+        if (out.at(head).status != RenameStatus::Planned || prev.at(head) >= 0)
+            continue;
+        QVector<int> chain;
+        int k = head;
+        for (;;) {
+            chain.append(k);
+            grouped[k] = true;
+            if (next.at(k) < 0 || next.at(k) == k)
+                break;
+            k = next.at(k);
+        }
+        int after = -1;
+        if (next.at(chain.last()) == chain.last()) {
+            const int self = chain.takeLast();
+            const QString temporary = temporaryFor(self);
+            if (temporary.isEmpty()) {
+                refuseAll(chain + QVector<int> { self });
+                continue;
+            }
+            RenameGroup g;
+            g.cycle = true;
+            g.steps.append({ self, requests.at(self).source, temporary });
+            g.steps.append({ self, temporary, out.at(self).target });
+            after = plan.groups.size();
+            plan.groups.append(g);
+        }
+        if (chain.isEmpty())
+            continue;
+        RenameGroup g;
+        g.after = after;
+        for (int c = chain.size() - 1; c >= 0; --c) {
+            const int m = chain.at(c);
+            g.steps.append({ m, requests.at(m).source, out.at(m).target });
+        }
+        plan.groups.append(g);
+    }
+
+    // What is left forms cycles. Open each by moving its first file to a
+    // temporary name, run the rest as a chain, then close it.
+    for (int start = 0; start < n; ++start) {
+        if (out.at(start).status != RenameStatus::Planned || grouped.at(start))
+            continue;
+        QVector<int> cycle;
+        for (int k = start; !grouped.at(k); k = next.at(k)) {
+            cycle.append(k);
+            grouped[k] = true;
+        }
+        const QString temporary = temporaryFor(start);
+        if (temporary.isEmpty()) {
+            refuseAll(cycle);
+            continue;
+        }
+        RenameGroup g;
+        g.cycle = true;
+        g.steps.append({ start, requests.at(start).source, temporary });
+        for (int c = cycle.size() - 1; c >= 1; --c) {
+            const int k = cycle.at(c);
+            g.steps.append({ k, requests.at(k).source, out.at(k).target });
+        }
+        g.steps.append({ start, temporary, out.at(start).target });
+        plan.groups.append(g);
+    }
+    return plan;
+}
+
+QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &calls)
+{
+    QVector<RenameOutcome> out = plan.outcomes;
+
+    auto failureReason = [&](const RenameStep &step, int error, RenameOutcome &o) {
+        if (error == ENOENT && step.from == o.finalPath && calls.lstat(step.from, nullptr) == ENOENT) {
+            o.status = RenameStatus::Missing;
+            return;
+        }
+        o.reason = renameErrorText(error);
+    };
+
+    QVector<bool> completed(plan.groups.size(), false);
+    for (int gi = 0; gi < plan.groups.size(); ++gi) {
+        const RenameGroup &group = plan.groups.at(gi);
+        if (group.after >= 0 && !completed.at(group.after)) {
+            for (const RenameStep &step : group.steps)
+                out[step.request].reason = QStringLiteral("先に変更するファイルを変更できませんでした");
+            continue;
+        }
+        int done = 0;
+        for (; done < group.steps.size(); ++done) {
+            const RenameStep &step = group.steps.at(done);
+            const int error = moveWithoutReplacing(calls, step.from, step.to);
+            if (error == 0) {
+                out[step.request].finalPath = step.to;
+                continue;
+            }
+            failureReason(step, error, out[step.request]);
+            break;
+        }
+        if (done == group.steps.size()) {
+            completed[gi] = true;
+            continue;
+        }
+
+        const RenameStep &failed = group.steps.at(done);
+        if (group.cycle) {
+            // Put the files of the cycle back where they were; stop at the first
+            // move back that fails, since the earlier ones need its name.
+            for (int k = done - 1; k >= 0; --k) {
+                const RenameStep &step = group.steps.at(k);
+                if (moveWithoutReplacing(calls, step.to, step.from) != 0)
+                    break;
+                out[step.request].finalPath = step.from;
+            }
+        }
+        const QString waiting = group.cycle ? QStringLiteral("一緒に変更するファイルを変更できませんでした")
+                                            : QStringLiteral("先に変更するファイルを変更できませんでした");
+        for (const RenameStep &step : group.steps) {
+            RenameOutcome &o = out[step.request];
+            if (step.request != failed.request && o.reason.isEmpty() && o.status == RenameStatus::Planned)
+                o.reason = waiting;
+        }
+    }
+
+    for (int i = 0; i < out.size(); ++i) {
+        RenameOutcome &o = out[i];
+        if (o.status != RenameStatus::Planned)
+            continue;
+        if (o.finalPath == o.target) {
+            o.status = RenameStatus::Done;
+            o.reason.clear();
+        } else if (o.finalPath == plan.outcomes.at(i).finalPath) {
+            o.status = RenameStatus::Failed;
+        } else {
+            o.status = RenameStatus::Stranded;
+            o.reason = QStringLiteral("一時的な名前「%1」のまま残っています").arg(nameOfPath(o.finalPath));
+        }
+    }
+    return out;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "files/renamecalls.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+/// The real file system with chosen failures: moves (each renameNoReplace
+/// call starts one) are counted from 0, and from failFrom on (or only that
+/// one) they fail with failError. noReplaceError and linkError stand for file
+/// systems without RENAME_NOREPLACE or without hard links.
+class RenameFaultCalls : public RenameCalls {
+public:
+    int failFrom = -1;
+    bool failOnlyOne = false;
+    int failError = 5; // EIO
+    int noReplaceError = 0;
+    int linkError = 0;
+    int moves = 0;
+    QStringList log;
+    /// Runs before move number n touches anything.
+    std::function<void(int n, const QString &from, const QString &to)> beforeMove;
+
+    int renameNoReplace(const QString &from, const QString &to) override
+    {
+        const int n = moves++;
+        if (beforeMove)
+            beforeMove(n, from, to);
+        log << QStringLiteral("noreplace");
+        if (failFrom >= 0 && (failOnlyOne ? n == failFrom : n >= failFrom)) {
+            return failError;
+        }
+        if (noReplaceError)
+            return noReplaceError;
+        return real().renameNoReplace(from, to);
+    }
+    int link(const QString &from, const QString &to) override
+    {
+        log << QStringLiteral("link");
+        if (linkError)
+            return linkError;
+        return real().link(from, to);
+    }
+    int unlink(const QString &path) override
+    {
+        log << QStringLiteral("unlink");
+        return real().unlink(path);
+    }
+    int renameReplacing(const QString &from, const QString &to) override
+    {
+        log << QStringLiteral("rename");
+        return real().renameReplacing(from, to);
+    }
+    int lstat(const QString &path, FileId *id) override { return real().lstat(path, id); }
+    bool listsEntry(const QString &folder, const QString &name) override { return real().listsEntry(folder, name); }
+
+    static RenameCalls &real() { return systemRenameCalls(); }
+};

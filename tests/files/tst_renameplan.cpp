@@ -1,0 +1,519 @@
+#include "files/renamecalls.h"
+#include "files/renameplan.h"
+#include "renamefaultcalls.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+using Listing = QMap<QString, QByteArray>;
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(content), content.size());
+}
+
+// Every entry of the folder (hidden ones too) with its content.
+Listing listing(const QString &dir)
+{
+    Listing result;
+    const QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        QFile f(dir + QLatin1Char('/') + name);
+        result.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+    }
+    return result;
+}
+
+QString statusName(RenameStatus s)
+{
+    switch (s) {
+    case RenameStatus::Unchanged:
+        return QStringLiteral("unchanged");
+    case RenameStatus::Planned:
+        return QStringLiteral("planned");
+    case RenameStatus::Refused:
+        return QStringLiteral("refused");
+    case RenameStatus::Missing:
+        return QStringLiteral("missing");
+    case RenameStatus::Done:
+        return QStringLiteral("done");
+    case RenameStatus::Failed:
+        return QStringLiteral("failed");
+    case RenameStatus::Stranded:
+        return QStringLiteral("stranded");
+    }
+    return QString();
+}
+
+QStringList statusNames(const QVector<RenameOutcome> &outcomes)
+{
+    QStringList names;
+    for (const RenameOutcome &o : outcomes)
+        names << statusName(o.status);
+    return names;
+}
+
+// The listing that the outcomes claim: every requested file where its outcome
+// says, everything else as it was.
+Listing claimedListing(const Listing &before, const QString &dir, const QVector<RenameRequest> &requests,
+    const QVector<RenameOutcome> &outcomes)
+{
+    Listing after = before;
+    QMap<QString, QByteArray> moved;
+    for (int i = 0; i < requests.size(); ++i) {
+        const QString from = nameOfPath(requests.at(i).source);
+        const QString to = outcomes.at(i).finalPath;
+        if (to == requests.at(i).source || !before.contains(from))
+            continue;
+        // A file claimed outside the folder makes the comparison fail.
+        const QString key
+            = folderOfPath(to) == dir + QLatin1Char('/') ? nameOfPath(to) : QStringLiteral("<outside> ") + to;
+        moved.insert(key, before.value(from));
+        after.remove(from);
+    }
+    for (auto it = moved.constBegin(); it != moved.constEnd(); ++it)
+        after.insert(it.key(), it.value());
+    return after;
+}
+
+// A random set of requests over files f000..: some files rotated in small
+// groups (cycles, and fixed points that stay), some sent to random names among
+// the other files and a small pool of fresh ones (chains, two rows with one
+// target, targets held by files that stay), now and then into a cycle, which
+// breaks it; the rest left alone.
+QVector<RenameRequest> randomRequests(const QString &dir, int files, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    auto fileName = [](int i) { return QStringLiteral("f%1.dat").arg(i, 3, 10, QLatin1Char('0')); };
+    auto path = [&](int i) { return dir + QLatin1Char('/') + fileName(i); };
+    QVector<int> rotated;
+    QVector<int> others;
+    for (int i = 0; i < files; ++i)
+        (random.bounded(10) < 4 ? rotated : others).append(i);
+    QVector<RenameRequest> requests;
+    std::shuffle(rotated.begin(), rotated.end(), random);
+    for (int first = 0; first < rotated.size();) {
+        const int size = qMin(1 + int(random.bounded(5)), int(rotated.size()) - first);
+        for (int k = 0; k < size; ++k)
+            requests.append({ path(rotated.at(first + k)), fileName(rotated.at(first + (k + 1) % size)) });
+        first += size;
+    }
+    for (int i : others) {
+        if (random.bounded(2) == 0)
+            continue;
+        QString name;
+        if (random.bounded(20) == 0)
+            name = fileName(random.bounded(files));
+        else if (random.bounded(2) == 0)
+            name = fileName(others.at(random.bounded(int(others.size()))));
+        else
+            name = QStringLiteral("n%1.dat").arg(random.bounded(files / 4 + 1));
+        requests.append({ path(i), name });
+    }
+    std::shuffle(requests.begin(), requests.end(), random);
+    return requests;
+}
+
+void makeFiles(const QString &dir, int files)
+{
+    for (int i = 0; i < files; ++i)
+        writeFile(dir + QStringLiteral("/f%1.dat").arg(i, 3, 10, QLatin1Char('0')),
+            "content of file " + QByteArray::number(i));
+}
+
+// What a run without faults must give, worked out without the planner: the
+// first row for each target keeps it; a target that exists must be freed by a
+// row that itself goes ahead.
+QStringList expectedStatuses(const QString &dir, const QVector<RenameRequest> &requests)
+{
+    const int n = requests.size();
+    QStringList status(n);
+    QSet<QString> targets;
+    QSet<QString> sources;
+    for (int i = 0; i < n; ++i) {
+        const QString target = dir + QLatin1Char('/') + requests.at(i).newName;
+        if (target == requests.at(i).source)
+            status[i] = QStringLiteral("unchanged");
+        else if (targets.contains(target) || sources.contains(requests.at(i).source))
+            status[i] = QStringLiteral("refused");
+        else {
+            targets.insert(target);
+            sources.insert(requests.at(i).source);
+            status[i] = QStringLiteral("done");
+        }
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        QSet<QString> leaving;
+        for (int i = 0; i < n; ++i) {
+            if (status.at(i) == QLatin1String("done"))
+                leaving.insert(requests.at(i).source);
+        }
+        for (int i = 0; i < n; ++i) {
+            const QString target = dir + QLatin1Char('/') + requests.at(i).newName;
+            if (status.at(i) == QLatin1String("done") && QFile::exists(target) && !leaving.contains(target)) {
+                status[i] = QStringLiteral("refused");
+                changed = true;
+            }
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+class TestRenamePlan : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void moveWithoutReplacing_data();
+    void moveWithoutReplacing();
+    void planAndPerform_data();
+    void planAndPerform();
+    void hardLinkTargetIsRefused();
+    void danglingSymlinkTargetIsRefused();
+    void caseOnlyRenameOnCaseInsensitiveLookup();
+    void randomPlans_data();
+    void randomPlans();
+    void stopAfterEveryStep_data();
+    void stopAfterEveryStep();
+    void fileAppearingAfterPlanningIsNotReplaced_data();
+    void fileAppearingAfterPlanningIsNotReplaced();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestRenamePlan::moveWithoutReplacing_data()
+{
+    QTest::addColumn<int>("noReplaceError");
+    QTest::addColumn<int>("linkError");
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("calls");
+
+    const QStringList noReplace { QStringLiteral("noreplace") };
+    const QStringList viaLink { QStringLiteral("noreplace"), QStringLiteral("link"), QStringLiteral("unlink") };
+    const QStringList linkOnly { QStringLiteral("noreplace"), QStringLiteral("link") };
+    const QStringList viaRename { QStringLiteral("noreplace"), QStringLiteral("link"), QStringLiteral("rename") };
+    QTest::newRow("NOREPLACE moves to a free name") << 0 << 0 << false << 0 << noReplace;
+    QTest::newRow("NOREPLACE refuses a taken name") << 0 << 0 << true << EEXIST << noReplace;
+    QTest::newRow("without NOREPLACE (NFS, FUSE): link and unlink") << EINVAL << 0 << false << 0 << viaLink;
+    QTest::newRow("without NOREPLACE: link refuses a taken name") << EINVAL << 0 << true << EEXIST << linkOnly;
+    QTest::newRow("without hard links (FAT): lstat, then rename") << EINVAL << EPERM << false << 0 << viaRename;
+    QTest::newRow("without hard links: a taken name is still refused") << EINVAL << EPERM << true << EEXIST << linkOnly;
+}
+
+void TestRenamePlan::moveWithoutReplacing()
+{
+    QFETCH(int, noReplaceError);
+    QFETCH(int, linkError);
+    QFETCH(bool, targetExists);
+    QFETCH(int, result);
+    QFETCH(QStringList, calls);
+
+    QTemporaryDir dir;
+    const QString from = dir.filePath(QStringLiteral("from.txt"));
+    const QString to = dir.filePath(QStringLiteral("to.txt"));
+    writeFile(from, "source");
+    if (targetExists)
+        writeFile(to, "target");
+
+    RenameFaultCalls fs;
+    fs.noReplaceError = noReplaceError;
+    fs.linkError = linkError;
+    QCOMPARE(::moveWithoutReplacing(fs, from, to), result);
+    QCOMPARE(fs.log, calls);
+
+    Listing expected;
+    if (result == 0)
+        expected.insert(QStringLiteral("to.txt"), "source");
+    else
+        expected = { { QStringLiteral("from.txt"), "source" }, { QStringLiteral("to.txt"), "target" } };
+    QCOMPARE(listing(dir.path()), expected);
+}
+
+void TestRenamePlan::planAndPerform_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("requests"); // "source>new name"
+    QTest::addColumn<QStringList>("statuses");
+
+    const QString done = QStringLiteral("done");
+    const QString refused = QStringLiteral("refused");
+    const QStringList ab { QStringLiteral("a"), QStringLiteral("b") };
+    const QStringList abc { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+
+    QTest::newRow("chain in row order a>b, b>c") << ab << QStringList { "a>b", "b>c" } << QStringList { done, done };
+    QTest::newRow("chain against row order") << ab << QStringList { "b>c", "a>b" } << QStringList { done, done };
+    QTest::newRow("swap goes through a temporary name")
+        << ab << QStringList { "a>b", "b>a" } << QStringList { done, done };
+    QTest::newRow("three-cycle") << abc << QStringList { "a>b", "b>c", "c>a" } << QStringList { done, done, done };
+    QTest::newRow("cycle with a chain beside it")
+        << abc << QStringList { "a>b", "b>a", "c>d" } << QStringList { done, done, done };
+    QTest::newRow("two rows, one target: the later is refused")
+        << ab << QStringList { "a>x", "b>x" } << QStringList { done, refused };
+    QTest::newRow("target held by a file that stays") << ab << QStringList { "a>b" } << QStringList { refused };
+    QTest::newRow("target held by a file whose own rename is refused")
+        << abc << QStringList { "a>b", "b>c" } << QStringList { refused, refused };
+    QTest::newRow("target held by a file that is left alone")
+        << ab << QStringList { "a>b", "b>b" } << QStringList { refused, QStringLiteral("unchanged") };
+    QTest::newRow("same file in two rows: the later is refused")
+        << ab << QStringList { "a>x", "a>y" } << QStringList { done, refused };
+    QTest::newRow("missing source is told apart")
+        << ab << QStringList { "gone>x", "a>y" } << QStringList { QStringLiteral("missing"), done };
+    QTest::newRow("a slash would leave the folder") << ab << QStringList { "a>sub/x" } << QStringList { refused };
+    QTest::newRow("empty name") << ab << QStringList { "a>" } << QStringList { refused };
+    QTest::newRow("dot") << ab << QStringList { "a>." } << QStringList { refused };
+    QTest::newRow("dot dot") << ab << QStringList { "a>.." } << QStringList { refused };
+    QTest::newRow("255 bytes is allowed")
+        << ab << QStringList { "a>" + QString(255, QLatin1Char('x')) } << QStringList { done };
+    QTest::newRow("256 bytes is refused")
+        << ab << QStringList { "a>" + QString(256, QLatin1Char('x')) } << QStringList { refused };
+    QTest::newRow("86 kana are 258 bytes: refused")
+        << ab << QStringList { "a>" + QString(86, QChar(0x3042)) } << QStringList { refused };
+    QTest::newRow("case-only rename") << QStringList { "a.txt" } << QStringList { "a.txt>A.txt" }
+                                      << QStringList { done };
+}
+
+void TestRenamePlan::planAndPerform()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, requests);
+    QFETCH(QStringList, statuses);
+
+    QTemporaryDir dir;
+    for (const QString &f : files)
+        writeFile(dir.filePath(f), f.toUtf8());
+    const Listing before = listing(dir.path());
+
+    QVector<RenameRequest> list;
+    for (const QString &r : requests) {
+        const int sep = r.indexOf(QLatin1Char('>'));
+        list.append({ dir.filePath(r.left(sep)), r.mid(sep + 1) });
+    }
+    const RenamePlan plan = planRenames(list, systemRenameCalls());
+    // Nothing is touched while planning.
+    QCOMPARE(listing(dir.path()), before);
+
+    const QVector<RenameOutcome> outcomes = performRenamePlan(plan, systemRenameCalls());
+    QCOMPARE(statusNames(outcomes), statuses);
+    for (const RenameOutcome &o : outcomes) {
+        if (o.status == RenameStatus::Refused)
+            QVERIFY(!o.reason.isEmpty());
+    }
+    QCOMPARE(listing(dir.path()), claimedListing(before, dir.path(), list, outcomes));
+}
+
+void TestRenamePlan::hardLinkTargetIsRefused()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("a")), "one file");
+    QCOMPARE(systemRenameCalls().link(dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("b"))), 0);
+    const RenamePlan plan
+        = planRenames({ { dir.filePath(QStringLiteral("a")), QStringLiteral("b") } }, systemRenameCalls());
+    QCOMPARE(plan.outcomes.at(0).status, RenameStatus::Refused);
+    QVERIFY(plan.outcomes.at(0).reason.contains(QStringLiteral("ハードリンク")));
+    QCOMPARE(plan.stepCount(), 0);
+}
+
+void TestRenamePlan::danglingSymlinkTargetIsRefused()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs symbolic links");
+#endif
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("a")), "data");
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), dir.filePath(QStringLiteral("b"))));
+    const QVector<RenameRequest> requests { { dir.filePath(QStringLiteral("a")), QStringLiteral("b") } };
+    const QVector<RenameOutcome> outcomes
+        = performRenamePlan(planRenames(requests, systemRenameCalls()), systemRenameCalls());
+    QCOMPARE(outcomes.at(0).status, RenameStatus::Refused);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("nowhere"))));
+    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("b"))).symLinkTarget(), dir.filePath(QStringLiteral("nowhere")));
+}
+
+// On a case-insensitive file system the lookup of A.txt finds a.txt, which
+// is not listed under that spelling: the planner must route the rename
+// through a temporary name rather than refuse it.
+void TestRenamePlan::caseOnlyRenameOnCaseInsensitiveLookup()
+{
+    class CaseInsensitiveLookup : public RenameFaultCalls {
+    public:
+        int lstat(const QString &path, FileId *id) override
+        {
+            const QString folder = folderOfPath(path);
+            const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            for (const QString &name : names) {
+                if (name.compare(nameOfPath(path), Qt::CaseInsensitive) == 0)
+                    return real().lstat(folder + name, id);
+            }
+            return ENOENT;
+        }
+    } fs;
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("a.txt")), "data");
+    const QVector<RenameRequest> requests { { dir.filePath(QStringLiteral("a.txt")), QStringLiteral("A.txt") } };
+    const RenamePlan plan = planRenames(requests, fs);
+    QCOMPARE(plan.stepCount(), 2);
+    const QVector<RenameOutcome> outcomes = performRenamePlan(plan, fs);
+    QCOMPARE(outcomes.at(0).status, RenameStatus::Done);
+    QCOMPARE(listing(dir.path()), (Listing { { QStringLiteral("A.txt"), "data" } }));
+}
+
+void TestRenamePlan::randomPlans_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : { 1u, 2u, 3u, 4u, 5u })
+        QTest::addRow("seed %u, 300 files", seed) << seed;
+}
+
+void TestRenamePlan::randomPlans()
+{
+    QFETCH(quint32, seed);
+    QTemporaryDir dir;
+    makeFiles(dir.path(), 300);
+    const Listing before = listing(dir.path());
+    const QVector<RenameRequest> requests = randomRequests(dir.path(), 300, seed);
+    const QStringList expected = expectedStatuses(dir.path(), requests);
+
+    const RenamePlan plan = planRenames(requests, systemRenameCalls());
+    bool hasCycle = false;
+    for (const RenameGroup &g : plan.groups)
+        hasCycle = hasCycle || (g.cycle && g.steps.size() > 2);
+    QVERIFY2(hasCycle, "the generator should give at least one cycle");
+
+    const QVector<RenameOutcome> outcomes = performRenamePlan(plan, systemRenameCalls());
+    QCOMPARE(statusNames(outcomes), expected);
+    const Listing after = listing(dir.path());
+    QCOMPARE(after, claimedListing(before, dir.path(), requests, outcomes));
+    QCOMPARE(after.size(), before.size());
+}
+
+void TestRenamePlan::stopAfterEveryStep_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("onlyOne");
+    for (quint32 seed : { 11u, 12u, 13u }) {
+        QTest::addRow("seed %u, one step fails", seed) << seed << true;
+        QTest::addRow("seed %u, every step fails from then on", seed) << seed << false;
+    }
+}
+
+// For every step k of a plan, the run is made to fail at k (or at k and
+// everything after it, as when a disk goes away): no file is lost, each is
+// exactly where its outcome says, and temporary names are left only when the
+// way back failed too.
+void TestRenamePlan::stopAfterEveryStep()
+{
+    QFETCH(quint32, seed);
+    QFETCH(bool, onlyOne);
+    const int files = 40;
+
+    int steps = 0;
+    for (int k = 0; k == 0 || k < steps; ++k) {
+        QTemporaryDir dir;
+        makeFiles(dir.path(), files);
+        const Listing before = listing(dir.path());
+        const QVector<RenameRequest> requests = randomRequests(dir.path(), files, seed);
+        RenameFaultCalls fs;
+        const RenamePlan plan = planRenames(requests, fs);
+        steps = plan.stepCount();
+        QVERIFY(steps > 5);
+        fs.failFrom = k;
+        fs.failOnlyOne = onlyOne;
+        const QVector<RenameOutcome> outcomes = performRenamePlan(plan, fs);
+
+        const Listing after = listing(dir.path());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after, claimedListing(before, dir.path(), requests, outcomes));
+        int notDone = 0;
+        for (int i = 0; i < outcomes.size(); ++i) {
+            const RenameOutcome &o = outcomes.at(i);
+            switch (o.status) {
+            case RenameStatus::Done:
+                QCOMPARE(o.finalPath, o.target);
+                break;
+            case RenameStatus::Failed:
+                ++notDone;
+                QCOMPARE(o.finalPath, requests.at(i).source);
+                QVERIFY(!o.reason.isEmpty());
+                break;
+            case RenameStatus::Stranded:
+                ++notDone;
+                QVERIFY(!onlyOne);
+                QVERIFY(nameOfPath(o.finalPath).startsWith(QLatin1String(".vemora-")));
+                break;
+            default:
+                QCOMPARE(o.status, plan.outcomes.at(i).status);
+            }
+        }
+        QVERIFY(notDone > 0);
+        if (onlyOne) {
+            for (const QString &name : after.keys())
+                QVERIFY2(!name.startsWith(QLatin1String(".vemora-")), qPrintable(name));
+        }
+    }
+}
+
+void TestRenamePlan::fileAppearingAfterPlanningIsNotReplaced_data()
+{
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<int>("move"); // the intruder appears at this move's target
+    QTest::addColumn<QStringList>("statuses");
+
+    QTest::newRow("free target of a chain")
+        << QStringList { "a>b", "b>c" } << 0 << QStringList { QStringLiteral("failed"), QStringLiteral("failed") };
+    QTest::newRow("temporary name of a cycle")
+        << QStringList { "a>b", "b>a" } << 0 << QStringList { QStringLiteral("failed"), QStringLiteral("failed") };
+    // The way back is blocked too: a stays under its temporary name, b has
+    // already reached its new name.
+    QTest::newRow("last step of a cycle")
+        << QStringList { "a>b", "b>a" } << 2 << QStringList { QStringLiteral("stranded"), QStringLiteral("done") };
+}
+
+void TestRenamePlan::fileAppearingAfterPlanningIsNotReplaced()
+{
+    QFETCH(QStringList, requests);
+    QFETCH(int, move);
+    QFETCH(QStringList, statuses);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("a")), "a");
+    writeFile(dir.filePath(QStringLiteral("b")), "b");
+    QVector<RenameRequest> list;
+    for (const QString &r : requests)
+        list.append({ dir.filePath(r.left(1)), r.mid(2) });
+
+    RenameFaultCalls fs;
+    QString intruder;
+    fs.beforeMove = [&](int n, const QString &, const QString &to) {
+        if (n == move) {
+            intruder = to;
+            writeFile(to, "intruder");
+        }
+    };
+    const Listing before = listing(dir.path());
+    const QVector<RenameOutcome> outcomes = performRenamePlan(planRenames(list, fs), fs);
+    QCOMPARE(statusNames(outcomes), statuses);
+    QFile f(intruder);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("intruder"));
+    Listing expected = claimedListing(before, dir.path(), list, outcomes);
+    expected.insert(nameOfPath(intruder), "intruder");
+    QCOMPARE(listing(dir.path()), expected);
+}
+
+QTEST_GUILESS_MAIN(TestRenamePlan)
+#include "tst_renameplan.moc"
