@@ -1,13 +1,289 @@
 #include "clipboard/clipboardops.h"
 
+#include "clipboard/clipboard.h"
+#include "list/celledit.h"
+#include "list/editbox.h"
+#include "list/listoperations.h"
+#include "list/renamelist.h"
 #include "window/appstate.h"
+#include "window/selectioncommands.h"
+#include "window/userinterface.h"
 
-void copySelection(AppState &)
+namespace {
+
+const QString crLf = QStringLiteral("\r\n");
+
+enum class FocusTarget { None, List, EditBox };
+
+FocusTarget focusTarget(const AppState &app)
 {
+    const QString name = app.focusedControl ? app.focusedControl() : QString();
+    if (name == QLatin1String("grd"))
+        return FocusTarget::List;
+    if (name == QLatin1String("Text1"))
+        return FocusTarget::EditBox;
+    return FocusTarget::None;
 }
-void cutSelection(AppState &)
+
+/// One row's cells col..colSel; wholeBlockDot is the one-row form, where the
+/// "." does not depend on the extension being filled.
+QString copyLine(
+    const RenameList &list, int r, int col, int colSel, const QString &delimiter, bool dotBeforeExt, bool wholeBlockDot)
 {
+    QString line;
+    for (int c = col; c <= colSel; ++c) {
+        // The separator before the first cell is the character the line drops.
+        if (c != col) {
+            const bool dot = c == colExt && dotBeforeExt && (wholeBlockDot || !list.text(r, colExt).isEmpty());
+            line += dot ? QStringLiteral(".") : delimiter;
+        }
+        line += list.text(r, c);
+    }
+    return line;
 }
-void pasteIntoSelection(AppState &)
+
+void forEachPasteRow(const QString &text, PasteMode mode, int targetRows, const QString &splitChar,
+    const std::function<bool()> &askSplit, const std::function<void(int, const PasteRow &)> &sink)
 {
+    const auto ask = [&] { return askSplit ? askSplit() : false; };
+    const auto whole = [&](const QString &value) {
+        PasteRow row;
+        row.setName = mode != PasteMode::Extension;
+        row.setExt = mode != PasteMode::Name;
+        row.name = value;
+        row.ext = pastedExtension(value);
+        return row;
+    };
+    const auto split = [&](const QString &value) {
+        const NameAndExt parts = splitAtSplitChar(value, splitChar);
+        PasteRow row;
+        row.setName = true;
+        row.setExt = true;
+        row.name = parts.name;
+        row.ext = parts.ext;
+        return row;
+    };
+
+    if (!isLinesText(text)) {
+        PasteRow row = whole(text);
+        if (mode == PasteMode::NameAndExtension && containsSplitChar(text, splitChar) && ask())
+            row = split(text);
+        for (int k = 0; k < targetRows; ++k)
+            sink(k, row);
+        return;
+    }
+
+    const QStringList lines = pasteLines(text);
+    bool splitConfirmed = false;
+    for (int k = 0; k < targetRows; ++k) {
+        if (k >= lines.size()) {
+            PasteRow row;
+            // Name-and-extension mode keeps the name of rows without a line.
+            row.setName = mode == PasteMode::Name;
+            row.setExt = mode != PasteMode::Name;
+            sink(k, row);
+            continue;
+        }
+        const QString &line = lines.at(k);
+        if (mode == PasteMode::NameAndExtension && containsSplitChar(line, splitChar)) {
+            if (!splitConfirmed && ask())
+                splitConfirmed = true;
+            if (splitConfirmed) {
+                sink(k, split(line));
+                continue;
+            }
+        }
+        sink(k, whole(line));
+    }
+}
+
+void pasteIntoList(AppState &app, const QString &text)
+{
+    RenameList &list = app.list;
+    // The header row is never written, even when a right-click made it current.
+    const int first = qMax(list.row(), 1);
+    const int last = list.rowSel();
+    const QString splitChar = app.settings.pasteSplitChar;
+    const auto askSplit
+        = [&] { return app.ui ? app.ui->askYesNo(splitQuestionText(splitChar), QStringLiteral("Vemora")) : false; };
+    forEachPasteRow(text, pasteModeFor(list.col(), list.colSel()), last - first + 1, splitChar, askSplit,
+        [&](int k, const PasteRow &row) {
+            if (row.setName)
+                list.setText(first + k, colAfter, row.name);
+            if (row.setExt)
+                list.setText(first + k, colExt, row.ext);
+        });
+    if (app.settings.fitColumnsAfterEdit == 1)
+        fitColumnWidths(app);
+    validateExtensions(app, first, last);
+}
+
+void pasteIntoEditBox(EditBox &box, const QString &text)
+{
+    if (box.selLength() != 0)
+        box.replaceSelection(QString());
+    const int s = box.selStart();
+    const QString old = box.text();
+    // Set as a whole: the typing limit of the box does not apply to a paste.
+    box.setText(old.left(s) + text + old.mid(s));
+    box.setSelection(s + int(text.size()), 0);
+}
+
+} // namespace
+
+QString copyBlockText(
+    const RenameList &list, int row, int col, int rowSel, int colSel, const QString &delimiter, bool dotBeforeExt)
+{
+    if (rowSel == row)
+        return copyLine(list, row, col, colSel, delimiter, dotBeforeExt, true);
+    QString text;
+    for (int r = row; r <= rowSel; ++r) {
+        text += copyLine(list, r, col, colSel, delimiter, dotBeforeExt, false);
+        text += crLf;
+    }
+    if (text.endsWith(crLf))
+        text.chop(2);
+    return text;
+}
+
+QString stripTrailingLineEnds(const QString &text)
+{
+    qsizetype len = text.size();
+    while (len > 0) {
+        // The first CR from the last-but-one place on (the first place for a
+        // text of one or two characters) cuts the text there.
+        qsizetype cut = -1;
+        for (qsizetype i = qMax<qsizetype>(len - 2, 0); i < len; ++i) {
+            if (text.at(i) == QLatin1Char('\r')) {
+                cut = i;
+                break;
+            }
+        }
+        if (cut < 0)
+            break;
+        len = cut;
+    }
+    return text.left(len);
+}
+
+bool isLinesText(const QString &text)
+{
+    return text.contains(QLatin1Char('\r'));
+}
+
+QStringList pasteLines(const QString &text)
+{
+    QStringList lines = (stripTrailingLineEnds(text.left(maxPasteLinesText)) + crLf).split(crLf, Qt::KeepEmptyParts);
+    // The appended CR LF leaves one empty part after the last line.
+    lines.removeLast();
+    return lines;
+}
+
+PasteMode pasteModeFor(int col, int colSel)
+{
+    if (colSel == colAfter)
+        return PasteMode::Name;
+    if (col == colExt)
+        return PasteMode::Extension;
+    return PasteMode::NameAndExtension;
+}
+
+QString pastedExtension(const QString &text)
+{
+    return text.left(3);
+}
+
+bool containsSplitChar(const QString &value, const QString &splitChar)
+{
+    // QString::contains finds an empty text everywhere; no character, no split.
+    return !splitChar.isEmpty() && value.contains(splitChar);
+}
+
+NameAndExt splitAtSplitChar(const QString &value, const QString &splitChar)
+{
+    const qsizetype p = splitChar.isEmpty() ? -1 : value.indexOf(splitChar);
+    if (p < 0)
+        return { value, QString() };
+    return { value.left(p), value.mid(p + splitChar.size(), 3) };
+}
+
+QString splitQuestionText(const QString &splitChar)
+{
+    return QStringLiteral("貼り付けないようには「") + splitChar + QStringLiteral("が含まれています。") + crLf
+        + QStringLiteral("「") + splitChar + QStringLiteral("」から右側を同じ行の拡張子列に挿入しますか？」");
+}
+
+QVector<PasteRow> planPaste(const QString &text, PasteMode mode, int targetRows, const QString &splitChar,
+    const std::function<bool()> &askSplit)
+{
+    QVector<PasteRow> plan;
+    plan.reserve(qMax(targetRows, 0));
+    forEachPasteRow(text, mode, targetRows, splitChar, askSplit, [&](int, const PasteRow &row) { plan.append(row); });
+    return plan;
+}
+
+void copySelection(AppState &app)
+{
+    switch (focusTarget(app)) {
+    case FocusTarget::List: {
+        const RenameList &list = app.list;
+        const QString text = copyBlockText(list, list.row(), list.col(), list.rowSel(), list.colSel(),
+            app.settings.copyDelimiter, app.settings.copyDotBetweenNameAndExt == 1);
+        if (app.clipboard)
+            app.clipboard->setText(text);
+        break;
+    }
+    case FocusTarget::EditBox:
+        if (app.clipboard && app.editBox)
+            app.clipboard->setText(app.editBox->selectedText());
+        break;
+    case FocusTarget::None:
+        break;
+    }
+    updateSelectionCommands(app);
+}
+
+void cutSelection(AppState &app)
+{
+    switch (focusTarget(app)) {
+    case FocusTarget::List: {
+        copySelection(app);
+        // Only a new-name cell is emptied: an emptied name, date or path would
+        // detach the row from its file, and the header and numbers must stay.
+        RenameList &list = app.list;
+        if (list.row() >= 1 && (list.col() == colAfter || list.col() == colExt))
+            list.setCurrentText(QString());
+        break;
+    }
+    case FocusTarget::EditBox:
+        copySelection(app);
+        if (app.editBox)
+            app.editBox->replaceSelection(QString());
+        break;
+    case FocusTarget::None:
+        break;
+    }
+    if (app.settings.fitColumnsAfterEdit == 1)
+        fitColumnWidths(app);
+    updateSelectionCommands(app);
+}
+
+void pasteIntoSelection(AppState &app)
+{
+    if (app.clipboard && app.clipboard->hasText()) {
+        const QString text = app.clipboard->text();
+        switch (focusTarget(app)) {
+        case FocusTarget::List:
+            pasteIntoList(app, text);
+            break;
+        case FocusTarget::EditBox:
+            if (app.editBox)
+                pasteIntoEditBox(*app.editBox, text);
+            break;
+        case FocusTarget::None:
+            break;
+        }
+    }
+    updateSelectionCommands(app);
+    markRenamePending(app);
 }

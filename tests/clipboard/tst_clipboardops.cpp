@@ -1,0 +1,665 @@
+#include "clipboard/clipboardops.h"
+#include "fakeclipboard.h"
+#include "list/editbox.h"
+#include "list/listoperations.h"
+#include "list/renamelist.h"
+#include "scripteduserinterface.h"
+#include "window/appstate.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString crLf = QStringLiteral("\r\n");
+const QString created1 = QStringLiteral("2024/01/02 03:04:05");
+const QString created2 = QStringLiteral("2024/05/06 07:08:09");
+
+/// A loaded list with the focus on the grid, a fake clipboard and scripted questions.
+struct Fixture {
+    AppState app;
+    FakeClipboard clipboard;
+    ScriptedUserInterface ui;
+    PlainEditBox editBox;
+    QString focus = QStringLiteral("grd");
+
+    explicit Fixture(int dataRows = 2)
+    {
+        resetList(app);
+        app.list.setRows(dataRows + 1);
+        renumberRows(app.list);
+        for (int r = 1; r <= dataRows; ++r) {
+            app.list.setText(r, colBefore, QStringLiteral("f%1.txt").arg(r));
+            app.list.setText(r, colPath, QStringLiteral("/d/f%1.txt").arg(r));
+        }
+        markListLoaded(app);
+        app.settings = Settings::defaults();
+        app.settings.copyDelimiter = QStringLiteral(",");
+        app.settings.copyDotBetweenNameAndExt = 1;
+        app.settings.pasteSplitChar = QStringLiteral(".");
+        app.settings.fitColumnsAfterEdit = 0;
+        app.clipboard = &clipboard;
+        app.ui = &ui;
+        app.editBox = &editBox;
+        app.focusedControl = [this] { return focus; };
+        app.commands.applyStartupState();
+    }
+
+    /// The two-row example: memo.txt -> report.doc, img01.jpg -> photo without extension.
+    void fillExample()
+    {
+        RenameList &list = app.list;
+        list.setText(1, colBefore, QStringLiteral("memo.txt"));
+        list.setText(1, colAfter, QStringLiteral("report"));
+        list.setText(1, colExt, QStringLiteral("doc"));
+        list.setText(1, colCreated, created1);
+        list.setText(2, colBefore, QStringLiteral("img01.jpg"));
+        list.setText(2, colAfter, QStringLiteral("photo"));
+        list.setText(2, colExt, QString());
+        list.setText(2, colCreated, created2);
+    }
+
+    QStringList column(int col) const
+    {
+        QStringList texts;
+        for (int r = 1; r < app.list.rows(); ++r)
+            texts << app.list.text(r, col);
+        return texts;
+    }
+
+    /// Header texts and row numbers, which no command may change.
+    QStringList frame() const
+    {
+        QStringList texts;
+        for (int c = 0; c < RenameList::Cols; ++c)
+            texts << app.list.text(0, c);
+        for (int r = 1; r < app.list.rows(); ++r)
+            texts << app.list.text(r, colNumber);
+        return texts;
+    }
+};
+
+} // namespace
+
+class TestClipboardOps : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void copyBlock_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("rowSel");
+        QTest::addColumn<int>("colSel");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<int>("dot");
+        QTest::addColumn<QString>("expected");
+
+        const QString comma = QStringLiteral(",");
+        QTest::newRow("one row, name only") << 1 << 2 << 1 << 2 << comma << 1 << QStringLiteral("report");
+        QTest::newRow("one row, dot joins name and extension")
+            << 1 << 2 << 1 << 3 << comma << 1 << QStringLiteral("report.doc");
+        QTest::newRow("one row, dot setting off uses the delimiter")
+            << 1 << 2 << 1 << 3 << comma << 0 << QStringLiteral("report,doc");
+        QTest::newRow("dot setting other than 1 counts as off")
+            << 1 << 2 << 1 << 3 << comma << 2 << QStringLiteral("report,doc");
+        QTest::newRow("extension alone loses its leading dot")
+            << 1 << 3 << 1 << 3 << comma << 1 << QStringLiteral("doc");
+        QTest::newRow("one row keeps the dot before an empty extension")
+            << 2 << 2 << 2 << 3 << comma << 1 << QStringLiteral("photo.");
+        QTest::newRow("several rows: dot only before a filled extension")
+            << 1 << 2 << 2 << 3 << comma << 1 << (QStringLiteral("report.doc") + crLf + QStringLiteral("photo,"));
+        QTest::newRow("several rows without the extension column")
+            << 1 << 1 << 2 << 2 << comma << 1
+            << (QStringLiteral("memo.txt,report") + crLf + QStringLiteral("img01.jpg,photo"));
+        QTest::newRow("several rows, name only")
+            << 1 << 2 << 2 << 2 << comma << 1 << (QStringLiteral("report") + crLf + QStringLiteral("photo"));
+        QTest::newRow("another delimiter, dot off") << 1 << 2 << 2 << 3 << QStringLiteral(";") << 0
+                                                    << (QStringLiteral("report;doc") + crLf + QStringLiteral("photo;"));
+        QTest::newRow("one row into 作成日時: dot, then the delimiter")
+            << 1 << 2 << 1 << 4 << comma << 1 << (QStringLiteral("report.doc,") + created1);
+        QTest::newRow("several rows into 作成日時")
+            << 1 << 2 << 2 << 4 << comma << 1
+            << (QStringLiteral("report.doc,") + created1 + crLf + QStringLiteral("photo,,") + created2);
+        QTest::newRow("several rows from the extension into 作成日時")
+            << 1 << 3 << 2 << 4 << comma << 1
+            << (QStringLiteral("doc,") + created1 + crLf + QStringLiteral(",") + created2);
+        QTest::newRow("whole rows with a tab delimiter")
+            << 1 << 1 << 1 << 5 << QStringLiteral("\t") << 1
+            << (QStringLiteral("memo.txt\treport.doc\t") + created1 + QStringLiteral("\t/d/f1.txt"));
+        QTest::newRow("header row is copied like any row")
+            << 0 << 1 << 1 << 2 << comma << 1
+            << (QStringLiteral("変換前,変換後") + crLf + QStringLiteral("memo.txt,report"));
+        QTest::newRow("extent above the anchor gives the empty text") << 2 << 2 << 1 << 3 << comma << 1 << QString();
+        QTest::newRow("extent left of the anchor, one row: empty text") << 1 << 3 << 1 << 2 << comma << 1 << QString();
+        QTest::newRow("extent left of the anchor, two rows: one line end") << 1 << 3 << 2 << 2 << comma << 1 << crLf;
+    }
+
+    void copyBlock()
+    {
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(int, rowSel);
+        QFETCH(int, colSel);
+        QFETCH(QString, delimiter);
+        QFETCH(int, dot);
+        QFETCH(QString, expected);
+
+        Fixture f;
+        f.fillExample();
+        f.app.list.selectBlock(row, col, rowSel, colSel);
+        // Settings are read when the command runs, not when the state was made.
+        f.app.settings.copyDelimiter = delimiter;
+        f.app.settings.copyDotBetweenNameAndExt = dot;
+        copySelection(f.app);
+        QCOMPARE(f.clipboard.content, expected);
+        QCOMPARE(copyBlockText(f.app.list, row, col, rowSel, colSel, delimiter, dot == 1), expected);
+    }
+
+    void copyTakesCellTextsUnchanged()
+    {
+        Fixture f;
+        f.fillExample();
+        f.app.list.setText(1, colAfter, QStringLiteral("a,b\r\n\"c\""));
+        f.app.list.selectBlock(1, 2, 2, 2);
+        copySelection(f.app);
+        QCOMPARE(f.clipboard.content, QStringLiteral("a,b\r\n\"c\"\r\nphoto"));
+    }
+
+    void copyFinishesWithSelectionCommands()
+    {
+        Fixture f;
+        f.fillExample();
+        QVERIFY(!f.app.commands.isEnabled(QStringLiteral("mcut")));
+        f.app.list.selectBlock(1, 2, 2, 3);
+        copySelection(f.app);
+        QVERIFY(f.app.commands.isEnabled(QStringLiteral("mcut")));
+        QVERIFY(f.app.commands.isEnabled(QStringLiteral("Toolbar1_7")));
+    }
+
+    void commandsWithoutTargetLeaveClipboardAndList()
+    {
+        Fixture f;
+        f.fillExample();
+        f.focus = QStringLiteral("grd2"); // names compare in full
+        f.clipboard.hold(QStringLiteral("kept"));
+        f.app.list.selectBlock(1, 2, 2, 3);
+        copySelection(f.app);
+        cutSelection(f.app);
+        pasteIntoSelection(f.app);
+        QCOMPARE(f.clipboard.content, QStringLiteral("kept"));
+        QCOMPARE(f.clipboard.writes, 0);
+        QCOMPARE(f.column(colAfter), (QStringList { QStringLiteral("report"), QStringLiteral("photo") }));
+        // A paste sets renamePending whatever it wrote.
+        QVERIFY(f.app.state.renamePending);
+    }
+
+    void cutInList_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("rowSel");
+        QTest::addColumn<int>("colSel");
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<int>("emptiedRow"); // -1: nothing emptied
+        QTest::addColumn<int>("emptiedCol");
+
+        QTest::newRow("new name cell") << 1 << 2 << 1 << 2 << QStringLiteral("report") << 1 << int(colAfter);
+        QTest::newRow("extension cell") << 1 << 3 << 1 << 3 << QStringLiteral("doc") << 1 << int(colExt);
+        QTest::newRow("block empties only its anchor cell")
+            << 1 << 2 << 2 << 3 << (QStringLiteral("report.doc") + crLf + QStringLiteral("photo,")) << 1
+            << int(colAfter);
+        QTest::newRow("anchor in 変換前 is copied, not emptied")
+            << 1 << 1 << 1 << 2 << QStringLiteral("memo.txt,report") << -1 << 0;
+        QTest::newRow("anchor in 作成日時 is copied, not emptied") << 2 << 4 << 2 << 4 << created2 << -1 << 0;
+        QTest::newRow("anchor in ファイルパス is copied, not emptied")
+            << 1 << 5 << 1 << 5 << QStringLiteral("/d/f1.txt") << -1 << 0;
+        QTest::newRow("number column survives") << 1 << 0 << 1 << 0 << QStringLiteral("1") << -1 << 0;
+        QTest::newRow("header row survives") << 0 << 2 << 0 << 2 << QStringLiteral("変換後") << -1 << 0;
+    }
+
+    void cutInList()
+    {
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(int, rowSel);
+        QFETCH(int, colSel);
+        QFETCH(QString, copied);
+        QFETCH(int, emptiedRow);
+        QFETCH(int, emptiedCol);
+
+        Fixture f;
+        f.fillExample();
+        AppState &app = f.app;
+        QVector<QString> before;
+        for (int r = 0; r < app.list.rows(); ++r)
+            for (int c = 0; c < RenameList::Cols; ++c)
+                before << app.list.text(r, c);
+        app.list.selectBlock(row, col, rowSel, colSel);
+        cutSelection(app);
+
+        QCOMPARE(f.clipboard.content, copied);
+        for (int r = 0; r < app.list.rows(); ++r) {
+            for (int c = 0; c < RenameList::Cols; ++c) {
+                const QString expected
+                    = (r == emptiedRow && c == emptiedCol) ? QString() : before.at(r * RenameList::Cols + c);
+                QCOMPARE(app.list.text(r, c), expected);
+            }
+        }
+        QVERIFY(!app.state.renamePending);
+    }
+
+    void cutFitsColumnsWhenAsked()
+    {
+        Fixture f;
+        f.fillExample();
+        f.app.measure = [](const QString &t) { return t == QLatin1String("photo") ? 5000 : 10; };
+        f.app.list.selectBlock(1, 2, 1, 2);
+        cutSelection(f.app);
+        QCOMPARE(f.app.list.colWidth(colAfter), 1800);
+        f.app.settings.fitColumnsAfterEdit = 1;
+        cutSelection(f.app);
+        QCOMPARE(f.app.list.colWidth(colAfter), 5000);
+        QCOMPARE(f.app.list.colWidth(colCreated), 1700);
+    }
+
+    void editBox_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        QTest::addColumn<QString>("clipboardBefore");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("clipboardAfter");
+
+        const QString port = QStringLiteral("port");
+        const QString report = QStringLiteral("report");
+        const QString old = QStringLiteral("old");
+        QTest::newRow("copy with a selection leaves the box") << "copy" << 2 << 4 << old << report << 2 << port;
+        QTest::newRow("copy without a selection empties the clipboard")
+            << "copy" << 2 << 0 << old << report << 2 << QString();
+        QTest::newRow("cut with a selection") << "cut" << 2 << 4 << old << QStringLiteral("re") << 2 << port;
+        QTest::newRow("cut without a selection leaves the box") << "cut" << 2 << 0 << old << report << 2 << QString();
+        QTest::newRow("paste at the caret")
+            << "paste" << 2 << 0 << QStringLiteral("abc") << QStringLiteral("reabcport") << 5 << QStringLiteral("abc");
+        QTest::newRow("paste over a selection")
+            << "paste" << 2 << 4 << QStringLiteral("abc") << QStringLiteral("reabc") << 5 << QStringLiteral("abc");
+        QTest::newRow("paste inserts line ends unchanged")
+            << "paste" << 6 << 0 << (QStringLiteral("a") + crLf + QStringLiteral("b\r\n"))
+            << (QStringLiteral("reporta") + crLf + QStringLiteral("b\r\n")) << 12
+            << (QStringLiteral("a") + crLf + QStringLiteral("b\r\n"));
+        QTest::newRow("paste beyond the typing limit")
+            << "paste" << 0 << 0 << QString(300, QLatin1Char('x')) << (QString(300, QLatin1Char('x')) + report) << 300
+            << QString(300, QLatin1Char('x'));
+    }
+
+    void editBox()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        QFETCH(QString, clipboardBefore);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QString, clipboardAfter);
+
+        Fixture f;
+        f.fillExample();
+        f.focus = QStringLiteral("Text1");
+        f.editBox.setVisible(true);
+        f.editBox.setMaxLength(256);
+        f.editBox.setText(QStringLiteral("report"));
+        f.editBox.setSelection(selStart, selLength);
+        f.clipboard.hold(clipboardBefore);
+        const QStringList names = f.column(colAfter);
+
+        if (command == QLatin1String("copy"))
+            copySelection(f.app);
+        else if (command == QLatin1String("cut"))
+            cutSelection(f.app);
+        else
+            pasteIntoSelection(f.app);
+
+        QCOMPARE(f.editBox.text(), text);
+        QCOMPARE(f.editBox.selStart(), caret);
+        if (command == QLatin1String("copy"))
+            QCOMPARE(f.editBox.selLength(), selLength);
+        QCOMPARE(f.clipboard.content, clipboardAfter);
+        QCOMPARE(f.column(colAfter), names);
+        QCOMPARE(f.app.state.renamePending, command == QLatin1String("paste"));
+    }
+
+    void pasteIntoEditBoxWithoutText()
+    {
+        Fixture f;
+        f.focus = QStringLiteral("Text1");
+        f.editBox.setText(QStringLiteral("report"));
+        f.editBox.setSelection(2, 4);
+        pasteIntoSelection(f.app);
+        QCOMPARE(f.editBox.text(), QStringLiteral("report"));
+        QCOMPARE(f.editBox.selLength(), 4);
+    }
+
+    void stripTrailingLineEnds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("no line end") << QStringLiteral("abc") << QStringLiteral("abc");
+        QTest::newRow("one CR LF") << QStringLiteral("abc\r\n") << QStringLiteral("abc");
+        QTest::newRow("several CR LF") << QStringLiteral("x\r\n\r\n\r\n") << QStringLiteral("x");
+        QTest::newRow("stops at a one-character text") << QStringLiteral("1\r\n") << QStringLiteral("1");
+        QTest::newRow("CR CR") << QStringLiteral("ab\r\r") << QStringLiteral("ab");
+        QTest::newRow("lone CR") << QStringLiteral("ab\r") << QStringLiteral("ab");
+        QTest::newRow("CR in the last-but-one place takes the last character")
+            << QStringLiteral("ab\rc") << QStringLiteral("ab");
+        QTest::newRow("line end followed by two characters stays")
+            << QStringLiteral("ab\r\ncd") << QStringLiteral("ab\r\ncd");
+        QTest::newRow("only a line end") << QStringLiteral("\r\n") << QString();
+        QTest::newRow("only a CR") << QStringLiteral("\r") << QString();
+        QTest::newRow("lone LF stays") << QStringLiteral("a\n") << QStringLiteral("a\n");
+        QTest::newRow("LF after CR LF stops the stripping")
+            << QStringLiteral("a\r\n\n\n") << QStringLiteral("a\r\n\n\n");
+    }
+
+    void stripTrailingLineEnds()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(::stripTrailingLineEnds(text), expected);
+    }
+
+    void stripTrailingLineEndsIsLinear()
+    {
+        // A text made of nothing but line ends: must not copy the text per step.
+        const QString text = QStringLiteral("a") + QString(2000000, QLatin1Char('\r'));
+        QCOMPARE(::stripTrailingLineEnds(text), QStringLiteral("a"));
+    }
+
+    void pasteLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty line between lines stays")
+            << QStringLiteral("a\r\n\r\nb") << QStringList { QStringLiteral("a"), QString(), QStringLiteral("b") };
+        QTest::newRow("trailing line ends make no lines")
+            << QStringLiteral("abc\r\n\r\n") << QStringList { QStringLiteral("abc") };
+        QTest::newRow("only CR LF separates lines")
+            << QStringLiteral("a\rb\nc\r\nd") << QStringList { QStringLiteral("a\rb\nc"), QStringLiteral("d") };
+        QTest::newRow("nothing but a line end is one empty line")
+            << QStringLiteral("\r\n") << QStringList { QString() };
+    }
+
+    void pasteLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(::pasteLines(text), lines);
+    }
+
+    void pasteLinesReadsTheFirst32767Characters()
+    {
+        QString text;
+        for (int i = 0; i < 11000; ++i)
+            text += QStringLiteral("a\r\n");
+        // 10,922 whole lines and the "a" of the next fit into 32,767 characters.
+        QStringList lines = ::pasteLines(text);
+        QCOMPARE(lines.size(), 10923);
+        QCOMPARE(lines.last(), QStringLiteral("a"));
+
+        // A cut between CR and LF leaves a trailing CR, which is stripped.
+        text.clear();
+        for (int i = 0; i < 9000; ++i)
+            text += QStringLiteral("ab\r\n");
+        lines = ::pasteLines(text);
+        QCOMPARE(lines.size(), 8192);
+        QCOMPARE(lines.last(), QStringLiteral("ab"));
+
+        // A text whose only CR lies beyond the limit is still read as lines.
+        text = QString(40000, QLatin1Char('z')) + crLf;
+        QVERIFY(isLinesText(text));
+        QCOMPARE(::pasteLines(text), QStringList { QString(maxPasteLinesText, QLatin1Char('z')) });
+    }
+
+    void splitQuestionText()
+    {
+        QCOMPARE(::splitQuestionText(QStringLiteral(".")),
+            QStringLiteral(
+                "貼り付けないようには「.が含まれています。\r\n「.」から右側を同じ行の拡張子列に挿入しますか？」"));
+    }
+
+    void paste_data()
+    {
+        QTest::addColumn<bool>("holdsText");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("rowSel");
+        QTest::addColumn<int>("colSel");
+        QTest::addColumn<QString>("splitChar");
+        QTest::addColumn<QString>("answers"); // Y and N, in order
+        QTest::addColumn<QStringList>("names"); // colAfter of rows 1..4 afterwards
+        QTest::addColumn<QStringList>("exts"); // colExt of rows 1..4 afterwards
+        QTest::addColumn<int>("questions");
+
+        const QString dot = QStringLiteral(".");
+        const auto l = [](std::initializer_list<const char *> texts) {
+            QStringList list;
+            for (const char *t : texts)
+                list << QString::fromUtf8(t);
+            return list;
+        };
+        const QStringList exts = l({ "e1", "e2", "e3", "e4" });
+        const QStringList names = l({ "n1", "n2", "n3", "n4" });
+
+        QTest::newRow("one value fills every row")
+            << true << "abc" << 1 << 2 << 3 << 2 << dot << "" << l({ "abc", "abc", "abc", "n4" }) << exts << 0;
+        QTest::newRow("one line with its line end empties the later rows")
+            << true << "abc\r\n"
+            << 1 << 2 << 3 << 2 << dot << "" << l({ "abc", "", "", "n4" }) << exts << 0;
+        QTest::newRow("more lines than rows: the rest is dropped")
+            << true << "a\r\nb\r\nc\r\nd\r\n"
+            << 1 << 2 << 2 << 2 << dot << "" << l({ "a", "b", "n3", "n4" }) << exts << 0;
+        QTest::newRow("empty line stays empty")
+            << true << "a\r\n\r\nb" << 1 << 2 << 3 << 2 << dot << "" << l({ "a", "", "b", "n4" }) << exts << 0;
+        QTest::newRow("all trailing line ends go")
+            << true << "x\r\n\r\n\r\n"
+            << 1 << 2 << 3 << 2 << dot << "" << l({ "x", "", "", "n4" }) << exts << 0;
+        QTest::newRow("one-character line")
+            << true << "1\r\n"
+            << 2 << 2 << 2 << 2 << dot << "" << l({ "n1", "1", "n3", "n4" }) << exts << 0;
+        QTest::newRow("LF alone keeps one value")
+            << true << "a\nb" << 1 << 2 << 2 << 2 << dot << "" << l({ "a\nb", "a\nb", "n3", "n4" }) << exts << 0;
+        QTest::newRow("lone CR stays inside its line")
+            << true << "a\rb\r\nc" << 1 << 2 << 2 << 2 << dot << "" << l({ "a\rb", "c", "n3", "n4" }) << exts << 0;
+        QTest::newRow("delimiters do not split columns")
+            << true << "x,y\r\np\tq" << 1 << 2 << 2 << 2 << dot << "" << l({ "x,y", "p\tq", "n3", "n4" }) << exts << 0;
+        QTest::newRow("empty text empties the target columns")
+            << true << "" << 1 << 2 << 2 << 3 << dot << "" << l({ "", "", "n3", "n4" }) << l({ "", "", "e3", "e4" })
+            << 0;
+        QTest::newRow("no text on the clipboard changes nothing")
+            << false << "" << 1 << 2 << 4 << 3 << dot << "" << names << exts << 0;
+        QTest::newRow("extension mode cuts to 3 characters")
+            << true << "jpeg" << 1 << 3 << 2 << 3 << dot << "" << names << l({ "jpe", "jpe", "e3", "e4" }) << 0;
+        QTest::newRow("extension mode: rows without a line are emptied")
+            << true << "abcd\r\nx" << 1 << 3 << 3 << 5 << dot << "" << names << l({ "abc", "x", "", "e4" }) << 0;
+        QTest::newRow("name mode from 変換前 to 変換後")
+            << true << "v" << 1 << 1 << 1 << 2 << dot << "" << l({ "v", "n2", "n3", "n4" }) << exts << 0;
+        QTest::newRow("extension mode from 拡張子 to ファイルパス")
+            << true << "v.w" << 1 << 3 << 1 << 5 << dot << "" << names << l({ "v.w", "e2", "e3", "e4" }) << 0;
+        QTest::newRow("one value split, Yes")
+            << true << "photo.jpg" << 1 << 2 << 2 << 3 << dot << "Y" << l({ "photo", "photo", "n3", "n4" })
+            << l({ "jpg", "jpg", "e3", "e4" }) << 1;
+        QTest::newRow("one value split, No")
+            << true << "photo.jpg" << 1 << 2 << 2 << 3 << dot << "N" << l({ "photo.jpg", "photo.jpg", "n3", "n4" })
+            << l({ "pho", "pho", "e3", "e4" }) << 1;
+        QTest::newRow("first split character, 3 characters after it")
+            << true << "archive.tar.gz" << 1 << 2 << 1 << 3 << dot << "Y" << l({ "archive", "n2", "n3", "n4" })
+            << l({ "tar", "e2", "e3", "e4" }) << 1;
+        QTest::newRow("no split character, no question")
+            << true << "readme" << 1 << 1 << 1 << 4 << dot << "" << l({ "readme", "n2", "n3", "n4" })
+            << l({ "rea", "e2", "e3", "e4" }) << 0;
+        QTest::newRow("lines: Yes once splits every later line")
+            << true << "a.txt\r\nb.txt\r\nc" << 1 << 2 << 4 << 3 << dot << "Y" << l({ "a", "b", "c", "n4" })
+            << l({ "txt", "txt", "c", "" }) << 1;
+        QTest::newRow("lines: No asks again at the next line")
+            << true << "a.txt\r\nb.txt\r\nc" << 1 << 2 << 4 << 3 << dot << "NN" << l({ "a.txt", "b.txt", "c", "n4" })
+            << l({ "a.t", "b.t", "c", "" }) << 2;
+        QTest::newRow("lines: No, then Yes") << true << "a.txt\r\nb.txt\r\nc.txt" << 1 << 2 << 3 << 3 << dot << "NY"
+                                             << l({ "a.txt", "b", "c", "n4" }) << l({ "a.t", "txt", "txt", "e4" }) << 2;
+        QTest::newRow("another split character")
+            << true << "img_png.x" << 1 << 2 << 1 << 3 << "_"
+            << "Y" << l({ "img", "n2", "n3", "n4" }) << l({ "png", "e2", "e3", "e4" }) << 1;
+        QTest::newRow("extent above the anchor: no rows")
+            << true << "abc" << 3 << 2 << 1 << 2 << dot << "" << names << exts << 0;
+        QTest::newRow("header row current: rows from 1")
+            << true << "a\r\nb\r\nc" << 0 << 2 << 2 << 2 << dot << "" << l({ "a", "b", "n3", "n4" }) << exts << 0;
+        QTest::newRow("number column to 拡張子 writes both new-name columns")
+            << true << "q" << 2 << 0 << 2 << 3 << dot << "" << l({ "n1", "q", "n3", "n4" })
+            << l({ "e1", "q", "e3", "e4" }) << 0;
+    }
+
+    void paste()
+    {
+        QFETCH(bool, holdsText);
+        QFETCH(QString, text);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(int, rowSel);
+        QFETCH(int, colSel);
+        QFETCH(QString, splitChar);
+        QFETCH(QString, answers);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, exts);
+        QFETCH(int, questions);
+
+        Fixture f(4);
+        for (int r = 1; r <= 4; ++r) {
+            f.app.list.setText(r, colAfter, QStringLiteral("n%1").arg(r));
+            f.app.list.setText(r, colExt, QStringLiteral("e%1").arg(r));
+        }
+        const QStringList frame = f.frame();
+        f.clipboard.holdsText = holdsText;
+        f.clipboard.content = text;
+        f.app.settings.pasteSplitChar = splitChar;
+        for (const QChar a : answers)
+            f.ui.answers.enqueue(a == QLatin1Char('Y') ? Answer::Yes : Answer::No);
+        f.app.list.setRow(row);
+        f.app.list.setCol(col);
+        f.app.list.setRowSel(rowSel);
+        f.app.list.setColSel(colSel);
+
+        pasteIntoSelection(f.app);
+
+        QCOMPARE(f.column(colAfter), names);
+        QCOMPARE(f.column(colExt), exts);
+        const auto asked = f.ui.shownOfKind(QStringLiteral("yesNo"));
+        QCOMPARE(asked.size(), questions);
+        for (const auto &q : asked) {
+            QCOMPARE(q.text, ::splitQuestionText(splitChar));
+            QCOMPARE(q.title, QStringLiteral("Vemora"));
+        }
+        QVERIFY(f.ui.unexpected.isEmpty());
+        QCOMPARE(f.frame(), frame);
+        QCOMPARE(f.column(colBefore), (QStringList { "f1.txt", "f2.txt", "f3.txt", "f4.txt" }));
+        QVERIFY(f.app.state.renamePending);
+    }
+
+    void pasteEndsWithCommandsAndPending()
+    {
+        Fixture f;
+        f.fillExample();
+        f.app.list.selectBlock(1, 2, 2, 3);
+        f.clipboard.holdsText = false; // say, an image
+        pasteIntoSelection(f.app);
+        QCOMPARE(f.column(colAfter), (QStringList { QStringLiteral("report"), QStringLiteral("photo") }));
+        QVERIFY(f.app.state.renamePending);
+        QVERIFY(f.app.commands.isEnabled(QStringLiteral("mFileN")));
+        QVERIFY(f.app.commands.isEnabled(QStringLiteral("mcut")));
+
+        // In a list without files the paste writes but sets nothing pending.
+        Fixture empty;
+        resetList(empty.app);
+        empty.app.list.selectBlock(1, 2, 1, 2);
+        empty.clipboard.hold(QStringLiteral("x"));
+        pasteIntoSelection(empty.app);
+        QCOMPARE(empty.app.list.text(1, colAfter), QStringLiteral("x"));
+        QVERIFY(!empty.app.state.renamePending);
+    }
+
+    void pasteFitsColumnsWhenAsked()
+    {
+        Fixture f;
+        f.fillExample();
+        f.app.measure = [](const QString &t) { return t == QLatin1String("abc") ? 3000 : 10; };
+        f.app.list.selectBlock(1, 2, 1, 2);
+        f.clipboard.hold(QStringLiteral("abc"));
+        pasteIntoSelection(f.app);
+        QCOMPARE(f.app.list.colWidth(colAfter), 1800);
+        f.app.settings.fitColumnsAfterEdit = 1;
+        pasteIntoSelection(f.app);
+        QCOMPARE(f.app.list.colWidth(colAfter), 3000);
+    }
+
+    void planPasteOneValueAsksOnce()
+    {
+        int asked = 0;
+        const QVector<PasteRow> plan
+            = planPaste(QStringLiteral("a.b"), PasteMode::NameAndExtension, 5460, QStringLiteral("."), [&] {
+                  ++asked;
+                  return true;
+              });
+        QCOMPARE(asked, 1);
+        QCOMPARE(plan.size(), 5460);
+        QCOMPARE(plan.last().name, QStringLiteral("a"));
+        QCOMPARE(plan.last().ext, QStringLiteral("b"));
+        QVERIFY(planPaste(QStringLiteral("x"), PasteMode::Name, -3, QStringLiteral("."), {}).isEmpty());
+        // An empty split character never splits, and no callback means No.
+        QVERIFY(!containsSplitChar(QStringLiteral("abc"), QString()));
+        const QVector<PasteRow> unasked
+            = planPaste(QStringLiteral("p.q\r\n"), PasteMode::NameAndExtension, 1, QStringLiteral("."), {});
+        QCOMPARE(unasked.first().name, QStringLiteral("p.q"));
+        QCOMPARE(unasked.first().ext, QStringLiteral("p.q"));
+    }
+
+    void roundTrip()
+    {
+        // The copied two-row block comes back as the names and extensions it
+        // came from, except the row whose line has no split character.
+        Fixture f;
+        f.fillExample();
+        f.app.list.selectBlock(1, 2, 2, 3);
+        copySelection(f.app);
+        f.app.list.setText(1, colAfter, QString());
+        f.app.list.setText(1, colExt, QString());
+        f.ui.answers.enqueue(Answer::Yes);
+        pasteIntoSelection(f.app);
+        QCOMPARE(f.column(colAfter), (QStringList { QStringLiteral("report"), QStringLiteral("photo,") }));
+        QCOMPARE(f.column(colExt), (QStringList { QStringLiteral("doc"), QStringLiteral("pho") }));
+        QCOMPARE(f.ui.shownOfKind(QStringLiteral("yesNo")).size(), 1);
+    }
+
+    void roundTripOfAFullList()
+    {
+        Fixture f(RenameList::MaxDataRows);
+        for (int r = 1; r <= RenameList::MaxDataRows; ++r)
+            f.app.list.setText(r, colAfter, QString::number(r % 1000));
+        f.app.list.selectBlock(1, 2, RenameList::MaxDataRows, 2);
+        copySelection(f.app);
+        const QString copied = f.clipboard.content;
+        QCOMPARE(copied.count(crLf), RenameList::MaxDataRows - 1);
+
+        // Changed in another program: every name gets a prefix.
+        QString changed;
+        for (int r = 1; r <= RenameList::MaxDataRows; ++r)
+            changed += QStringLiteral("p%1\r\n").arg(r % 1000);
+        f.clipboard.hold(changed);
+        pasteIntoSelection(f.app);
+        QCOMPARE(f.app.list.text(1, colAfter), QStringLiteral("p1"));
+        QCOMPARE(f.app.list.text(RenameList::MaxDataRows, colAfter), QStringLiteral("p460"));
+        QCOMPARE(f.app.list.text(RenameList::MaxDataRows, colNumber), QStringLiteral("5460"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClipboardOps)
+#include "tst_clipboardops.moc"
