@@ -4,6 +4,7 @@
 #include "list/liststate.h"
 #include "list/renamelist.h"
 #include "settings/settings.h"
+#include "textedit/searchstate.h"
 #include "window/commandstate.h"
 
 #include <QRect>
@@ -26,6 +27,8 @@ struct AppState {
     Settings settings;
     ListState state;
     CommandState commands;
+    /// Where the text edit dialog's search stands; outlives the dialog.
+    SearchState textSearch;
 
     /// Where config.cfg, Backup.vmr and the rename journal live.
     QString dataDir;
