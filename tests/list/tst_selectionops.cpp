@@ -173,6 +173,7 @@ private Q_SLOTS:
         QTest::newRow("anchor in the number column empties nothing") << 3 << 0 << 4 << 3 << QList<int> {};
         QTest::newRow("selection extended upwards empties nothing") << 4 << 2 << 2 << 3 << QList<int> {};
         QTest::newRow("header row in the selection stays") << 0 << 2 << 2 << 2 << QList<int> { 1, 2 };
+        QTest::newRow("header cell alone empties nothing") << 0 << 3 << 0 << 3 << QList<int> {};
     }
 
     void clearInGrid()
@@ -255,6 +256,7 @@ private Q_SLOTS:
         QTest::newRow("cancelled") << 5 << 2 << 3 << false << "1 2 3 4 5";
         QTest::newRow("selection extended upwards deletes nothing") << 5 << 4 << 2 << true << "1 2 3 4 5";
         QTest::newRow("header row in the selection stays") << 5 << 0 << 2 << true << "3 4 5";
+        QTest::newRow("header row alone deletes nothing") << 5 << 0 << 0 << true << "1 2 3 4 5";
         QTest::newRow("all but the last of many") << 5460 << 1 << 5459 << true << "5460";
     }
 
