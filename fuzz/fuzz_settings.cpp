@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     readSettings(settings, bytes, true);
     checkRanges(settings);
 
-    const QByteArray written = settingsFileBytes(settings, SerialLine{settings.serialTarget, settings.serialTemplate});
+    const QByteArray written
+        = settingsFileBytes(settings, SerialLine { settings.serialTarget, settings.serialTemplate });
     Settings reread = Settings::defaults();
     readSettings(reread, written, true);
     if (reread.pasteSplitChar != settings.pasteSplitChar || reread.copyDelimiter != settings.copyDelimiter
