@@ -1,39 +1,252 @@
 #include "files/savefile.h"
 
+#include "files/filedate.h"
+#include "list/celledit.h"
+#include "settings/recordline.h"
+#include "settings/safefile.h"
 #include "window/appstate.h"
+#include "window/userinterface.h"
 
+#include <QDir>
+#include <QFile>
 #include <QIODevice>
+#include <QSet>
+
+#include <limits>
+
+namespace {
+
+const QString crLf = QStringLiteral("\r\n");
+
+bool isSeparator(QChar c)
+{
+    return c == u'/' || c == QDir::separator();
+}
+
+// A failed or refused read is nullopt; the caller's list stays as it was.
+std::optional<SaveData> parseSaveData(RecordLineReader &reader)
+{
+    // The count must be a plain number: readNumber() would take garbage as 0.
+    const std::optional<QString> first = reader.readText();
+    if (!first)
+        return std::nullopt;
+    bool ok = false;
+    const int count = first->trimmed().toInt(&ok);
+    if (!ok || count < 1 || count > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+
+    SaveData data;
+    data.count = count;
+    data.records.reserve(count - 1);
+    for (int k = 1; k < count; ++k) {
+        SaveRecord record;
+        std::optional<QString> name = reader.readText();
+        std::optional<QString> ext = reader.readText();
+        std::optional<QString> path = reader.readText();
+        if (!name || !ext || !path)
+            return std::nullopt;
+        record.name = *name;
+        record.ext = *ext;
+        record.path = *path;
+        data.records.append(record);
+    }
+    return data;
+}
+
+bool listIsEmpty(const RenameList &list)
+{
+    return list.text(1, colPath).isEmpty();
+}
+
+} // namespace
 
 QString fileNameOf(const QString &path)
 {
+    for (int i = path.size() - 1; i >= 1; --i) {
+        if (isSeparator(path.at(i)))
+            return path.mid(i + 1);
+    }
     return path;
 }
-SaveData listRecords(const RenameList &)
+
+void addReportLine(QString &text, const QString &path)
 {
-    return {};
+    text += path;
+    text += crLf;
 }
-QByteArray encodeSaveData(const SaveData &)
+
+void showSkippedFiles(AppState &app, const SkippedFiles &skipped)
 {
-    return {};
+    if (!app.ui)
+        return;
+    if (!skipped.duplicates.isEmpty())
+        app.ui->showFileReport(
+            QStringLiteral("重複ファイル"), QStringLiteral("以下のファイルが重複していました"), skipped.duplicates);
+    if (!skipped.missing.isEmpty())
+        app.ui->showFileReport(QStringLiteral("存在しないファイル"),
+            QStringLiteral("以下のファイルが存在しませんでした"), skipped.missing);
+    if (!skipped.unreadableNames.isEmpty())
+        app.ui->showFileReport(QStringLiteral("取り込めなかったファイル"),
+            QStringLiteral("以下のファイルは名前を読み取れないため、取り込まれませんでした"), skipped.unreadableNames);
+    if (!skipped.overCapacity.isEmpty())
+        app.ui->showFileReport(QStringLiteral("取り込めなかったファイル"),
+            QStringLiteral("リストの上限（5460件）を超えたため、以下のファイルは取り込まれませんでした"),
+            skipped.overCapacity);
 }
-bool writeSaveData(const QString &, const SaveData &)
+
+void refreshAfterIntake(AppState &app)
 {
-    return false;
+    renumberRows(app.list);
+    // A replacement that loaded nothing has reset the list; marking it loaded
+    // would enable the file commands on an empty list.
+    if (!listIsEmpty(app.list))
+        markListLoaded(app);
+    fitColumnWidths(app);
 }
-std::optional<SaveData> readSaveFile(QIODevice &)
+
+SaveData listRecords(const RenameList &list)
 {
-    return std::nullopt;
+    SaveData data;
+    data.count = list.rows();
+    data.records.reserve(list.dataRows());
+    for (int row = 1; row < list.rows(); ++row)
+        data.records.append({ list.text(row, colAfter), list.text(row, colExt), list.text(row, colPath) });
+    return data;
 }
-std::optional<SaveData> readSaveFile(const QString &)
+
+QByteArray encodeSaveData(const SaveData &data)
 {
-    return std::nullopt;
+    RecordLineWriter writer;
+    writer.addNumber(data.count);
+    writer.endRecord();
+    for (const SaveRecord &record : data.records) {
+        writer.addText(record.name);
+        writer.addText(record.ext);
+        writer.addText(record.path);
+        writer.endRecord();
+    }
+    return writer.toBytes();
 }
-void loadSaveRecords(AppState &, int, const SaveData &)
+
+bool writeSaveData(const QString &path, const SaveData &data)
 {
+    if (path.isEmpty())
+        return false;
+    return writeFileSafely(path, encodeSaveData(data));
 }
-void saveListCommand(AppState &)
+
+std::optional<SaveData> readSaveFile(QIODevice &device)
 {
+    if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (!device.isReadable())
+        return std::nullopt;
+    RecordLineReader reader = RecordLineReader::fromDevice(&device);
+    return parseSaveData(reader);
 }
-void readListCommand(AppState &)
+
+std::optional<SaveData> readSaveFile(const QString &path)
 {
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return readSaveFile(static_cast<QIODevice &>(file));
+}
+
+int loadSaveRecords(AppState &app, int startRow, const SaveData &data)
+{
+    RenameList &list = app.list;
+    const int kept = qBound(0, startRow - 1, list.dataRows());
+    const bool appending = startRow != 1;
+
+    // Paths of the rows the list held before loading; records are not
+    // compared with each other.
+    QSet<QString> listed;
+    if (appending) {
+        listed.reserve(kept);
+        for (int row = 1; row <= kept; ++row)
+            listed.insert(list.text(row, colPath));
+    }
+
+    struct Loaded {
+        const SaveRecord *record;
+        QString date;
+    };
+    QVector<Loaded> loaded;
+    loaded.reserve(qMin(int(data.records.size()), RenameList::MaxDataRows));
+    const int room = RenameList::MaxDataRows - kept;
+    SkippedFiles skipped;
+    const int recordCount = qMin(int(data.records.size()), data.count - 1);
+    for (int k = 0; k < recordCount; ++k) {
+        const SaveRecord &record = data.records.at(k);
+        if (appending && listed.contains(record.path)) {
+            addReportLine(skipped.duplicates, record.path);
+            continue;
+        }
+        const std::optional<QString> date = fileDateOf(record.path);
+        if (!date) {
+            addReportLine(skipped.missing, record.path);
+            continue;
+        }
+        if (loaded.size() >= room) {
+            addReportLine(skipped.overCapacity, record.path);
+            continue;
+        }
+        loaded.append({ &record, *date });
+    }
+
+    list.setRows(kept + int(loaded.size()) + 1);
+    for (int i = 0; i < loaded.size(); ++i) {
+        const int row = kept + 1 + i;
+        const SaveRecord &record = *loaded.at(i).record;
+        list.setText(row, colCreated, loaded.at(i).date);
+        list.setText(row, colBefore, fileNameOf(record.path));
+        list.setText(row, colAfter, record.name);
+        list.setText(row, colExt, record.ext);
+        list.setText(row, colPath, record.path);
+    }
+    if (list.dataRows() == 0) {
+        resetList(app);
+        renumberRows(list);
+    }
+    showSkippedFiles(app, skipped);
+    return int(loaded.size());
+}
+
+void saveListCommand(AppState &app)
+{
+    commitCellEdit(app);
+    if (!app.ui)
+        return;
+    QString path
+        = app.ui->saveFileName(QStringLiteral("vmr(Vemora Save File)|*.vmr|"), QStringLiteral("ファイルの保存"), true);
+    if (path.isEmpty())
+        return;
+    if (!fileNameOf(path).contains(QStringLiteral(".vmr")))
+        path += QStringLiteral(".vmr");
+    writeSaveData(path, listRecords(app.list));
+}
+
+void readListCommand(AppState &app)
+{
+    // An open edit belongs to the list as it is now; committed later it would
+    // land in a row of the list that was read.
+    commitCellEdit(app);
+    if (!app.ui)
+        return;
+    const QString path = app.ui->openFileName(QStringLiteral("vmr(Vemora save file)|*.vmr|"), QString());
+    if (path.isEmpty())
+        return;
+    const std::optional<SaveData> data = readSaveFile(path);
+    if (!data)
+        return;
+    Answer answer = Answer::Yes;
+    if (app.state.listHasFiles)
+        answer = app.ui->askYesNoCancel(QStringLiteral("リストをクリアしてから読み込みますか？"), QString());
+    if (answer == Answer::Cancel)
+        return;
+    loadSaveRecords(app, answer == Answer::Yes ? 1 : app.list.rows(), *data);
+    refreshAfterIntake(app);
 }

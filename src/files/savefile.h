@@ -39,8 +39,24 @@ bool writeSaveData(const QString &path, const SaveData &data);
 std::optional<SaveData> readSaveFile(QIODevice &device);
 std::optional<SaveData> readSaveFile(const QString &path);
 /// Puts records into the list: startRow 1 replaces, otherwise appends after
-/// startRow - 1 rows. Reports duplicates and missing files.
-void loadSaveRecords(AppState &app, int startRow, const SaveData &data);
+/// startRow - 1 rows. Records are taken up to the list's capacity. Reports
+/// duplicates, missing files and records beyond the capacity; returns the
+/// number of rows loaded.
+int loadSaveRecords(AppState &app, int startRow, const SaveData &data);
+
+/// Files an intake left out, each text a list of paths ended by CR LF.
+struct SkippedFiles {
+    QString duplicates;
+    QString missing;
+    QString unreadableNames;
+    QString overCapacity;
+};
+void addReportLine(QString &text, const QString &path);
+/// The reports of the non-empty texts, one after the other.
+void showSkippedFiles(AppState &app, const SkippedFiles &skipped);
+/// renumberRows, markListLoaded (unless the list was left empty) and
+/// fitColumnWidths after files were taken in.
+void refreshAfterIntake(AppState &app);
 
 /// 現在の状態を保存: commit, save dialog, write the list records.
 void saveListCommand(AppState &app);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QDateTime;
+
+/// The date column's text: "yyyy/MM/dd H:mm:ss", the time left out when it
+/// is exactly midnight.
+QString fileDateText(const QDateTime &dateTime);
+/// The last-modified date and time of the file at path as the date column
+/// shows it; nullopt when the file does not exist or its date cannot be read.
+std::optional<QString> fileDateOf(const QString &path);

@@ -1,0 +1,394 @@
+#include "files/filedate.h"
+#include "files/savefile.h"
+#include "intakefixture.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+class TestSaveFile : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void fileNameOf_data();
+    void fileNameOf();
+    void dateText_data();
+    void dateText();
+
+    void savedBytesOfThreeRows();
+    void textsOutsideCodePage932RoundTrip();
+    void saveCommandAppendsExtension_data();
+    void saveCommandAppendsExtension();
+    void failedSaveKeepsOldFile();
+
+    void readBackReplacing();
+    void readBackAppendingReportsDuplicates();
+    void missingFilesCloseUp_data();
+    void missingFilesCloseUp();
+    void countOneResetsList();
+    void cancelLeavesListAlone();
+    void brokenFilesLeaveListUntouched_data();
+    void brokenFilesLeaveListUntouched();
+    void readingPastCapacityReportsTheRest();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QStringList threeFiles();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSaveFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QStringList TestSaveFile::threeFiles()
+{
+    return { makeFile(path(QStringLiteral("a.txt"))), makeFile(path(QStringLiteral("b.tar.gz"))),
+        makeFile(path(QStringLiteral("第c"))) };
+}
+
+void TestSaveFile::fileNameOf_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("name after the last separator") << "/home/u/a.txt"
+                                                   << "a.txt";
+    QTest::newRow("dots in folders do not count") << "/x.d/y"
+                                                  << "y";
+    QTest::newRow("no separator: whole text") << "a.txt"
+                                              << "a.txt";
+    QTest::newRow("only a leading separator: whole text") << "/a.txt"
+                                                          << "/a.txt";
+    QTest::newRow("trailing separator: empty name") << "/home/u/"
+                                                    << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestSaveFile::fileNameOf()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(::fileNameOf(path), name);
+}
+
+void TestSaveFile::dateText_data()
+{
+    QTest::addColumn<QDateTime>("dateTime");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("afternoon, hour without leading zero")
+        << QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)) << "2024/03/05 14:07:09";
+    QTest::newRow("early hour") << QDateTime(QDate(2024, 12, 31), QTime(9, 0, 1)) << "2024/12/31 9:00:01";
+    QTest::newRow("exactly midnight: date only") << QDateTime(QDate(2024, 1, 2), QTime(0, 0, 0)) << "2024/01/02";
+    QTest::newRow("one second past midnight") << QDateTime(QDate(2024, 1, 2), QTime(0, 0, 1)) << "2024/01/02 0:00:01";
+}
+
+void TestSaveFile::dateText()
+{
+    QFETCH(QDateTime, dateTime);
+    QFETCH(QString, text);
+    QCOMPARE(fileDateText(dateTime), text);
+}
+
+void TestSaveFile::savedBytesOfThreeRows()
+{
+    IntakeApp t;
+    const QStringList files = threeFiles();
+    t.fill(files);
+    t.app.list.setText(1, colAfter, QStringLiteral("新しい"));
+    t.app.list.setText(1, colExt, QStringLiteral("md"));
+    t.app.list.setText(3, colExt, QStringLiteral("jpg"));
+
+    t.ui.fileNames << path(QStringLiteral("list"));
+    saveListCommand(t.app);
+
+    QFile f(path(QStringLiteral("list.vmr")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray dir = QFile::encodeName(m_dir->path());
+    // 新しい and 第 in code page 932.
+    const QByteArray expected = "4\r\n"
+                                "\"\x90\x56\x82\xb5\x82\xa2\",\"md\",\""
+        + dir
+        + "/a.txt\"\r\n"
+          "\"\",\"\",\""
+        + dir
+        + "/b.tar.gz\"\r\n"
+          "\"\",\"jpg\",\""
+        + dir + "/\x91\xe6" + "c\"\r\n";
+    QCOMPARE(f.readAll(), expected);
+    const QList<ScriptedUserInterface::Shown> save = t.ui.shownOfKind(QStringLiteral("save"));
+    QCOMPARE(save.size(), 1);
+    QCOMPARE(save.at(0).text, QStringLiteral("vmr(Vemora Save File)|*.vmr|"));
+    QCOMPARE(save.at(0).title, QStringLiteral("ファイルの保存"));
+    QCOMPARE(save.at(0).label, QStringLiteral("overwrite"));
+}
+
+void TestSaveFile::textsOutsideCodePage932RoundTrip()
+{
+    SaveData data;
+    data.count = 3;
+    data.records = { { QStringLiteral("café \"quoted\""), QStringLiteral("tx,t"), QStringLiteral("/a/b\r\nc") },
+        { QStringLiteral("😀"), QString(), QStringLiteral("/日本/語") } };
+    const QString file = path(QStringLiteral("u.vmr"));
+    QVERIFY(writeSaveData(file, data));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.peek(3) == QByteArray("\xEF\xBB\xBF"));
+
+    const std::optional<SaveData> back = readSaveFile(file);
+    QVERIFY(back);
+    QCOMPARE(back->count, 3);
+    QCOMPARE(back->records.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(back->records.at(i).name, data.records.at(i).name);
+        QCOMPARE(back->records.at(i).ext, data.records.at(i).ext);
+        QCOMPARE(back->records.at(i).path, data.records.at(i).path);
+    }
+}
+
+void TestSaveFile::saveCommandAppendsExtension_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension gets .vmr") << "list"
+                                            << "list.vmr";
+    QTest::newRow(".vmr kept") << "list.vmr"
+                               << "list.vmr";
+    QTest::newRow("test is case-sensitive") << "List.VMR"
+                                            << "List.VMR.vmr";
+    QTest::newRow(".vmr anywhere in the name counts") << "a.vmr.old"
+                                                      << "a.vmr.old";
+    QTest::newRow("only the name part is looked at") << "d.vmr/list"
+                                                     << "d.vmr/list.vmr";
+}
+
+void TestSaveFile::saveCommandAppendsExtension()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QDir(m_dir->path()).mkdir(QStringLiteral("d.vmr"));
+    IntakeApp t;
+    t.fill(threeFiles());
+    t.ui.fileNames << path(chosen);
+    saveListCommand(t.app);
+    QVERIFY(QFileInfo(path(written)).isFile());
+    const QStringList vmrs
+        = QDir(m_dir->path()).entryList({ QStringLiteral("*vmr*"), QStringLiteral("*VMR*") }, QDir::Files);
+    QCOMPARE(vmrs.size(), written.contains(QLatin1Char('/')) ? 0 : 1);
+}
+
+void TestSaveFile::failedSaveKeepsOldFile()
+{
+    IntakeApp t;
+    t.fill(threeFiles());
+    // A folder in the way: the write fails and nothing of it is left behind.
+    const QString blocked = path(QStringLiteral("blocked.vmr"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("blocked.vmr")));
+    makeFile(blocked + QStringLiteral("/keep"), "old");
+    QVERIFY(!writeSaveData(blocked, listRecords(t.app.list)));
+    QVERIFY(QFileInfo(blocked).isDir());
+    QVERIFY(!writeSaveData(path(QStringLiteral("no/such/folder.vmr")), listRecords(t.app.list)));
+    QCOMPARE(QDir(m_dir->path()).entryList({ QStringLiteral("*.vmr*") }, QDir::Files), QStringList());
+}
+
+void TestSaveFile::readBackReplacing()
+{
+    IntakeApp t;
+    const QStringList files = threeFiles();
+    t.fill(files);
+    t.app.list.setText(2, colAfter, QStringLiteral("名前"));
+    t.app.list.setText(2, colExt, QStringLiteral("zip"));
+    const QStringList before = t.rows();
+    const QString file = path(QStringLiteral("l.vmr"));
+    QVERIFY(writeSaveData(file, listRecords(t.app.list)));
+
+    IntakeApp r;
+    r.ui.fileNames << file;
+    readListCommand(r.app);
+    QCOMPARE(r.rows(), before);
+    QCOMPARE(r.app.list.text(3, colNumber), QStringLiteral("3"));
+    QVERIFY(r.app.state.listHasFiles);
+    QCOMPARE(r.ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 0);
+    QCOMPARE(r.ui.shown.at(0).text, QStringLiteral("vmr(Vemora save file)|*.vmr|"));
+    QCOMPARE(r.ui.shown.at(0).title, QString());
+    QCOMPARE(r.ui.shownOfKind(QStringLiteral("report")).size(), 0);
+
+    // Read again into the filled list with Yes: replaced, same rows.
+    r.ui.fileNames << file;
+    r.ui.answers << Answer::Yes;
+    readListCommand(r.app);
+    QCOMPARE(r.rows(), before);
+    QCOMPARE(r.ui.shownOfKind(QStringLiteral("yesNoCancel")).at(0).text,
+        QStringLiteral("リストをクリアしてから読み込みますか？"));
+}
+
+void TestSaveFile::readBackAppendingReportsDuplicates()
+{
+    const QStringList files = threeFiles();
+    IntakeApp t;
+    t.fill(files);
+    const QString file = path(QStringLiteral("l.vmr"));
+    QVERIFY(writeSaveData(file, listRecords(t.app.list)));
+
+    IntakeApp r;
+    // A path differing only in case is not a duplicate.
+    const QString upper = makeFile(path(QStringLiteral("A.txt")));
+    r.fill({ files.at(1), upper });
+    r.ui.fileNames << file;
+    r.ui.answers << Answer::No;
+    readListCommand(r.app);
+    QCOMPARE(r.paths(), QStringList({ files.at(1), upper, files.at(0), files.at(2) }));
+    QCOMPARE(r.app.list.text(4, colNumber), QStringLiteral("4"));
+    const QList<ScriptedUserInterface::Shown> reports = r.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.at(0).title, QStringLiteral("重複ファイル"));
+    QCOMPARE(reports.at(0).label, QStringLiteral("以下のファイルが重複していました"));
+    QCOMPARE(reports.at(0).text, crlfJoined({ files.at(1) }));
+}
+
+void TestSaveFile::missingFilesCloseUp_data()
+{
+    QTest::addColumn<bool>("appending");
+    QTest::newRow("replacing") << false;
+    QTest::newRow("appending") << true;
+}
+
+void TestSaveFile::missingFilesCloseUp()
+{
+    QFETCH(bool, appending);
+    const QStringList files = threeFiles();
+    IntakeApp t;
+    t.fill(files);
+    t.app.list.setText(3, colAfter, QStringLiteral("third"));
+    const QString file = path(QStringLiteral("l.vmr"));
+    QVERIFY(writeSaveData(file, listRecords(t.app.list)));
+    QVERIFY(QFile::remove(files.at(1)));
+
+    IntakeApp r;
+    const QString other = makeFile(path(QStringLiteral("other")));
+    QStringList expected = { files.at(0), files.at(2) };
+    if (appending) {
+        r.fill({ other });
+        expected.prepend(other);
+        r.ui.answers << Answer::No;
+    }
+    r.ui.fileNames << file;
+    readListCommand(r.app);
+    QCOMPARE(r.paths(), expected);
+    QCOMPARE(r.app.list.text(int(expected.size()), colAfter), QStringLiteral("third"));
+    const QList<ScriptedUserInterface::Shown> reports = r.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.at(0).title, QStringLiteral("存在しないファイル"));
+    QCOMPARE(reports.at(0).label, QStringLiteral("以下のファイルが存在しませんでした"));
+    QCOMPARE(reports.at(0).text, crlfJoined({ files.at(1) }));
+}
+
+void TestSaveFile::countOneResetsList()
+{
+    const QString file = makeFile(path(QStringLiteral("empty.vmr")), "1\r\n");
+    IntakeApp r;
+    r.fill(threeFiles());
+    r.app.list.setText(1, colAfter, QStringLiteral("x"));
+    r.ui.fileNames << file;
+    r.ui.answers << Answer::Yes;
+    readListCommand(r.app);
+    QCOMPARE(r.app.list.rows(), 21);
+    QCOMPARE(r.rows(), QStringList(20, QStringLiteral("||||")));
+    QCOMPARE(r.app.list.text(20, colNumber), QStringLiteral("20"));
+    QCOMPARE(r.app.list.text(0, colBefore), QStringLiteral("変換前"));
+    QVERIFY(!r.app.state.listHasFiles);
+}
+
+void TestSaveFile::cancelLeavesListAlone()
+{
+    const QStringList files = threeFiles();
+    IntakeApp t;
+    t.fill(files);
+    const QString file = path(QStringLiteral("l.vmr"));
+    QVERIFY(writeSaveData(file, listRecords(t.app.list)));
+    IntakeApp r;
+    r.fill({ files.at(0) });
+    const QStringList before = r.rows();
+    r.ui.fileNames << file;
+    r.ui.answers << Answer::Cancel;
+    readListCommand(r.app);
+    QCOMPARE(r.rows(), before);
+    QCOMPARE(r.ui.shownOfKind(QStringLiteral("report")).size(), 0);
+}
+
+void TestSaveFile::brokenFilesLeaveListUntouched_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("truncated: count 4, two records") << QByteArray("4\r\n\"\",\"\",\"/a\"\r\n\"\",\"\",\"/b\"\r\n");
+    QTest::newRow("truncated inside a record") << QByteArray("2\r\n\"\",\"\"");
+    QTest::newRow("count is text") << QByteArray("\"abc\"\r\n\"\",\"\",\"/a\"\r\n");
+    QTest::newRow("count has trailing letters") << QByteArray("2x\r\n\"\",\"\",\"/a\"\r\n");
+    QTest::newRow("count 0") << QByteArray("0\r\n");
+    QTest::newRow("count -1") << QByteArray("-1\r\n\"\",\"\",\"/a\"\r\n");
+    QTest::newRow("count 99999 beyond 16 bits") << QByteArray("99999\r\n\"\",\"\",\"/a\"\r\n");
+    QTest::newRow("count beyond 64 bits") << QByteArray("99999999999999999999999\r\n");
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char((i * 7919 + 13) & 0xff));
+    QTest::newRow("binary garbage") << garbage;
+    QTest::newRow("lone quote") << QByteArray("\"");
+}
+
+void TestSaveFile::brokenFilesLeaveListUntouched()
+{
+    QFETCH(QByteArray, content);
+    const QString file = makeFile(path(QStringLiteral("bad.vmr")), content);
+    IntakeApp r;
+    const QString kept = makeFile(path(QStringLiteral("kept.txt")));
+    r.fill({ kept });
+    const QStringList before = r.rows();
+    r.ui.fileNames << file;
+    r.ui.answers << Answer::Yes;
+    readListCommand(r.app);
+    QCOMPARE(r.rows(), before);
+    QCOMPARE(r.ui.shown.size(), 1); // the open dialog, nothing after it
+
+    QBuffer buffer(&content);
+    QVERIFY(!readSaveFile(buffer));
+}
+
+void TestSaveFile::readingPastCapacityReportsTheRest()
+{
+    // Records are not compared with each other, so one real file serves for all.
+    const QString real = makeFile(path(QStringLiteral("f.txt")));
+    const QString kept = makeFile(path(QStringLiteral("kept.txt")));
+    SaveData data;
+    const int total = RenameList::MaxDataRows + 2;
+    data.count = total + 1;
+    for (int i = 0; i < total; ++i)
+        data.records.append(
+            { QString(), QString(), i < RenameList::MaxDataRows - 1 ? real : real + QStringLiteral("") });
+    data.records[RenameList::MaxDataRows - 1].path = kept; // a duplicate of the listed row
+    const QString file = path(QStringLiteral("big.vmr"));
+    QVERIFY(writeSaveData(file, data));
+
+    IntakeApp r;
+    r.fill({ kept });
+    r.ui.fileNames << file;
+    r.ui.answers << Answer::No;
+    readListCommand(r.app);
+    QCOMPARE(r.app.list.rows(), RenameList::MaxRows);
+    QCOMPARE(r.app.list.text(RenameList::MaxDataRows, colPath), real);
+    const QList<ScriptedUserInterface::Shown> reports = r.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 2);
+    QCOMPARE(reports.at(0).title, QStringLiteral("重複ファイル"));
+    QCOMPARE(reports.at(0).text, crlfJoined({ kept }));
+    QCOMPARE(reports.at(1).title, QStringLiteral("取り込めなかったファイル"));
+    QCOMPARE(reports.at(1).label,
+        QStringLiteral("リストの上限（5460件）を超えたため、以下のファイルは取り込まれませんでした"));
+    // 5459 of the 5461 non-duplicates fit after the listed row.
+    QCOMPARE(reports.at(1).text, crlfJoined({ real, real }));
+}
+
+QTEST_GUILESS_MAIN(TestSaveFile)
+#include "tst_savefile.moc"
