@@ -1,0 +1,185 @@
+#include "serial/serialtemplate.h"
+
+#include "list/renamelist.h"
+#include "serial/kanjinumeral.h"
+
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isMarker(QChar c)
+{
+    return c == QLatin1Char('2') || c == QLatin1Char('3') || c == QLatin1Char('k');
+}
+
+/// Length of the tag that starts with the "<" at index q, 0 when none does.
+qsizetype tagLengthAt(QStringView text, qsizetype q)
+{
+    const qsizetype n = text.size();
+    auto at = [&](qsizetype i) { return i < n ? text.at(i) : QChar(); };
+    const QChar letter = at(q + 1);
+    if (letter == QLatin1Char('s') || letter == QLatin1Char('o'))
+        return at(q + 2) == QLatin1Char('>') ? 3 : 0;
+    if (letter != QLatin1Char('m') && letter != QLatin1Char('n'))
+        return 0;
+    if (at(q + 2) == QLatin1Char('>'))
+        return 3;
+    if (!isMarker(at(q + 2)))
+        return 0;
+    if (at(q + 3) == QLatin1Char('>'))
+        return 4;
+    const QChar sign = at(q + 3);
+    if ((sign != QLatin1Char('+') && sign != QLatin1Char('-')) || !isAsciiDigit(at(q + 4)))
+        return 0;
+    for (qsizetype i = q + 5; i <= q + 8; ++i) {
+        const QChar c = at(i);
+        if (c == QLatin1Char('>'))
+            return i - q + 1;
+        if (!isAsciiDigit(c))
+            return 0;
+    }
+    return 0; // five or more offset digits
+}
+
+/// A number tag taken apart once, so that its rows cost one append each.
+struct NumberTag {
+    bool valid = false;
+    bool runningNumber = false; // "m": the list row; "n": the position in the selection
+    QChar marker; // '2', '3', 'k' or null
+    int offset = 0; // signed
+
+    static NumberTag parse(QStringView tag)
+    {
+        NumberTag t;
+        if (tag.size() < 3 || tag.front() != QLatin1Char('<') || tag.back() != QLatin1Char('>')
+            || tagLengthAt(tag, 0) != tag.size())
+            return t;
+        const QChar letter = tag.at(1);
+        if (letter != QLatin1Char('m') && letter != QLatin1Char('n'))
+            return t;
+        t.valid = true;
+        t.runningNumber = letter == QLatin1Char('m');
+        if (tag.size() >= 4)
+            t.marker = tag.at(2);
+        if (tag.size() >= 6) {
+            int value = 0;
+            for (qsizetype i = 4; i < tag.size() - 1; ++i)
+                value = value * 10 + (tag.at(i).unicode() - '0');
+            t.offset = tag.at(3) == QLatin1Char('-') ? -value : value;
+        }
+        return t;
+    }
+
+    void appendValue(QString &out, int value) const
+    {
+        if (value < 0)
+            value = 0;
+        if (marker == QLatin1Char('k')) {
+            out.append(toKanjiNumeral(value));
+            return;
+        }
+        char digits[16];
+        int len = 0;
+        int v = value;
+        do {
+            digits[sizeof digits - 1 - len++] = char('0' + v % 10);
+            v /= 10;
+        } while (v > 0);
+        const int width = marker == QLatin1Char('2') ? 2 : marker == QLatin1Char('3') ? 3 : 1;
+        for (int i = len; i < width; ++i)
+            out.append(QLatin1Char('0'));
+        out.append(QLatin1String(digits + sizeof digits - len, len));
+    }
+
+    int value(int top, int i) const { return (runningNumber ? top + i : i + 1) + offset; }
+};
+
+QString textBeforeFirstDot(const QString &name)
+{
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    // A name without "." keeps all of it: it is the whole name.
+    return dot < 0 ? name : name.left(dot);
+}
+
+} // namespace
+
+SerialTag findNextTag(QStringView text, qsizetype from)
+{
+    qsizetype q = from;
+    while ((q = text.indexOf(QLatin1Char('<'), q)) >= 0) {
+        const qsizetype len = tagLengthAt(text, q);
+        if (len > 0)
+            return { int(q + 1), text.mid(q, len).toString() };
+        ++q;
+    }
+    return {};
+}
+
+SerialTag findNextTag(const QString &text)
+{
+    return findNextTag(QStringView(text), 0);
+}
+
+QStringList expandNumberTag(const QString &tag, int top, int count)
+{
+    QStringList out;
+    if (count <= 0)
+        return out;
+    out.reserve(count);
+    const NumberTag t = NumberTag::parse(tag);
+    for (int i = 0; i < count; ++i) {
+        QString s;
+        if (t.valid)
+            t.appendValue(s, t.value(top, i));
+        out.append(s);
+    }
+    return out;
+}
+
+QStringList expandTemplate(const QString &templateText, int top, int count, const CellReader &cells)
+{
+    QStringList results;
+    if (count <= 0)
+        return results;
+    results.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        results.append(QString());
+        results.last().reserve(templateText.size() + 16);
+    }
+
+    const QStringView tmpl(templateText);
+    qsizetype pos = 0;
+    for (;;) {
+        const SerialTag tag = findNextTag(tmpl, pos);
+        const qsizetype end = tag.position == 0 ? tmpl.size() : tag.position - 1;
+        if (end > pos) {
+            const QStringView literal = tmpl.mid(pos, end - pos);
+            for (QString &r : results)
+                r.append(literal);
+        }
+        if (tag.position == 0)
+            break;
+
+        if (tag.text == QLatin1String("<s>")) {
+            for (int i = 0; i < count; ++i)
+                results[i].append(cells(top + i, colAfter));
+        } else if (tag.text == QLatin1String("<o>")) {
+            for (int i = 0; i < count; ++i)
+                results[i].append(textBeforeFirstDot(cells(top + i, colBefore)));
+        } else {
+            const NumberTag t = NumberTag::parse(tag.text);
+            for (int i = 0; i < count; ++i)
+                t.appendValue(results[i], t.value(top, i));
+        }
+        pos = end + tag.text.size();
+    }
+    return results;
+}
+
+QStringList expandTemplate(const QString &templateText, int top, int count, const RenameList &list)
+{
+    return expandTemplate(templateText, top, count, [&list](int row, int col) { return list.text(row, col); });
+}

@@ -1,0 +1,380 @@
+#include "scriptedserialquestions.h"
+#include "scripteduserinterface.h"
+
+#include "list/listoperations.h"
+#include "serial/serialnumbering.h"
+#include "settings/settings.h"
+#include "settings/settingsfile.h"
+#include "window/appstate.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using Button = ScriptedSerialQuestions::Button;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList column(const RenameList &list, int col, int first, int last)
+{
+    QStringList out;
+    for (int r = first; r <= last; ++r)
+        out << list.text(r, col);
+    return out;
+}
+
+} // namespace
+
+class TestSerialNumbering : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<AppState> m_app;
+    ScriptedUserInterface m_ui;
+    ScriptedSerialQuestions m_questions;
+
+    AppState &app() { return *m_app; }
+
+    // A list of files in rows 1..files, 20 data rows in all.
+    void loadFiles(int files)
+    {
+        resetList(app());
+        renumberRows(app().list);
+        for (int r = 1; r <= files; ++r) {
+            app().list.setText(r, colBefore, QStringLiteral("f%1.txt").arg(r));
+            app().list.setText(r, colPath, QStringLiteral("/d/f%1.txt").arg(r));
+        }
+        markListLoaded(app());
+    }
+
+    std::optional<SerialLine> line4() { return readSerialLine(readAll(app().settingsPath())); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        QVERIFY(m_dir->isValid());
+        m_app = std::make_unique<AppState>();
+        m_app->dataDir = m_dir->path();
+        m_ui = ScriptedUserInterface();
+        m_questions = ScriptedSerialQuestions();
+        m_app->ui = &m_ui;
+        m_app->serialQuestions = &m_questions;
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(m_questions.unexpected, 0);
+        QCOMPARE(m_ui.unexpected, QStringList());
+        m_app.reset();
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void numbersSelectedRows_data()
+    {
+        QTest::addColumn<QString>("templateText");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("rowSel");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("<m> on rows 3 to 5 is the row number")
+            << QStringLiteral("<m>") << 3 << 5 << QStringList { "3", "4", "5" };
+        QTest::newRow("<n> on rows 3 to 5 counts from 1")
+            << QStringLiteral("<n>") << 3 << 5 << QStringList { "1", "2", "3" };
+        QTest::newRow("img_<n2>") << QStringLiteral("img_<n2>") << 1 << 3
+                                  << QStringList { "img_01", "img_02", "img_03" };
+        QTest::newRow("kanji numerals") << QStringLiteral("第<nk>話") << 1 << 2 << QStringList { "第一話", "第二話" };
+        QTest::newRow("rows without files are numbered too")
+            << QStringLiteral("<m>") << 18 << 20 << QStringList { "18", "19", "20" };
+        QTest::newRow("extent above the anchor numbers from the upper edge")
+            << QStringLiteral("<m>:<n>") << 5 << 3 << QStringList { "3:1", "4:2", "5:3" };
+    }
+
+    void numbersSelectedRows()
+    {
+        QFETCH(QString, templateText);
+        QFETCH(int, row);
+        QFETCH(int, rowSel);
+        QFETCH(QStringList, expected);
+        loadFiles(6);
+        app().list.selectBlock(row, colAfter, rowSel, colAfter);
+        m_questions.presses.enqueue({ Button::Ok, templateText, 0 });
+        m_questions.previewAnswers.enqueue(true);
+
+        runSerialNumbering(app());
+
+        const int top = qMin(row, rowSel);
+        const int bottom = qMax(row, rowSel);
+        QCOMPARE(column(app().list, colAfter, top, bottom), expected);
+        QCOMPARE(m_questions.previews, QStringList { expected.join(QLatin1String("\r\n")) + QLatin1String("\r\n") });
+        // Nothing outside the selection.
+        QCOMPARE(app().list.text(top - 1, colAfter), top == 1 ? QStringLiteral("変換後") : QString());
+        QCOMPARE(app().list.text(bottom + 1, colAfter), QString());
+        QCOMPARE(column(app().list, colExt, 1, 20), QStringList(20, QString()));
+        QVERIFY(app().state.renamePending);
+        QVERIFY(app().commands.isEnabled(QStringLiteral("mFileN")));
+    }
+
+    void sReadsTheOldTextsOfTheRowsItOverwrites()
+    {
+        loadFiles(3);
+        app().list.setText(1, colAfter, QStringLiteral("a"));
+        app().list.setText(2, colAfter, QStringLiteral("b"));
+        app().list.selectBlock(1, colAfter, 3, colAfter);
+        m_questions.presses.enqueue({ Button::Ok, QStringLiteral("<s>_<o>"), 0 });
+        m_questions.previewAnswers.enqueue(true);
+        runSerialNumbering(app());
+        QCOMPARE(column(app().list, colAfter, 1, 3), (QStringList { "a_f1", "b_f2", "_f3" }));
+    }
+
+    void extensionTargetWritesTheExtensionColumn()
+    {
+        loadFiles(2);
+        app().list.selectBlock(1, colExt, 2, colExt);
+        m_questions.presses.enqueue({ Button::Ok, QStringLiteral("<n3>"), 1 });
+        m_questions.previewAnswers.enqueue(true);
+        runSerialNumbering(app());
+        QCOMPARE(column(app().list, colExt, 1, 2), (QStringList { "001", "002" }));
+        QCOMPARE(column(app().list, colAfter, 1, 2), (QStringList { "", "" }));
+        QCOMPARE(app().settings.serialTarget, 1);
+        QCOMPARE(line4()->target, 1);
+        QCOMPARE(line4()->templateText, QStringLiteral("<n3>"));
+    }
+
+    void headerRowIsNeverNumbered()
+    {
+        loadFiles(3);
+        app().list.selectBlock(0, colAfter, 2, colAfter); // a right-click on the header made row 0 current
+        m_questions.presses.enqueue({ Button::Ok, QStringLiteral("<m>"), 0 });
+        m_questions.previewAnswers.enqueue(true);
+        runSerialNumbering(app());
+        QCOMPARE(app().list.text(0, colAfter), QStringLiteral("変換後"));
+        QCOMPARE(column(app().list, colAfter, 1, 2), (QStringList { "1", "2" }));
+        QCOMPARE(m_questions.previews, QStringList { QStringLiteral("1\r\n2\r\n") });
+    }
+
+    void onlyTheHeaderRowSelectedDoesNothing()
+    {
+        loadFiles(3);
+        app().list.selectBlock(0, colAfter, 0, colAfter);
+        runSerialNumbering(app());
+        QCOMPARE(m_questions.setups.size(), 0);
+        QCOMPARE(app().list.text(0, colAfter), QStringLiteral("変換後"));
+        QVERIFY(!app().state.renamePending);
+    }
+
+    void cancelledPreviewWritesNothingButMarksPending()
+    {
+        loadFiles(3);
+        app().list.selectBlock(1, colAfter, 3, colAfter);
+        m_questions.presses.enqueue({ Button::Ok, QStringLiteral("<m>"), 0 });
+        m_questions.previewAnswers.enqueue(false);
+        runSerialNumbering(app());
+        QCOMPARE(m_questions.previews.size(), 1);
+        QCOMPARE(column(app().list, colAfter, 1, 3), (QStringList { "", "", "" }));
+        QVERIFY(app().state.renamePending);
+        QVERIFY(app().commands.isEnabled(QStringLiteral("mFileN")));
+    }
+
+    void dialogClosedWithoutTemplateChangesNothingButLine4_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("キャンセル") << int(Button::Cancel) << QStringLiteral("typed <n2>");
+        QTest::newRow("close box") << int(Button::CloseBox) << QStringLiteral("other <m>");
+        QTest::newRow("OK with an empty template") << int(Button::Ok) << QString();
+    }
+
+    void dialogClosedWithoutTemplateChangesNothingButLine4()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, text);
+        loadFiles(3);
+        app().list.selectBlock(1, colAfter, 3, colExt);
+        m_questions.presses.enqueue({ Button(button), text, 1 });
+        runSerialNumbering(app());
+        QCOMPARE(m_questions.previews.size(), 0);
+        QCOMPARE(column(app().list, colAfter, 1, 3), (QStringList { "", "", "" }));
+        QVERIFY(!app().state.renamePending);
+        QVERIFY(!app().commands.isEnabled(QStringLiteral("mFileN")));
+        const QByteArray file = readAll(app().settingsPath());
+        QCOMPARE(file.count("\r\n"), 4);
+        QCOMPARE(line4()->target, 1);
+        QCOMPARE(line4()->templateText, text);
+        // Lines 1 to 3 are the settings the dialog read.
+        Settings reread;
+        readSettings(reread, file, false);
+        QCOMPARE(reread.pasteSplitChar, Settings::defaults().pasteSplitChar);
+        QCOMPARE(reread.folderDepth, Settings::defaults().folderDepth);
+    }
+
+    void openingReReadsTheFileAndReopensWithTheLastText()
+    {
+        loadFiles(2);
+        Settings onDisk = Settings::defaults();
+        onDisk.folderDepth = 3;
+        QVERIFY(writeAll(app().settingsPath(), settingsFileBytes(onDisk, SerialLine { 1, QStringLiteral("x<m>") })));
+        app().list.selectBlock(1, colAfter, 2, colExt);
+        m_questions.presses.enqueue({ Button::Cancel, QStringLiteral("kept <n>"), 0 });
+        runSerialNumbering(app());
+        QCOMPARE(m_questions.setups.size(), 1);
+        QCOMPARE(m_questions.setups.at(0).templateText, QStringLiteral("x<m>"));
+        QCOMPARE(m_questions.setups.at(0).target, 1);
+        QCOMPARE(app().settings.folderDepth, 3);
+
+        // The next opening shows what the box held when it closed, and the target chosen then.
+        m_questions.presses.enqueue({ Button::Cancel, QStringLiteral("kept <n>"), 0 });
+        runSerialNumbering(app());
+        QCOMPARE(m_questions.setups.at(1).templateText, QStringLiteral("kept <n>"));
+        QCOMPARE(m_questions.setups.at(1).target, 0);
+    }
+
+    void unwritableSettingsFileDoesNotStopTheCommand()
+    {
+        loadFiles(2);
+        QVERIFY(writeAll(m_dir->filePath(QStringLiteral("file")), "x"));
+        app().dataDir = m_dir->filePath(QStringLiteral("file/sub")); // below a file: nothing can be written
+        app().list.selectBlock(1, colAfter, 2, colAfter);
+        m_questions.presses.enqueue({ Button::Ok, QStringLiteral("<m>"), 0 });
+        m_questions.previewAnswers.enqueue(true);
+        runSerialNumbering(app());
+        QCOMPARE(column(app().list, colAfter, 1, 2), (QStringList { "1", "2" }));
+        QVERIFY(!QFile::exists(app().settingsPath()));
+        // The defaults were read instead of the missing file.
+        QCOMPARE(m_questions.setups.at(0).templateText, Settings::defaults().serialTemplate);
+    }
+
+    void refusedOkKeepsTheDialogOpen()
+    {
+        loadFiles(2);
+        app().list.selectBlock(1, colExt, 2, colExt);
+        m_questions.presses.enqueue({ Button::Ok, QStringLiteral("<s>"), 1 });
+        m_questions.presses.enqueue({ Button::Ok, QStringLiteral("a b"), 1 });
+        m_questions.presses.enqueue({ Button::Ok, QStringLiteral("j<n>"), 1 });
+        m_questions.previewAnswers.enqueue(true);
+        runSerialNumbering(app());
+        QCOMPARE(m_ui.shown.size(), 2);
+        QCOMPARE(m_ui.shown.at(0).kind, QStringLiteral("message"));
+        QCOMPARE(m_ui.shown.at(0).text,
+            QStringLiteral("入力先が拡張子の時　変数 <mk> <nk> <o> <s> は使えません。\r\n文字列から削除してください"));
+        QCOMPARE(m_ui.shown.at(0).title, QStringLiteral("Vemora"));
+        QCOMPARE(m_ui.shown.at(1).kind, QStringLiteral("message"));
+        QCOMPARE(m_ui.shown.at(1).text, QStringLiteral("拡張子に使用できない文字が含まれています。"));
+        QCOMPARE(m_ui.shown.at(1).title, QStringLiteral("Vemora"));
+        QCOMPARE(column(app().list, colExt, 1, 2), (QStringList { "j1", "j2" }));
+    }
+
+    void dialogSetupFollowsTheSelection_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("colSel");
+        QTest::addColumn<int>("lastTarget");
+        QTest::addColumn<bool>("nameEnabled");
+        QTest::addColumn<bool>("extEnabled");
+        QTest::addColumn<int>("target");
+        QTest::newRow("変換後 only: 拡張子 disabled") << 2 << 2 << 1 << true << false << 0;
+        QTest::newRow("from 変換前 to 変換後: 拡張子 disabled") << 1 << 2 << 1 << true << false << 0;
+        QTest::newRow("拡張子 only: 変更後 disabled") << 3 << 3 << 0 << false << true << 1;
+        QTest::newRow("from 拡張子 rightwards: 変更後 disabled") << 3 << 5 << 0 << false << true << 1;
+        QTest::newRow("both columns, last choice 拡張子") << 2 << 3 << 1 << true << true << 1;
+        QTest::newRow("both columns, last choice 変更後") << 2 << 3 << 0 << true << true << 0;
+        QTest::newRow("whole rows") << 1 << 5 << 1 << true << true << 1;
+    }
+
+    void dialogSetupFollowsTheSelection()
+    {
+        QFETCH(int, col);
+        QFETCH(int, colSel);
+        QFETCH(int, lastTarget);
+        QFETCH(bool, nameEnabled);
+        QFETCH(bool, extEnabled);
+        QFETCH(int, target);
+        RenameList list;
+        list.selectBlock(1, col, 3, colSel);
+        Settings settings = Settings::defaults();
+        settings.serialTarget = lastTarget;
+        const SerialDialogSetup setup = serialDialogSetup(list, settings);
+        QCOMPARE(setup.nameTargetEnabled, nameEnabled);
+        QCOMPARE(setup.extensionTargetEnabled, extEnabled);
+        QCOMPARE(setup.target, target);
+        QCOMPARE(setup.templateText, settings.serialTemplate);
+    }
+
+    void okCheck_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("check");
+        const int ok = int(SerialTemplateCheck::Accepted);
+        const int tag = int(SerialTemplateCheck::ExtensionTagNotAllowed);
+        const int chr = int(SerialTemplateCheck::ExtensionCharacterNotAllowed);
+        QTest::newRow("変更後 accepts anything") << QStringLiteral("第<nk> <s>　<o>|") << 0 << ok;
+        QTest::newRow("拡張子: <s>") << QStringLiteral("a<s>") << 1 << tag;
+        QTest::newRow("拡張子: <o>") << QStringLiteral("<o>") << 1 << tag;
+        QTest::newRow("拡張子: <mk> tag") << QStringLiteral("<mk+3>") << 1 << tag;
+        QTest::newRow("拡張子: <nk> tag") << QStringLiteral("<nk>") << 1 << tag;
+        QTest::newRow("拡張子: <mk that starts no tag") << QStringLiteral("<mkx") << 1 << tag;
+        QTest::newRow("拡張子: tag message comes before character message") << QStringLiteral("あ<s>") << 1 << tag;
+        QTest::newRow("拡張子: upper-case <S> is only characters") << QStringLiteral("<S>") << 1 << ok;
+        QTest::newRow("拡張子: a space") << QStringLiteral("a b") << 1 << chr;
+        QTest::newRow("拡張子: a kanji") << QStringLiteral("番<n>") << 1 << chr;
+        QTest::newRow("拡張子: number tags and letters") << QStringLiteral("t<m><n2><n3+5>") << 1 << ok;
+        QTest::newRow("拡張子: empty text") << QString() << 1 << ok;
+    }
+
+    void okCheck()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, target);
+        QFETCH(int, check);
+        QCOMPARE(int(checkSerialTemplate(text, target)), check);
+    }
+
+    void extensionCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("lowest: *") << QStringLiteral("*") << true;
+        QTest::newRow("highest: {") << QStringLiteral("{") << true;
+        QTest::newRow("letters digits and tag signs") << QStringLiteral("Jpg_1<m2+3>-") << true;
+        QTest::newRow("space") << QStringLiteral(" ") << false;
+        QTest::newRow("closing parenthesis, 41") << QStringLiteral("a)") << false;
+        QTest::newRow("exclamation mark, 33") << QStringLiteral("!") << false;
+        QTest::newRow("vertical bar, 124") << QStringLiteral("|") << false;
+        QTest::newRow("tilde, 126") << QStringLiteral("~") << false;
+        QTest::newRow("tab") << QStringLiteral("\t") << false;
+        QTest::newRow("full-width letter") << QStringLiteral("ａ") << false;
+        QTest::newRow("half-width katakana") << QStringLiteral("ｱ") << false;
+        QTest::newRow("accented letter") << QStringLiteral("é") << false;
+    }
+
+    void extensionCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(isValidExtensionText(text), valid);
+    }
+
+    void extensionUnusableCaptions()
+    {
+        QCOMPARE(extensionUnusableLabels(), (QStringList { "Label3", "Label6", "Label7", "Label12" }));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSerialNumbering)
+#include "tst_serialnumbering.moc"
