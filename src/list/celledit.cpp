@@ -1,13 +1,133 @@
 #include "list/celledit.h"
 
+#include "list/editbox.h"
+#include "list/listoperations.h"
 #include "window/appstate.h"
+#include "window/userinterface.h"
 
-void beginCellEdit(AppState &)
+const char *const invalidExtensionWarning = "拡張子には　「0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n"
+                                            "abcdefghijklmnopqrstuvwxyz」以外の文字は使えません";
+
+namespace {
+
+int measureText(const AppState &app, const QString &text)
 {
+    return app.measure ? app.measure(text) : 0;
 }
-void commitCellEdit(AppState &)
+
+bool isExtensionChar(QChar ch)
 {
+    const ushort u = ch.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
 }
-void validateExtensions(AppState &, int, int)
+
+} // namespace
+
+void beginCellEdit(AppState &app)
 {
+    EditBox *box = app.editBox;
+    RenameList &list = app.list;
+    const int col = list.col();
+    if (!box || (col != colAfter && col != colExt))
+        return;
+    // The header row is current after a right-click on it; its texts must
+    // never be edited.
+    if (list.row() < 1)
+        return;
+
+    const QRect cell = app.cellRect ? app.cellRect(list.row(), col) : QRect();
+    box->setGeometryTwips(QRect(cell.left() + 20, cell.top() + 435, list.colWidth(col) - 50, cell.height() - 10));
+    box->setVisible(true);
+    box->setFocus();
+    editBoxGotFocus(app);
+
+    const QString text = list.currentText();
+    if (!text.isEmpty()) {
+        box->setText(text);
+        editBoxTextChanged(app);
+        box->setSelection(0, int(text.size()));
+    }
+
+    if (col == colExt) {
+        box->setMaxLength(3);
+        box->setInputMethodOff(true);
+    } else {
+        box->setMaxLength(256);
+        // Turned back on: left off, Japanese names could no longer be typed
+        // once an extension had been edited.
+        box->setInputMethodOff(false);
+    }
+}
+
+void editBoxTextChanged(AppState &app)
+{
+    EditBox *box = app.editBox;
+    if (!box)
+        return;
+    const int w = measureText(app, box->text());
+    if (w + 250 > app.list.colWidth(app.list.col())) {
+        QRect g = box->geometryTwips();
+        g.setWidth(w + 180);
+        box->setGeometryTwips(g);
+    }
+}
+
+void editBoxGotFocus(AppState &app)
+{
+    EditBox *box = app.editBox;
+    if (!box)
+        return;
+    const int w = measureText(app, box->text());
+    if (w > app.list.colWidth(app.list.col())) {
+        QRect g = box->geometryTwips();
+        g.setWidth(w + 30);
+        box->setGeometryTwips(g);
+    }
+}
+
+void editBoxEnter(AppState &app)
+{
+    RenameList &list = app.list;
+    if (list.row() + 1 >= list.rows())
+        return;
+    // LeaveCell commits into the old cell before the row changes.
+    list.setRow(list.row() + 1);
+    beginCellEdit(app);
+}
+
+void commitCellEdit(AppState &app)
+{
+    EditBox *box = app.editBox;
+    if (!box || !box->isVisible())
+        return;
+    RenameList &list = app.list;
+    const QString text = box->text();
+    list.setCurrentText(text);
+    const int w = measureText(app, text);
+    if (w > list.colWidth(list.col()))
+        list.setColWidth(list.col(), w + 200);
+    box->setText(QString());
+    box->setVisible(false);
+    validateExtensions(app, list.row(), list.row());
+    markRenamePending(app);
+}
+
+void validateExtensions(AppState &app, int first, int last)
+{
+    RenameList &list = app.list;
+    if (list.col() != colExt)
+        return;
+    bool emptied = false;
+    for (int r = first; r <= last; ++r) {
+        const QString ext = list.text(r, colExt);
+        for (QChar ch : ext) {
+            if (!isExtensionChar(ch)) {
+                list.setText(r, colExt, QString());
+                emptied = true;
+                break;
+            }
+        }
+    }
+    if (emptied && app.ui)
+        app.ui->showWarning(QString::fromUtf8(invalidExtensionWarning), QStringLiteral("Vemora"));
 }

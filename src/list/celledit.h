@@ -9,3 +9,15 @@ void commitCellEdit(AppState &app);
 /// Empties invalid extensions of rows first..last when the current column is
 /// the extension column, and warns once.
 void validateExtensions(AppState &app, int first, int last);
+
+/// The edit box's own handling while it is open. The box's widget calls these
+/// for the user's typing, focus returning to the box and Enter;
+/// beginCellEdit runs the first two itself for the changes it makes.
+void editBoxTextChanged(AppState &app);
+void editBoxGotFocus(AppState &app);
+/// Enter: commits and opens the cell below in the same column. On the last row
+/// the edit stays open.
+void editBoxEnter(AppState &app);
+
+/// The warning shown when extensions were emptied.
+extern const char *const invalidExtensionWarning;

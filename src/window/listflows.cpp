@@ -1,18 +1,92 @@
 #include "window/listflows.h"
 
+#include "files/renaming.h"
+#include "list/celledit.h"
+#include "list/listoperations.h"
 #include "window/appstate.h"
+#include "window/userinterface.h"
 
-void clearListCommand(AppState &, bool)
+namespace {
+
+const QString programTitle = QStringLiteral("Vemora");
+const QString confirmTitle = QStringLiteral("更新確認");
+const QString applyQuestion = QStringLiteral("ファイル名を更新しますか？");
+
+Answer askYesNoCancel(AppState &app, const QString &text, const QString &title)
 {
+    // Without an interface nothing can be asked; cancelling keeps the list.
+    return app.ui ? app.ui->askYesNoCancel(text, title) : Answer::Cancel;
 }
-void applyRenamesCommand(AppState &, bool)
+
+} // namespace
+
+void clearListCommand(AppState &app, bool fromToolbar)
 {
+    commitCellEdit(app);
+    if (!fromToolbar && app.list.text(1, colBefore).isEmpty())
+        return;
+    switch (askYesNoCancel(app, applyQuestion, fromToolbar ? confirmTitle : programTitle)) {
+    case Answer::Yes: {
+        bool renameCancelled = false;
+        backupAndRename(app, renameCancelled);
+        if (renameCancelled)
+            return;
+        break;
+    }
+    case Answer::No:
+        break;
+    case Answer::Cancel:
+        return;
+    }
+    app.list.clear();
+    resetList(app);
+    renumberRows(app.list);
 }
-bool confirmClose(AppState &)
+
+void applyRenamesCommand(AppState &app, bool fromToolbar)
 {
-    return true;
+    commitCellEdit(app);
+    if (!app.ui || !app.ui->askOkCancel(applyQuestion, fromToolbar ? confirmTitle : programTitle))
+        return;
+    bool renameCancelled = false;
+    backupAndRename(app, renameCancelled);
 }
-bool quitProgram(AppState &)
+
+bool confirmClose(AppState &app)
 {
-    return true;
+    if (!app.state.renamePending)
+        return true;
+    const QString text = QStringLiteral("ファイル名が更新されていません\r\nファイル名を更新しますか？");
+    switch (askYesNoCancel(app, text, confirmTitle)) {
+    case Answer::Yes: {
+        bool renameCancelled = false;
+        backupAndRename(app, renameCancelled);
+        return true;
+    }
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool quitProgram(AppState &app)
+{
+    if (!app.state.renamePending)
+        return true;
+    if (app.list.text(1, colBefore).isEmpty())
+        return true;
+    switch (askYesNoCancel(app, applyQuestion, confirmTitle)) {
+    case Answer::Yes: {
+        bool renameCancelled = false;
+        applyRenames(app, renameCancelled);
+        return true;
+    }
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
 }

@@ -1,14 +1,377 @@
 #include "window/mainwindow.h"
 
+#include "clipboard/clipboardops.h"
+#include "files/dropdialogs.h"
+#include "files/insertfile.h"
+#include "files/renamedialogs.h"
+#include "files/savefile.h"
+#include "list/celledit.h"
 #include "list/listoperations.h"
+#include "list/selectionops.h"
+#include "serial/serialdialogs.h"
+#include "serial/serialnumbering.h"
+#include "settings/optionsdialog.h"
+#include "settings/settingsfile.h"
+#include "textedit/texteditdialog.h"
+#include "window/gridevents.h"
+#include "window/lineeditbox.h"
+#include "window/listflows.h"
+#include "window/qtuserinterface.h"
+#include "window/renamegrid.h"
+#include "window/twips.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QToolBar>
+
+#include <functional>
+
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace {
+
+QPixmap renderSvg(const QString &path, int size, bool greyed)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(path);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    if (greyed) {
+        // The greyed picture: the same drawing in light grey.
+        for (int y = 0; y < size; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < size; ++x) {
+                const QColor c = QColor::fromRgba(qUnpremultiply(line[x]));
+                const int grey = 140 + qGray(c.rgb()) * 100 / 255;
+                line[x] = qPremultiply(qRgba(grey, grey, grey, c.alpha() * 3 / 5));
+            }
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+QIcon toolbarIcon(const QString &name)
+{
+    const QString path = QStringLiteral(":/icons/%1.svg").arg(name);
+    QIcon icon;
+    for (int size : { 16, 24, 32 }) {
+        icon.addPixmap(renderSvg(path, size, false), QIcon::Normal);
+        icon.addPixmap(renderSvg(path, size, true), QIcon::Disabled);
+    }
+    return icon;
+}
+
+} // namespace
+
+QFont MainWindow::listFont()
+{
+    const QStringList installed = QFontDatabase::families();
+    QString family;
+    for (const QString &candidate :
+        { QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("Noto Sans CJK JP"),
+            QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic"), QStringLiteral("VL PGothic") }) {
+        if (installed.contains(candidate)) {
+            family = candidate;
+            break;
+        }
+    }
+    QFont font;
+    if (!family.isEmpty())
+        font.setFamily(family);
+    font.setPointSize(9);
+    return font;
+}
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
 {
+    initIconResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vemora"));
+
+    createWidgets();
+    connectApp();
+    createActions();
+    createMenus();
+    createToolbar();
+
+    // Start-up: centre, empty list, numbers, settings.
+    resize(twipsToPxX(6960, this), twipsToPxY(4860, this));
+    if (const QScreen *s = screen()) {
+        const QRect area = s->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
     resetList(m_app);
     renumberRows(m_app.list);
+    m_app.dataDir = defaultDataDirectory();
+    loadSettings(m_app.settings, m_app.settingsPath(), false);
+
+    installDropDialogs(m_app, this);
+    installRenameDialogs(m_app, this);
+    installSerialDialogs(m_app, this);
+    layoutClient();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The widgets refer to m_app and the edit box adapter: they go first.
+    m_app.editBox = nullptr;
+    m_app.cellRect = nullptr;
+    m_app.measure = nullptr;
+    m_app.focusedControl = nullptr;
+    delete m_client;
+    m_client = nullptr;
+    m_app.ui = nullptr;
+}
+
+void MainWindow::createWidgets()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(m_client);
+
+    const QFont font = listFont();
+
+    m_toolbar = new QToolBar(m_client);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+
+    // An etched rule under the toolbar: dark, then light.
+    m_line1 = new QFrame(m_client);
+    m_line1->setObjectName(QStringLiteral("Line1"));
+    m_line1->setAutoFillBackground(true);
+    m_line1->setBackgroundRole(QPalette::Dark);
+    m_line2 = new QFrame(m_client);
+    m_line2->setObjectName(QStringLiteral("Line2"));
+    m_line2->setAutoFillBackground(true);
+    m_line2->setBackgroundRole(QPalette::Light);
+
+    m_grid = new RenameGrid(m_app, m_client);
+    m_grid->setObjectName(QStringLiteral("grd"));
+    m_grid->setFont(font);
+
+    m_text1 = new EditLine(m_client);
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setFont(font);
+    m_text1->hide();
+
+    m_label1 = new QLabel(m_client);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setFont(font);
+    m_label1->hide();
+
+    m_rightclick = new QMenu(QStringLiteral("右クリックメニュー"), this);
+    m_rightclick->setObjectName(QStringLiteral("rightclick"));
+    connect(m_grid, &RenameGrid::contextMenuRequested, this, [this](const QPoint &pos) { m_rightclick->exec(pos); });
+
+    m_client->installEventFilter(this);
+}
+
+void MainWindow::connectApp()
+{
+    m_ui = std::make_unique<QtUserInterface>(this);
+    m_editBox = std::make_unique<LineEditBox>(m_app, m_text1, m_grid);
+    m_app.ui = m_ui.get();
+    m_app.editBox = m_editBox.get();
+    m_app.focusedControl = [this] {
+        const QWidget *w = focusWidget();
+        return w ? w->objectName() : QString();
+    };
+    m_app.measure = [this](const QString &text) {
+        return pxToTwipsX(QFontMetrics(m_label1->font()).horizontalAdvance(text), m_label1);
+    };
+    m_app.cellRect = [this](int row, int col) { return m_grid->cellRectTwips(row, col); };
+    connectListEvents(m_app);
+}
+
+void MainWindow::createActions()
+{
+    struct Command {
+        const char *name;
+        const char *text;
+        QKeySequence shortcut;
+        std::function<void()> run;
+    };
+    AppState &app = m_app;
+    const auto clearMenu = [&app] { clearListCommand(app, false); };
+    const auto read = [&app] { readListCommand(app); };
+    const auto save = [&app] { saveListCommand(app); };
+    const auto renameMenu = [&app] { applyRenamesCommand(app, false); };
+    const auto cut = [&app] { cutSelection(app); };
+    const auto copy = [&app] { copySelection(app); };
+    const auto paste = [&app] { pasteIntoSelection(app); };
+    const auto clearCells = [&app] { clearSelectedCells(app); };
+    const auto deleteRows = [&app] { deleteSelectedRows(app); };
+    const auto textEdit = [this] { openTextEditDialog(this, m_app); };
+    const Command commands[] = {
+        { "mFileC", "リストのクリア(&N)", QKeySequence(Qt::CTRL | Qt::Key_N), clearMenu },
+        { "mReadvmr", "vmrファイルを取り込む(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), read },
+        { "mSave", "現在の状態を保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), save },
+        { "mFileFf", "フォルダから読み込む(&O)", QKeySequence(), [] {} },
+        { "mFileN", "ファイル名の更新(&R)", QKeySequence(), renameMenu },
+        { "mEnd", "終了(&X)", QKeySequence(), [this] { quit(); } },
+        { "mcut", "切り取り(&T)", QKeySequence(Qt::CTRL | Qt::Key_X), cut },
+        { "mCopy", "コピー(&C)", QKeySequence(Qt::CTRL | Qt::Key_C), copy },
+        { "mPast", "貼り付け(&P)", QKeySequence(Qt::CTRL | Qt::Key_V), paste },
+        { "mDelSel", "削除(&D)", QKeySequence(Qt::Key_Delete), clearCells },
+        { "DelLis", "行の削除(&R)", QKeySequence(Qt::CTRL | Qt::Key_L), deleteRows },
+        { "chikan", "置換(&E)", QKeySequence(Qt::CTRL | Qt::Key_H), textEdit },
+        { "mRenban", "連番入力(&C)", QKeySequence(Qt::CTRL | Qt::Key_R),
+            [&app] {
+                commitCellEdit(app);
+                runSerialNumbering(app);
+            } },
+        { "moption", "オプション(&O)", QKeySequence(), [this] { openOptionsDialog(this, m_app); } },
+        { "rCut", "切り取り(&T)", QKeySequence(), cut },
+        { "rCopy", "コピー(&C)", QKeySequence(), copy },
+        { "rPast", "貼り付け(&P)", QKeySequence(), paste },
+        { "mSounyu", "挿入(&I)", QKeySequence(), [&app] { insertFileAtRow(app); } },
+        { "rDel", "削除(&D)", QKeySequence(), clearCells },
+        { "rDelSel", "行の削除(&R)", QKeySequence(), deleteRows },
+        { "chikan2", "置換(&E)", QKeySequence(), textEdit },
+        { "rRenban", "連番入力(&C)", QKeySequence(), [&app] { runSerialNumbering(app); } },
+        { "Toolbar1_1", "リストのクリア", QKeySequence(), [&app] { clearListCommand(app, true); } },
+        { "Toolbar1_2", "vmrファイルを取り込む", QKeySequence(), read },
+        { "Toolbar1_3", "現在の状態を保存", QKeySequence(), save },
+        { "Toolbar1_4", "ファイル名の更新", QKeySequence(), [&app] { applyRenamesCommand(app, true); } },
+        { "Toolbar1_6", "切り取り", QKeySequence(), cut },
+        { "Toolbar1_7", "コピー", QKeySequence(), copy },
+        { "Toolbar1_8", "貼り付け", QKeySequence(), paste },
+        { "Toolbar1_10", "選択行を上に移動", QKeySequence(),
+            [&app] {
+                commitCellEdit(app);
+                moveRowsUp(app.list);
+            } },
+        { "Toolbar1_11", "選択行を下に移動", QKeySequence(),
+            [&app] {
+                commitCellEdit(app);
+                moveRowsDown(app.list);
+            } },
+    };
+    for (const Command &command : commands) {
+        const QString name = QString::fromLatin1(command.name);
+        auto *action = new QAction(QString::fromUtf8(command.text), this);
+        action->setObjectName(name);
+        if (!command.shortcut.isEmpty())
+            action->setShortcut(command.shortcut);
+        action->setEnabled(m_app.commands.isEnabled(name));
+        connect(action, &QAction::triggered, this, command.run);
+        m_actions.insert(name, action);
+    }
+    for (const char *hidden : { "mFileFf", "chikan", "chikan2" })
+        m_actions.value(QString::fromLatin1(hidden))->setVisible(false);
+
+    connect(&m_app.commands, &CommandState::commandChanged, this, [this](const QString &name, bool enabled) {
+        if (QAction *a = m_actions.value(name))
+            a->setEnabled(enabled);
+    });
+}
+
+void MainWindow::createMenus()
+{
+    const auto fill = [this](QMenu *menu, std::initializer_list<const char *> names) {
+        for (const char *name : names) {
+            if (!*name)
+                menu->addSeparator();
+            else
+                menu->addAction(m_actions.value(QString::fromLatin1(name)));
+        }
+    };
+    QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    file->setObjectName(QStringLiteral("mFile"));
+    fill(file, { "mFileC", "mReadvmr", "mSave", "mFileFf", "mFileN", "", "mEnd" });
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    edit->setObjectName(QStringLiteral("mHensyu"));
+    fill(edit, { "mcut", "mCopy", "mPast", "", "mDelSel", "DelLis", "", "chikan" });
+    QMenu *tool = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
+    tool->setObjectName(QStringLiteral("tool"));
+    fill(tool, { "mRenban", "moption" });
+    fill(m_rightclick, { "rCut", "rCopy", "rPast", "", "mSounyu", "rDel", "rDelSel", "", "chikan2", "rRenban" });
+}
+
+void MainWindow::createToolbar()
+{
+    const struct {
+        int number;
+        const char *icon;
+    } buttons[] = { { 1, "clear" }, { 2, "open" }, { 3, "save" }, { 4, "rename" }, { 5, nullptr }, { 6, "cut" },
+        { 7, "copy" }, { 8, "paste" }, { 9, nullptr }, { 10, "up" }, { 11, "down" }, { 12, nullptr } };
+    for (const auto &button : buttons) {
+        if (!button.icon) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        QAction *action = m_actions.value(CommandState::toolbarButton(button.number));
+        action->setIcon(toolbarIcon(QString::fromLatin1(button.icon)));
+        action->setToolTip(action->text());
+        m_toolbar->addAction(action);
+    }
+}
+
+void MainWindow::layoutClient()
+{
+    const int width = m_client->width();
+    m_toolbar->setGeometry(0, 0, width, twipsToPxY(360, this));
+    m_line1->setGeometry(0, twipsToPxY(360, this), width, 1);
+    m_line2->setGeometry(0, twipsToPxY(370, this), width, 1);
+    if (isMinimized())
+        return;
+    // The grid's size follows the outer window size; it is kept inside the
+    // client area so that its scroll bars stay in reach.
+    const QRect frame = frameGeometry();
+    const int top = twipsToPxY(420, this);
+    int gridWidth = twipsToPxX(qMax(0, pxToTwipsX(frame.width(), this) - 105), this);
+    int gridHeight = twipsToPxY(qMax(0, pxToTwipsY(frame.height(), this) - 1100), this);
+    gridWidth = qBound(0, gridWidth, width);
+    gridHeight = qBound(0, gridHeight, qMax(0, m_client->height() - top));
+    m_grid->setGeometry(0, top, gridWidth, gridHeight);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize)
+        layoutClient();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutClient();
+    commitCellEdit(m_app);
+}
+
+void MainWindow::quit()
+{
+    if (!quitProgram(m_app))
+        return;
+    m_quitting = true;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Only a close the user asked for through the window's close control or
+    // system menu asks; the program's own closes and the session's do not.
+    if (m_quitting || !event->spontaneous() || confirmClose(m_app)) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}

@@ -2,7 +2,20 @@
 
 #include "window/appstate.h"
 
+#include <QHash>
 #include <QMainWindow>
+
+#include <memory>
+
+class EditLine;
+class LineEditBox;
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QtUserInterface;
+class RenameGrid;
 
 /// The program's only top-level window (Form1).
 class MainWindow : public QMainWindow {
@@ -12,7 +25,41 @@ public:
     ~MainWindow() override;
 
     AppState &app() { return m_app; }
+    RenameGrid *grid() const { return m_grid; }
+    EditLine *editLine() const { return m_text1; }
+    /// The action of a command by its objectName; nullptr for an unknown name.
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+    QMenu *contextMenu() const { return m_rightclick; }
+
+    /// The list's font: "ＭＳ Ｐゴシック" 9 pt where installed, otherwise a
+    /// Japanese Gothic font at 9 pt.
+    static QFont listFont();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createWidgets();
+    void createActions();
+    void createMenus();
+    void createToolbar();
+    void connectApp();
+    void layoutClient();
+    void quit();
+
     AppState m_app;
+    std::unique_ptr<QtUserInterface> m_ui;
+    std::unique_ptr<LineEditBox> m_editBox;
+    QWidget *m_client = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    QFrame *m_line1 = nullptr;
+    QFrame *m_line2 = nullptr;
+    RenameGrid *m_grid = nullptr;
+    EditLine *m_text1 = nullptr;
+    QLabel *m_label1 = nullptr;
+    QMenu *m_rightclick = nullptr;
+    QHash<QString, QAction *> m_actions;
+    bool m_quitting = false;
 };

@@ -1,0 +1,167 @@
+#include "window/lineeditbox.h"
+
+#include "list/celledit.h"
+#include "window/appstate.h"
+#include "window/twips.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QKeyEvent>
+
+EditLine::EditLine(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setFrame(false);
+}
+
+bool EditLine::event(QEvent *event)
+{
+    // Left unaccepted, Del and Ctrl+X/C/V reach the menu commands first while
+    // those are enabled; otherwise they come back here as plain key presses.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
+void EditLine::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        Q_EMIT enterPressed();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void EditLine::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // The focus that opening the edit gives is handled there, with the text
+    // still empty.
+    if (m_focusRequested) {
+        m_focusRequested = false;
+        return;
+    }
+    Q_EMIT focusReturned();
+}
+
+LineEditBox::LineEditBox(AppState &app, EditLine *line, QWidget *focusBack)
+    : m_app(app)
+    , m_line(line)
+    , m_focusBack(focusBack)
+{
+    m_line->setMaxLength(m_maxLength);
+    QObject::connect(m_line, &QLineEdit::textEdited, m_line, [this] {
+        allowLength(int(m_line->text().size()));
+        editBoxTextChanged(m_app);
+    });
+    QObject::connect(m_line, &EditLine::focusReturned, m_line, [this] { editBoxGotFocus(m_app); });
+    QObject::connect(m_line, &EditLine::enterPressed, m_line, [this] { editBoxEnter(m_app); });
+}
+
+void LineEditBox::allowLength(int length)
+{
+    // QLineEdit cuts its text to its limit; the widget's limit is never below
+    // the text it holds, and typing is still stopped at the logical limit.
+    m_line->setMaxLength(qMax(m_maxLength, length));
+}
+
+bool LineEditBox::isVisible() const
+{
+    return !m_line->isHidden();
+}
+
+void LineEditBox::setVisible(bool visible)
+{
+    if (!visible) {
+        m_line->m_focusRequested = false;
+        QWidget *window = m_line->window();
+        if (m_focusBack && (m_line->hasFocus() || (window && window->focusWidget() == m_line)))
+            m_focusBack->setFocus(Qt::OtherFocusReason);
+    }
+    m_line->setVisible(visible);
+    if (visible)
+        m_line->raise();
+}
+
+QString LineEditBox::text() const
+{
+    return m_line->text();
+}
+
+void LineEditBox::setText(const QString &text)
+{
+    allowLength(int(text.size()));
+    m_line->setText(text);
+    allowLength(int(text.size()));
+}
+
+int LineEditBox::selStart() const
+{
+    return m_line->hasSelectedText() ? m_line->selectionStart() : m_line->cursorPosition();
+}
+
+int LineEditBox::selLength() const
+{
+    return m_line->hasSelectedText() ? int(m_line->selectedText().size()) : 0;
+}
+
+void LineEditBox::setSelection(int start, int length)
+{
+    const int size = int(m_line->text().size());
+    start = qBound(0, start, size);
+    length = qBound(0, length, size - start);
+    if (length == 0)
+        m_line->setCursorPosition(start);
+    else
+        m_line->setSelection(start, length);
+}
+
+QString LineEditBox::selectedText() const
+{
+    return m_line->selectedText();
+}
+
+void LineEditBox::replaceSelection(const QString &text)
+{
+    allowLength(int(m_line->text().size()) - selLength() + int(text.size()));
+    m_line->insert(text);
+    allowLength(int(m_line->text().size()));
+}
+
+void LineEditBox::setMaxLength(int length)
+{
+    m_maxLength = length;
+    allowLength(int(m_line->text().size()));
+}
+
+QRect LineEditBox::geometryTwips() const
+{
+    const QRect g = m_line->geometry();
+    return QRect(pxToTwipsX(g.x(), m_line), pxToTwipsY(g.y(), m_line), pxToTwipsX(g.width(), m_line),
+        pxToTwipsY(g.height(), m_line));
+}
+
+void LineEditBox::setGeometryTwips(const QRect &rect)
+{
+    m_line->setGeometry(twipsToPxX(rect.x(), m_line), twipsToPxY(rect.y(), m_line),
+        qMax(0, twipsToPxX(rect.width(), m_line)), qMax(0, twipsToPxY(rect.height(), m_line)));
+}
+
+void LineEditBox::setFocus()
+{
+    if (m_line->hasFocus())
+        return;
+    m_line->m_focusRequested = true;
+    m_line->setFocus(Qt::OtherFocusReason);
+}
+
+void LineEditBox::setInputMethodOff(bool off)
+{
+    m_line->setAttribute(Qt::WA_InputMethodEnabled, !off);
+    m_line->setInputMethodHints(off ? Qt::ImhPreferLatin | Qt::ImhNoPredictiveText : Qt::ImhNone);
+    if (m_line->hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImHints);
+}

@@ -1,0 +1,93 @@
+#include "window/qtuserinterface.h"
+
+#include "files/reportwindow.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QString boxTitle(const QString &title)
+{
+    return title.isEmpty() ? QStringLiteral("Vemora") : title;
+}
+
+QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &title,
+    QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, boxTitle(title), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+} // namespace
+
+QtUserInterface::QtUserInterface(QWidget *parent)
+    : m_parent(parent)
+{
+}
+
+Answer QtUserInterface::askYesNoCancel(const QString &text, const QString &title)
+{
+    switch (ask(m_parent, QMessageBox::NoIcon, text, title, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+bool QtUserInterface::askYesNo(const QString &text, const QString &title)
+{
+    return ask(m_parent, QMessageBox::NoIcon, text, title, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool QtUserInterface::askOkCancel(const QString &text, const QString &title)
+{
+    return ask(m_parent, QMessageBox::NoIcon, text, title, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+void QtUserInterface::showMessage(const QString &text, const QString &title)
+{
+    ask(m_parent, QMessageBox::NoIcon, text, title, QMessageBox::Ok);
+}
+
+void QtUserInterface::showWarning(const QString &text, const QString &title)
+{
+    ask(m_parent, QMessageBox::Warning, text, title, QMessageBox::Ok);
+}
+
+QString QtUserInterface::qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString desc = parts.at(i);
+        if (desc.isEmpty() && parts.at(i + 1).isEmpty())
+            continue;
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(desc, patterns.simplified());
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtUserInterface::openFileName(const QString &filter, const QString &title)
+{
+    return QFileDialog::getOpenFileName(m_parent, title, QString(), qtFilter(filter));
+}
+
+QString QtUserInterface::saveFileName(const QString &filter, const QString &title, bool confirmOverwrite)
+{
+    QFileDialog::Options options;
+    if (!confirmOverwrite)
+        options |= QFileDialog::DontConfirmOverwrite;
+    return QFileDialog::getSaveFileName(m_parent, title, QString(), qtFilter(filter), nullptr, options);
+}
+
+void QtUserInterface::showFileReport(const QString &title, const QString &label, const QString &text)
+{
+    showReportWindow(m_parent, title, label, text);
+}

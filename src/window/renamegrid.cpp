@@ -1,0 +1,533 @@
+#include "window/renamegrid.h"
+
+#include "files/dropintake.h"
+#include "list/celledit.h"
+#include "list/selectionops.h"
+#include "window/appstate.h"
+#include "window/selectioncommands.h"
+#include "window/twips.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+QStringList localPaths(const QMimeData *mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    const QList<QUrl> urls = mime->urls();
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (path.isEmpty())
+            continue;
+        // A folder arrives with a trailing separator from some file managers.
+        paths << QDir::toNativeSeparators(QDir::cleanPath(path));
+    }
+    return paths;
+}
+
+} // namespace
+
+RenameGrid::RenameGrid(AppState &app, QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_app(app)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    viewport()->setAutoFillBackground(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setSingleStep(20);
+
+    connect(&m_app.list, &RenameList::contentsChanged, this, [this] {
+        updateScrollBars();
+        viewport()->update();
+    });
+    connect(&m_app.list, &RenameList::selectionChanged, viewport(), qOverload<>(&QWidget::update));
+    updateScrollBars();
+}
+
+int RenameGrid::rowHeightPx() const
+{
+    return qMax(twipsToPxY(240, this), fontMetrics().height() + 4);
+}
+
+int RenameGrid::colPx(int col) const
+{
+    return twipsToPxX(m_app.list.colWidth(col), this);
+}
+
+int RenameGrid::fixedWidthPx() const
+{
+    return colPx(colNumber);
+}
+
+int RenameGrid::dataWidthPx() const
+{
+    int w = 0;
+    for (int c = 1; c < RenameList::Cols; ++c)
+        w += colPx(c);
+    return w;
+}
+
+int RenameGrid::topRow() const
+{
+    return verticalScrollBar()->value() + 1;
+}
+
+int RenameGrid::visibleRowCount() const
+{
+    return qMax(1, (viewport()->height() - rowHeightPx()) / rowHeightPx());
+}
+
+int RenameGrid::colX(int col) const
+{
+    if (col <= 0)
+        return 0;
+    int x = fixedWidthPx() - horizontalScrollBar()->value();
+    for (int c = 1; c < col; ++c)
+        x += colPx(c);
+    return x;
+}
+
+int RenameGrid::rowY(int row) const
+{
+    if (row <= 0)
+        return 0;
+    return rowHeightPx() + (row - topRow()) * rowHeightPx();
+}
+
+QRect RenameGrid::cellRectPx(int row, int col) const
+{
+    return QRect(colX(col), rowY(row), colPx(col), rowHeightPx());
+}
+
+QPoint RenameGrid::cellAt(const QPoint &pos) const
+{
+    const RenameList &list = m_app.list;
+    const int h = rowHeightPx();
+    int row = -1;
+    if (pos.y() >= 0 && pos.y() < h) {
+        row = 0;
+    } else if (pos.y() >= h) {
+        row = topRow() + (pos.y() - h) / h;
+        if (row >= list.rows())
+            row = -1;
+    }
+    int col = -1;
+    if (pos.x() >= 0 && pos.x() < fixedWidthPx()) {
+        col = 0;
+    } else if (pos.x() >= fixedWidthPx()) {
+        for (int c = 1; c < RenameList::Cols; ++c) {
+            const int x = colX(c);
+            if (pos.x() >= x && pos.x() < x + colPx(c)) {
+                col = c;
+                break;
+            }
+        }
+    }
+    if (row < 0 || col < 0)
+        return QPoint(-1, -1);
+    return QPoint(col, row);
+}
+
+void RenameGrid::updateScrollBars()
+{
+    const int visible = visibleRowCount();
+    QScrollBar *v = verticalScrollBar();
+    v->setRange(0, qMax(0, m_app.list.dataRows() - visible));
+    v->setPageStep(visible);
+    const int room = qMax(0, viewport()->width() - fixedWidthPx());
+    QScrollBar *hb = horizontalScrollBar();
+    hb->setRange(0, qMax(0, dataWidthPx() - room));
+    hb->setPageStep(qMax(1, room));
+}
+
+void RenameGrid::scrollToCell(int row, int col)
+{
+    if (row >= 1) {
+        QScrollBar *v = verticalScrollBar();
+        const int visible = visibleRowCount();
+        if (row < topRow())
+            v->setValue(row - 1);
+        else if (row >= topRow() + visible)
+            v->setValue(row - visible);
+    }
+    if (col >= 1) {
+        QScrollBar *hb = horizontalScrollBar();
+        const int x = colX(col);
+        const int right = x + colPx(col);
+        const int fixed = fixedWidthPx();
+        if (x < fixed)
+            hb->setValue(hb->value() - (fixed - x));
+        else if (right > viewport()->width())
+            hb->setValue(hb->value() + qMin(right - viewport()->width(), x - fixed));
+    }
+}
+
+QRect RenameGrid::cellRectTwips(int row, int col)
+{
+    scrollToCell(row, col);
+    const QRect px = cellRectPx(row, col).translated(viewport()->geometry().topLeft());
+    return QRect(pxToTwipsX(px.left(), this), pxToTwipsY(px.top(), this), m_app.list.colWidth(col),
+        pxToTwipsY(px.height(), this));
+}
+
+void RenameGrid::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void RenameGrid::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    commitCellEdit(m_app);
+}
+
+void RenameGrid::paintCell(QPainter &p, int row, int col, const QRect &rect)
+{
+    const RenameList &list = m_app.list;
+    const QPalette &pal = palette();
+    const bool fixed = row == 0 || col == 0;
+    const bool current = row == list.row() && col == list.col();
+    const bool selected = !fixed && !current && row >= list.selTop() && row <= list.selBottom() && col >= list.selLeft()
+        && col <= list.selRight();
+
+    QColor background = fixed ? pal.color(QPalette::Button) : pal.color(QPalette::Base);
+    QColor foreground = fixed ? pal.color(QPalette::ButtonText) : pal.color(QPalette::Text);
+    if (selected) {
+        background = pal.color(QPalette::Highlight);
+        foreground = pal.color(QPalette::HighlightedText);
+    }
+    p.fillRect(rect, background);
+    p.setPen(fixed ? pal.color(QPalette::Dark) : pal.color(QPalette::Midlight).darker(115));
+    p.drawLine(rect.topRight(), rect.bottomRight());
+    p.drawLine(rect.bottomLeft(), rect.bottomRight());
+
+    const QString text = list.text(row, col);
+    if (!text.isEmpty()) {
+        p.setPen(foreground);
+        const QRect inner = rect.adjusted(3, 0, -3, -1);
+        Qt::Alignment align = Qt::AlignVCenter;
+        if (row == 0)
+            align |= Qt::AlignHCenter;
+        else if (col == 0)
+            align |= Qt::AlignRight;
+        else
+            align |= Qt::AlignLeft;
+        p.drawText(inner, int(align) | Qt::TextSingleLine, text);
+    }
+    if (current) {
+        QPen pen(pal.color(QPalette::Text));
+        pen.setStyle(hasFocus() ? Qt::SolidLine : Qt::DotLine);
+        p.setPen(pen);
+        p.drawRect(rect.adjusted(1, 1, -2, -2));
+    }
+}
+
+void RenameGrid::paintEvent(QPaintEvent *)
+{
+    QPainter p(viewport());
+    const RenameList &list = m_app.list;
+    const QRect area = viewport()->rect();
+    p.fillRect(area, palette().color(QPalette::Mid));
+    p.setFont(font());
+
+    const int h = rowHeightPx();
+    const int fixed = fixedWidthPx();
+    const int first = topRow();
+    const int last = qMin(list.rows() - 1, first + (area.height() - h) / h + 1);
+
+    // Only the visible rows are drawn: the list may hold thousands.
+    p.save();
+    p.setClipRect(QRect(fixed, h, area.width() - fixed, area.height() - h));
+    for (int r = first; r <= last; ++r) {
+        for (int c = 1; c < RenameList::Cols; ++c) {
+            const QRect rect = cellRectPx(r, c);
+            if (rect.right() < fixed || rect.left() > area.right())
+                continue;
+            paintCell(p, r, c, rect);
+        }
+    }
+    p.restore();
+
+    p.save();
+    p.setClipRect(QRect(fixed, 0, area.width() - fixed, h));
+    for (int c = 1; c < RenameList::Cols; ++c)
+        paintCell(p, 0, c, cellRectPx(0, c));
+    p.restore();
+
+    p.save();
+    p.setClipRect(QRect(0, h, fixed, area.height() - h));
+    for (int r = first; r <= last; ++r)
+        paintCell(p, r, 0, cellRectPx(r, 0));
+    p.restore();
+
+    paintCell(p, 0, 0, cellRectPx(0, 0));
+}
+
+void RenameGrid::moveByKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    RenameList &list = m_app.list;
+    const bool extend = modifiers & Qt::ShiftModifier;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    int row = extend ? list.rowSel() : list.row();
+    int col = extend ? list.colSel() : list.col();
+    switch (key) {
+    case Qt::Key_Up:
+        --row;
+        break;
+    case Qt::Key_Down:
+        ++row;
+        break;
+    case Qt::Key_Left:
+        --col;
+        break;
+    case Qt::Key_Right:
+        ++col;
+        break;
+    case Qt::Key_PageUp:
+        row -= visibleRowCount();
+        break;
+    case Qt::Key_PageDown:
+        row += visibleRowCount();
+        break;
+    case Qt::Key_Home:
+        col = 1;
+        if (ctrl)
+            row = 1;
+        break;
+    case Qt::Key_End:
+        col = RenameList::Cols - 1;
+        if (ctrl)
+            row = list.rows() - 1;
+        break;
+    default:
+        return;
+    }
+    // The keyboard, like the grid's, never enters the fixed row or column.
+    row = qBound(1, row, qMax(1, list.rows() - 1));
+    col = qBound(1, col, RenameList::Cols - 1);
+    if (extend) {
+        list.setRowSel(row);
+        list.setColSel(col);
+    } else {
+        if (row != list.row())
+            list.setRow(row);
+        if (col != list.col())
+            list.setCol(col);
+    }
+    scrollToCell(row, col);
+}
+
+void RenameGrid::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods
+        = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (event->key() == Qt::Key_A && mods == Qt::ControlModifier)
+        selectAll(m_app.list);
+
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        moveByKey(event->key(), event->modifiers());
+        event->accept();
+        return;
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    default:
+        break;
+    }
+
+    // A key that types a character opens the edit box; the character itself
+    // is dropped.
+    if (!event->text().isEmpty()) {
+        event->accept();
+        beginCellEdit(m_app);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+QPoint RenameGrid::dragCellAt(const QPoint &pos)
+{
+    const RenameList &list = m_app.list;
+    const int h = rowHeightPx();
+    int row;
+    if (pos.y() < h)
+        row = topRow() - 1;
+    else if (pos.y() >= viewport()->height())
+        row = topRow() + visibleRowCount();
+    else
+        row = topRow() + (pos.y() - h) / h;
+    row = qBound(1, row, qMax(1, list.rows() - 1));
+
+    int col = RenameList::Cols - 1;
+    if (pos.x() < fixedWidthPx()) {
+        // Left of the data: one column beyond the leftmost shown.
+        const int fixed = fixedWidthPx();
+        col = 1;
+        while (col < RenameList::Cols - 1 && colX(col) + colPx(col) <= fixed)
+            ++col;
+        if (col > 1 && colX(col) >= fixed)
+            --col;
+    } else {
+        for (int c = 1; c < RenameList::Cols; ++c) {
+            if (pos.x() < colX(c) + colPx(c)) {
+                col = c;
+                break;
+            }
+        }
+    }
+    return QPoint(col, row);
+}
+
+void RenameGrid::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    RenameList &list = m_app.list;
+    const QPoint pos = event->position().toPoint();
+    const QPoint cell = cellAt(pos);
+    const int row = cell.y();
+    const int col = cell.x();
+
+    if (event->button() == Qt::RightButton) {
+        if (row >= 0)
+            selectCellUnderPointer(list, row, col);
+        Q_EMIT contextMenuRequested(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton || row < 0)
+        return;
+
+    m_clickPending = true;
+    if (row == 0 && col == 0)
+        return;
+    if (row == 0) {
+        // A column header selects the whole column.
+        list.selectBlock(1, col, list.rows() - 1, col);
+        return;
+    }
+    if (col == 0) {
+        // A row number selects the whole row.
+        list.selectBlock(row, 1, row, RenameList::Cols - 1);
+        return;
+    }
+    if (event->modifiers() & Qt::ShiftModifier) {
+        list.setRowSel(row);
+        list.setColSel(col);
+    } else {
+        if (row != list.row())
+            list.setRow(row);
+        if (col != list.col())
+            list.setCol(col);
+    }
+    m_dragging = true;
+}
+
+void RenameGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging || !(event->buttons() & Qt::LeftButton))
+        return;
+    RenameList &list = m_app.list;
+    const QPoint cell = dragCellAt(event->position().toPoint());
+    if (cell.y() != list.rowSel())
+        list.setRowSel(cell.y());
+    if (cell.x() != list.colSel())
+        list.setColSel(cell.x());
+    scrollToCell(cell.y(), cell.x());
+    normaliseDragSelection(list);
+}
+
+void RenameGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    updateSelectionCommands(m_app);
+    if (m_clickPending && event->button() == Qt::LeftButton) {
+        m_clickPending = false;
+        commitCellEdit(m_app);
+    }
+}
+
+void RenameGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double-click is not a click.
+    m_clickPending = false;
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (cellAt(event->position().toPoint()).y() < 0)
+        return;
+    beginCellEdit(m_app);
+}
+
+void RenameGrid::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!localPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void RenameGrid::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!localPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void RenameGrid::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = localPaths(event->mimeData());
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The intake may ask questions and walk folders; run it once the file
+    // manager has been told that the drop is done.
+    QTimer::singleShot(0, this, [this, paths] { dropPaths(m_app, paths); });
+}
+
+void RenameGrid::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void RenameGrid::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void RenameGrid::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateScrollBars();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPoint>
+#include <QRect>
+
+struct AppState;
+
+/// The grid grd: draws the rename list with its fixed header row and number
+/// column and turns mouse, keys and drops into the list's calls. It keeps no
+/// copy of cells or selection; everything is read from AppState::list.
+class RenameGrid : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit RenameGrid(AppState &app, QWidget *parent = nullptr);
+
+    /// CellLeft, CellTop, column width and CellHeight in twips, relative to
+    /// the grid's own corner; the cell is scrolled into view first.
+    QRect cellRectTwips(int row, int col);
+    /// The cell's rectangle in viewport pixels as currently scrolled.
+    QRect cellRectPx(int row, int col) const;
+    /// (row, col) of the cell at a viewport position, header cells included;
+    /// (-1, -1) outside every cell.
+    QPoint cellAt(const QPoint &viewportPos) const;
+    void scrollToCell(int row, int col);
+    /// First data row shown under the header.
+    int topRow() const;
+    int rowHeightPx() const;
+    /// Number of data rows that fit whole under the header.
+    int visibleRowCount() const;
+
+Q_SIGNALS:
+    /// The right button went down; the context menu belongs here.
+    void contextMenuRequested(const QPoint &globalPos);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    int colPx(int col) const;
+    int colX(int col) const;
+    int rowY(int row) const;
+    int fixedWidthPx() const;
+    int dataWidthPx() const;
+    void updateScrollBars();
+    void moveByKey(int key, Qt::KeyboardModifiers modifiers);
+    QPoint dragCellAt(const QPoint &viewportPos);
+    void paintCell(QPainter &painter, int row, int col, const QRect &rect);
+
+    AppState &m_app;
+    bool m_dragging = false;
+    bool m_clickPending = false;
+};
