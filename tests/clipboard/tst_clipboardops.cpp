@@ -486,7 +486,7 @@ private Q_SLOTS:
         QTest::newRow("name mode from 変換前 to 変換後")
             << true << "v" << 1 << 1 << 1 << 2 << dot << "" << l({ "v", "n2", "n3", "n4" }) << exts << 0;
         QTest::newRow("extension mode from 拡張子 to ファイルパス")
-            << true << "v.w" << 1 << 3 << 1 << 5 << dot << "" << names << l({ "v.w", "e2", "e3", "e4" }) << 0;
+            << true << "v.w" << 1 << 3 << 1 << 5 << dot << "" << names << l({ "", "e2", "e3", "e4" }) << 0;
         QTest::newRow("one value split, Yes")
             << true << "photo.jpg" << 1 << 2 << 2 << 3 << dot << "Y" << l({ "photo", "photo", "n3", "n4" })
             << l({ "jpg", "jpg", "e3", "e4" }) << 1;
