@@ -1,9 +1,107 @@
 #include "files/renamedialogs.h"
 
+#include "files/renamequestions.h"
 #include "window/appstate.h"
 
-#include <QWidget>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 
-void installRenameDialogs(AppState &, QWidget *)
+namespace {
+
+class DialogRenameQuestions : public QObject, public RenameQuestions {
+public:
+    explicit DialogRenameQuestions(QWidget *parent)
+        : QObject(parent)
+        , m_parent(parent)
+    {
+    }
+    int askForbiddenChars() override { return ::askForbiddenChars(m_parent); }
+
+private:
+    QWidget *m_parent;
+};
+
+} // namespace
+
+ForbiddenCharsDialog::ForbiddenCharsDialog(QWidget *parent)
+    : QDialog(parent)
 {
+    setObjectName(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("禁則文字"));
+    setModal(true);
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+        & ~Qt::WindowContextHelpButtonHint);
+
+    auto *layout = new QVBoxLayout(this);
+    const QString lines[] = {
+        QStringLiteral("変更後のファイル名に禁則文字、半角\u3000\" / < > \\ * ; : | , ?\u3000が含まれています。"
+                       "\u3000\u3000\u3000"),
+        QStringLiteral("以上の文字を全角\u3000”／＜＞；：｜．？\u3000に変換しますか？"),
+        QStringLiteral("(変換しない場合はファイル名は変更されません)"),
+    };
+    for (int i = 0; i < 3; ++i) {
+        auto *label = new QLabel(lines[i], this);
+        label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        label->setTextFormat(Qt::PlainText);
+        layout->addWidget(label);
+    }
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const QString captions[]
+        = { QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)"), QStringLiteral("キャンセル(&C)") };
+    for (int i = 0; i < 3; ++i) {
+        auto *button = new QPushButton(captions[i], this);
+        button->setObjectName(QStringLiteral("OKButton%1").arg(i));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, i] {
+            m_answer = i + 1;
+            done(m_answer);
+        });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+}
+
+void ForbiddenCharsDialog::showEvent(QShowEvent *event)
+{
+    m_answer = 0;
+    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    QDialog::showEvent(event);
+}
+
+void ForbiddenCharsDialog::closeEvent(QCloseEvent *event)
+{
+    // The close box does nothing; only the buttons end the dialog.
+    if (m_answer == 0)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void ForbiddenCharsDialog::reject()
+{
+    // Escape does nothing either.
+}
+
+int askForbiddenChars(QWidget *parent)
+{
+    ForbiddenCharsDialog dialog(parent);
+    dialog.adjustSize();
+    dialog.exec();
+    return dialog.answer() == 0 ? 3 : dialog.answer();
+}
+
+void installRenameDialogs(AppState &app, QWidget *parent)
+{
+    app.renameQuestions = new DialogRenameQuestions(parent);
 }

@@ -62,7 +62,7 @@ QString freeTemporaryName(const QString &folder, RenameCalls &calls, QSet<QStrin
 {
     for (;;) {
         const QString candidate = folder
-            + QStringLiteral(".vemora-%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+            + QStringLiteral(".vemora-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
         if (taken.contains(candidate))
             continue;
         const int error = calls.lstat(candidate, nullptr);

@@ -49,19 +49,18 @@ void runRenames(
     }
     const RenamePlan plan = planRenames(requests, calls);
 
-    auto pathsAfter = [&](const QVector<RenameOutcome> &outcomes, bool planned) {
-        QVector<QString> paths(list.rows());
-        for (int row = 1; row < list.rows(); ++row)
-            paths[row] = list.text(row, colPath);
-        for (int i = 0; i < outcomes.size(); ++i)
-            paths[requestRows.at(i)] = planned && outcomes.at(i).status == RenameStatus::Planned
-                ? outcomes.at(i).target
-                : outcomes.at(i).finalPath;
-        return paths;
-    };
-
+    // Field 3 of the backup: where each file is to be after this run.
+    QVector<QString> pathAfterRun(list.rows());
+    for (int row = 1; row < list.rows(); ++row)
+        pathAfterRun[row] = list.text(row, colPath);
+    for (int i = 0; i < plan.outcomes.size(); ++i) {
+        if (plan.outcomes.at(i).status == RenameStatus::Planned)
+            pathAfterRun[requestRows.at(i)] = plan.outcomes.at(i).target;
+    }
+    SaveData backup;
     if (!backupPath.isEmpty()) {
-        if (!writeSaveData(backupPath, backupRecords(list, pathsAfter(plan.outcomes, true))))
+        backup = backupRecords(list, pathAfterRun);
+        if (!writeSaveData(backupPath, backup))
             return;
         if (announceBackup && app.ui)
             app.ui->showMessage(
@@ -96,12 +95,18 @@ void runRenames(
         case RenameStatus::Failed:
             failed += QStringLiteral("%1（%2）").arg(source, o.reason) + crlf;
             break;
-        case RenameStatus::Stranded:
-            // The row follows its file, so that applying again finishes the job.
+        case RenameStatus::Stranded: {
+            // The row follows its file and names the planned target in full,
+            // so that applying again finishes the job.
+            const QString target = nameOfPath(o.target);
+            const int dot = target.lastIndexOf(QLatin1Char('.'));
             list.setText(row, colPath, o.finalPath);
             list.setText(row, colBefore, nameOfPath(o.finalPath));
+            list.setText(row, colAfter, dot > 0 ? target.left(dot) : target);
+            list.setText(row, colExt, dot > 0 ? target.mid(dot + 1) : QString());
             failed += QStringLiteral("%1（%2）").arg(source, o.reason) + crlf;
             break;
+        }
         default:
             break;
         }
@@ -109,8 +114,13 @@ void runRenames(
 
     // The backup promised the paths of the plan; where files stayed behind, it
     // is written again so that it still finds them.
-    if (!backupPath.isEmpty() && !asPlanned)
-        writeSaveData(backupPath, backupRecords(list, pathsAfter(outcomes, false)));
+    if (!backupPath.isEmpty() && !asPlanned) {
+        for (int i = 0; i < outcomes.size(); ++i) {
+            if (outcomes.at(i).status != RenameStatus::Missing)
+                backup.records[requestRows.at(i) - 1].path = outcomes.at(i).finalPath;
+        }
+        writeSaveData(backupPath, backup);
+    }
 
     if (app.ui && !missing.isEmpty())
         app.ui->showFileReport(
