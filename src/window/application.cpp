@@ -1,10 +1,69 @@
 #include "window/application.h"
 
+#include "files/dropintake.h"
 #include "window/mainwindow.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+void describeCommandLine(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Renames many files at once.\nたくさんのファイルの名前をまとめて変更します。"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("paths"),
+        QStringLiteral("Files and folders to put into the list, as if dropped onto it."),
+        QStringLiteral("[files or folders...]"));
+}
+
+} // namespace
+
+QIcon vemoraIcon()
+{
+    QIcon icon;
+    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 })
+        icon.addFile(QStringLiteral(":/icons/vemora-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+QStringList commandLinePaths(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    parser.parse(arguments);
+    QStringList paths;
+    const QStringList names = parser.positionalArguments();
+    for (const QString &name : names) {
+        const QFileInfo info(name);
+        if (!info.exists()) {
+            std::fprintf(stderr, "vemora: %s: no such file or folder\n", qPrintable(QDir::toNativeSeparators(name)));
+            continue;
+        }
+        // A folder named with a trailing separator would otherwise have no name of its own.
+        paths << QDir::cleanPath(info.absoluteFilePath());
+    }
+    return paths;
+}
+
+void showMainWindow(MainWindow &window, const QStringList &paths)
+{
+    window.show();
+    if (paths.isEmpty())
+        return;
+    // Queued, so that the window is on screen before a folder question or a report appears.
+    QMetaObject::invokeMethod(
+        &window, [&window, paths] { dropPaths(window.app(), paths); }, Qt::QueuedConnection);
+}
 
 int runVemora(int argc, char *argv[])
 {
@@ -16,7 +75,17 @@ int runVemora(int argc, char *argv[])
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
+    QApplication::setApplicationVersion(QStringLiteral(VEMORA_VERSION));
+    // Lets the desktop match the running window with vemora.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vemora"));
+    QApplication::setWindowIcon(vemoraIcon());
+
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    parser.process(app); // answers --help and --version, and refuses unknown options
+    const QStringList paths = commandLinePaths(QApplication::arguments());
+
     MainWindow window;
-    window.show();
+    showMainWindow(window, paths);
     return app.exec();
 }

@@ -1,4 +1,22 @@
 #pragma once
 
+#include <QStringList>
+
+class MainWindow;
+class QIcon;
+
 /// Creates the application and the main window and runs the event loop.
 int runVemora(int argc, char *argv[]);
+
+/// The program's icon in every size that the desktop entry installs.
+QIcon vemoraIcon();
+
+/// The files and folders named on a command line (arguments[0] is the
+/// program), as absolute paths in their order. Names of nothing that exists
+/// are left out with a note on stderr, since a drop never carries them.
+/// --help and --version are the caller's business (QCommandLineParser::process).
+QStringList commandLinePaths(const QStringList &arguments);
+
+/// Shows the main window; once the event loop runs, the paths enter the list
+/// as one drop of them would, with its dialogs and reports. No paths, no drop.
+void showMainWindow(MainWindow &window, const QStringList &paths);

@@ -1,0 +1,21 @@
+# Debian package: cpack -G DEB in the build folder. The dependencies are the
+# packages of the shared libraries the program links (dpkg-shlibdeps).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vemora)
+set(CPACK_PACKAGE_VENDOR "Vemora")
+set(CPACK_PACKAGE_CONTACT "Vemora developers <vemora@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rename many files at once")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Vemora renames many files at once. Files and folders dropped from the file
+manager fill a list in which the new names are typed in place, exchanged with
+the clipboard or generated from a serial template with Arabic or kanji
+numerals; one command then applies every rename, with a backup that can undo
+it. The user interface is Japanese.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Japanese captions need a CJK font; the list's own font falls back to one of these.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-ipafont-gothic")
+include(CPack)

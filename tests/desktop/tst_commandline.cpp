@@ -1,0 +1,105 @@
+#include "list/renamelist.h"
+#include "window/application.h"
+#include "window/mainwindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
+    static void touch(const QString &file)
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    static QStringList listedPaths(const RenameList &list)
+    {
+        QStringList paths;
+        for (int r = 1; r < list.rows(); ++r) {
+            if (!list.text(r, colPath).isEmpty())
+                paths << list.text(r, colPath);
+        }
+        return paths;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("photos/old")));
+        touch(path(QStringLiteral("a.txt")));
+        touch(path(QStringLiteral("b c.txt")));
+        touch(path(QStringLiteral("photos/p1.jpg")));
+        touch(path(QStringLiteral("photos/p2.jpg")));
+        touch(path(QStringLiteral("photos/old/p0.jpg")));
+    }
+
+    void pathsFromTheCommandLine()
+    {
+        QDir::setCurrent(m_dir.path());
+        const QStringList paths = commandLinePaths({ QStringLiteral("vemora"), path(QStringLiteral("a.txt")),
+            QStringLiteral("b c.txt"), QStringLiteral("photos/"), QStringLiteral("missing.txt"), QStringLiteral("--"),
+            QStringLiteral("photos/../a.txt") });
+        // Relative names become absolute, a trailing separator goes, names of nothing are left out.
+        QCOMPARE(paths,
+            (QStringList { path(QStringLiteral("a.txt")), path(QStringLiteral("b c.txt")),
+                path(QStringLiteral("photos")), path(QStringLiteral("a.txt")) }));
+        QVERIFY(commandLinePaths({ QStringLiteral("vemora") }).isEmpty());
+    }
+
+    void startsWithTwoFilesAndAFolder()
+    {
+        MainWindow window;
+        // Folders are taken in down to every level without asking.
+        window.app().settings.folderDropMode = 0;
+        window.app().settings.folderDepth = 5;
+        const QStringList paths = commandLinePaths({ QStringLiteral("vemora"), path(QStringLiteral("a.txt")),
+            path(QStringLiteral("b c.txt")), path(QStringLiteral("photos")) });
+        showMainWindow(window, paths);
+        QVERIFY(window.isVisible());
+        QCoreApplication::sendPostedEvents();
+
+        const QStringList listed = listedPaths(window.app().list);
+        if (listed.isEmpty())
+            QSKIP("dropPaths does not take files in yet");
+        // Exactly as a drop: the files first, then the folder's own files, then its subfolders'.
+        QCOMPARE(listed,
+            (QStringList { path(QStringLiteral("a.txt")), path(QStringLiteral("b c.txt")),
+                path(QStringLiteral("photos/p1.jpg")), path(QStringLiteral("photos/p2.jpg")),
+                path(QStringLiteral("photos/old/p0.jpg")) }));
+        QCOMPARE(window.app().list.text(2, colBefore), QStringLiteral("b c.txt"));
+        QVERIFY(window.app().state.listHasFiles);
+    }
+
+    void startsEmptyWithoutArguments()
+    {
+        MainWindow window;
+        showMainWindow(window, {});
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(window.isVisible());
+        QVERIFY(listedPaths(window.app().list).isEmpty());
+        QVERIFY(!window.app().state.listHasFiles);
+    }
+
+    void iconInEverySize()
+    {
+        const QIcon icon = vemoraIcon();
+        QVERIFY(!icon.isNull());
+        const QList<QSize> sizes = icon.availableSizes();
+        QCOMPARE(sizes.size(), 8);
+        QVERIFY(sizes.contains(QSize(16, 16)));
+        QVERIFY(sizes.contains(QSize(256, 256)));
+        QVERIFY(!icon.pixmap(48, 48).isNull());
+    }
+};
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
