@@ -4,7 +4,9 @@
 #include "textedit/texteditdialog.h"
 #include "textedit/textsearch.h"
 #include "window/appstate.h"
+#include "window/mainwindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -267,6 +269,43 @@ private Q_SLOTS:
         child<QLineEdit>(dialog, "Text2")->setText(QStringLiteral("ABC"));
         find->click();
         QCOMPARE(m_app->list.row(), 4);
+    }
+
+    void foundCellOpensTheMainWindowsEditBox()
+    {
+        MainWindow window;
+        window.show();
+        AppState &app = window.app();
+        // The dialog is reachable only from code: both of its commands stay hidden and disabled.
+        for (const char *name : { "chikan", "chikan2" }) {
+            QVERIFY2(window.action(QLatin1String(name)), name);
+            QVERIFY(!window.action(QLatin1String(name))->isVisible());
+            QVERIFY(!window.action(QLatin1String(name))->isEnabled());
+        }
+        for (int r = 1; r <= 5; ++r) {
+            app.list.setText(r, colBefore, QStringLiteral("f%1.txt").arg(r));
+            app.list.setText(r, colPath, QStringLiteral("/d/f%1.txt").arg(r));
+        }
+        app.list.setText(3, colExt, QStringLiteral("jpg"));
+        markListLoaded(app);
+        app.list.selectBlock(1, 1, 5, 1);
+
+        openTextEditDialog(&window, app);
+        QWidget *dialog = nullptr;
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows)
+            if (w->objectName() == QLatin1String("chika"))
+                dialog = w;
+        QVERIFY(dialog);
+        QCOMPARE(dialog->parentWidget(), &window);
+        child<QRadioButton>(dialog, "Option2(2)")->click();
+        child<QLineEdit>(dialog, "Text2")->setText(QStringLiteral("jpg"));
+        child<QCheckBox>(dialog, "Check3")->click();
+        child<QPushButton>(dialog, "Command6")->click();
+        QCOMPARE(app.list.row(), 3);
+        QCOMPARE(app.list.col(), int(colExt));
+        QVERIFY(app.editBox->isVisible());
+        QCOMPARE(app.editBox->text(), QStringLiteral("jpg"));
     }
 
     void ctrlTabWrapsAndSwitchesPages()

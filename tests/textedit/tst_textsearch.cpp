@@ -395,6 +395,20 @@ private Q_SLOTS:
         QCOMPARE(app().textSearch.searchCursor, 2);
         QCOMPARE(app().textSearch.searchFirstRow, 1);
         QCOMPARE(app().textSearch.searchLastRow, 1);
+        // The edit box opens over the found cell.
+        QVERIFY(m_box.isVisible());
+        QCOMPARE(m_box.text(), QStringLiteral("abc"));
+
+        // A match in a column that is not edited selects the cell but opens nothing.
+        search.setWholeCell(false);
+        app().editBox->setVisible(false);
+        search.selectColumn(SearchColumn::Before);
+        search.setSearchText(QStringLiteral("f6.txt"));
+        search.setWholeCell(true);
+        search.findNextCell();
+        QCOMPARE(app().list.row(), 6);
+        QCOMPARE(app().list.col(), int(colBefore));
+        QVERIFY(!m_box.isVisible());
     }
 
     void rowsRemovedSinceTheRangeWasTaken()
