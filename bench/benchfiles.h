@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// The name of the i-th bench file: Japanese text, a number and an extension,
+/// as the files a user renames look.
+QString benchFileName(int i);
+/// Creates empty files; false when one could not be made.
+bool createFiles(const QString &folder, const QStringList &names);
+/// Creates folder (and its parents) fresh: anything there is removed first.
+bool freshFolder(const QString &folder);
+void removeFolder(const QString &folder);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "files/renamequestions.h"
+#include "window/userinterface.h"
+
+#include <QString>
+
+/// Answers every question as a user who goes ahead would: Yes, OK, convert;
+/// file dialogs give the names set beforehand. Counts what it was shown so a
+/// case can check that the run did what it was meant to.
+class BenchUserInterface : public UserInterface, public RenameQuestions {
+public:
+    QString openName;
+    QString saveName;
+    int questions = 0;
+    int reports = 0;
+    int messages = 0;
+
+    Answer askYesNoCancel(const QString &, const QString &) override
+    {
+        ++questions;
+        return Answer::Yes;
+    }
+    bool askYesNo(const QString &, const QString &) override
+    {
+        ++questions;
+        return true;
+    }
+    bool askOkCancel(const QString &, const QString &) override
+    {
+        ++questions;
+        return true;
+    }
+    void showMessage(const QString &, const QString &) override { ++messages; }
+    void showWarning(const QString &, const QString &) override { ++messages; }
+    QString openFileName(const QString &, const QString &) override { return openName; }
+    QString saveFileName(const QString &, const QString &, bool) override { return saveName; }
+    void showFileReport(const QString &, const QString &, const QString &) override { ++reports; }
+
+    int askForbiddenChars() override
+    {
+        ++questions;
+        return 1;
+    }
+};

@@ -1,0 +1,231 @@
+// Cases that start processes: start-up time and resident memory. The bench
+// starts itself as the child; the child runs the program's own start-up
+// (runVemora) or a minimal Qt program and watches for the first exposed
+// window from an application event filter installed as the QApplication is
+// constructed, so the program itself needs no switch for it.
+#include "benchfiles.h"
+#include "cases.h"
+
+#include "files/dropintake.h"
+#include "window/application.h"
+#include "window/mainwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/resource.h>
+
+namespace {
+
+enum class ChildMode { None, StartupOurs, StartupBase, MemoryFilled, MemoryEmpty };
+
+ChildMode childMode = ChildMode::None;
+QString childFolder;
+int childRows = 0;
+
+long peakResidentKiB()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss; // KiB on Linux
+}
+
+// Fills the main window's list the way a user does: one drop of n files.
+// Prints "rss=KiB text=bytes" and leaves at once.
+void measureMemory(MainWindow *window)
+{
+    if (!window) {
+        std::printf("error=no main window\n");
+        std::_Exit(1);
+    }
+    AppState &app = window->app();
+    if (childMode == ChildMode::MemoryFilled) {
+        QStringList paths;
+        paths.reserve(childRows);
+        for (int i = 1; i <= childRows; ++i)
+            paths.append(childFolder + QLatin1Char('/') + benchFileName(i));
+        dropPaths(app, paths);
+        if (app.list.dataRows() != childRows || app.list.text(childRows, colPath) != paths.last()) {
+            std::printf("error=the drop did not fill %d rows\n", childRows);
+            std::_Exit(1);
+        }
+        paths.clear();
+    }
+    // Paint what the window shows now, as the event loop would.
+    window->repaint();
+    QCoreApplication::processEvents();
+    qint64 textBytes = 0;
+    for (int r = 0; r < app.list.rows(); ++r) {
+        for (int c = 0; c < app.list.cols(); ++c)
+            textBytes += app.list.text(r, c).size() * qint64(sizeof(QChar));
+    }
+    std::printf("rss=%ld text=%lld\n", peakResidentKiB(), static_cast<long long>(textBytes));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+class FirstExposeWatcher : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_seen || event->type() != QEvent::Expose)
+            return false;
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (!window || !window->isExposed())
+            return false;
+        m_seen = true;
+        // Queued so that the expose (and the first paint it triggers) completes.
+        QTimer::singleShot(0, [] {
+            if (childMode == ChildMode::MemoryFilled || childMode == ChildMode::MemoryEmpty) {
+                MainWindow *main = nullptr;
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    if (auto *m = qobject_cast<MainWindow *>(w))
+                        main = m;
+                }
+                measureMemory(main);
+            }
+            std::_Exit(0);
+        });
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+};
+
+void installWatcher()
+{
+    QCoreApplication::instance()->installEventFilter(new FirstExposeWatcher);
+}
+
+// Starts the bench as a child with args; the child's stdout, or empty on failure.
+QByteArray runChildProcess(const QString &program, const QStringList &args, double *ms)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, args);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return QByteArray();
+    }
+    if (ms)
+        *ms = timer.nsecsElapsed() / 1e6;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QByteArray();
+    return process.readAllStandardOutput() + QByteArray(" ");
+}
+
+std::optional<CaseResult> startup(const BenchContext &ctx)
+{
+    bool failed = false;
+    auto child = [&](const char *mode) {
+        return [&, mode]() {
+            Trial t;
+            t.run = [&, mode]() {
+                if (runChildProcess(ctx.program, { QStringLiteral("--child-startup"), QLatin1String(mode) }, nullptr)
+                        .isEmpty())
+                    failed = true;
+            };
+            return t;
+        };
+    };
+    Timing timing = ctx.timing;
+    timing.repetitions = qMax(timing.repetitions, 11);
+    const CaseResult result = compareTrials(QStringLiteral("startup"), 0, 1.5, child("ours"), child("base"), timing);
+    if (failed)
+        return caseFailed(result.name, QStringLiteral("a child process did not show its window"));
+    return result;
+}
+
+// Peak resident memory of the program holding n filled rows less that of
+// the empty program (KiB), against the UTF-16 bytes of every cell text (KiB).
+std::optional<CaseResult> memory(const BenchContext &ctx)
+{
+    const int n = ctx.n;
+    const QString folder = ctx.root + QStringLiteral("/memory");
+    QStringList names;
+    for (int i = 1; i <= n; ++i)
+        names.append(benchFileName(i));
+    if (!freshFolder(folder) || !createFiles(folder, names))
+        return caseFailed(QStringLiteral("memory"), QStringLiteral("cannot create files"));
+
+    auto measure = [&](const QString &mode, long *rss, qint64 *text) {
+        const QByteArray out = runChildProcess(
+            ctx.program, { QStringLiteral("--child-memory"), mode, folder, QString::number(n) }, nullptr);
+        long r = 0;
+        long long t = 0;
+        if (std::sscanf(out.constData(), "rss=%ld text=%lld", &r, &t) != 2)
+            return false;
+        *rss = r;
+        *text = t;
+        return true;
+    };
+    QVector<double> filled;
+    QVector<double> empty;
+    qint64 textBytes = 0;
+    for (int round = 0; round < 5; ++round) {
+        long rss = 0;
+        qint64 text = 0;
+        if (!measure(QStringLiteral("filled"), &rss, &text))
+            return caseFailed(QStringLiteral("memory"), QStringLiteral("the filled program did not report"));
+        filled.append(rss);
+        textBytes = text;
+        if (!measure(QStringLiteral("empty"), &rss, &text))
+            return caseFailed(QStringLiteral("memory"), QStringLiteral("the empty program did not report"));
+        empty.append(rss);
+    }
+    removeFolder(folder);
+    CaseResult result;
+    result.name = QStringLiteral("memory");
+    result.n = n;
+    result.ours = median(filled) - median(empty);
+    result.base = textBytes / 1024.0;
+    result.goal = 4.0;
+    return result;
+}
+
+} // namespace
+
+QVector<BenchCase> processCases()
+{
+    return {
+        { QStringLiteral("startup"), startup },
+        { QStringLiteral("memory"), memory },
+    };
+}
+
+int runChild(int argc, char *argv[])
+{
+    if (argc < 3)
+        return -1;
+    const QByteArray kind = argv[1];
+    const QByteArray mode = argv[2];
+    if (kind == "--child-startup")
+        childMode = mode == "ours" ? ChildMode::StartupOurs : ChildMode::StartupBase;
+    else if (kind == "--child-memory" && argc >= 5) {
+        childMode = mode == "filled" ? ChildMode::MemoryFilled : ChildMode::MemoryEmpty;
+        childFolder = QString::fromLocal8Bit(argv[3]);
+        childRows = std::atoi(argv[4]);
+    } else
+        return -1;
+
+    qAddPreRoutine(installWatcher);
+    if (childMode == ChildMode::StartupBase) {
+        QApplication app(argc, argv);
+        QMainWindow window;
+        window.show();
+        return app.exec();
+    }
+    return runVemora(argc, argv);
+}

@@ -1,0 +1,7 @@
+// Cases that need the widgets: text measurement and painting the grid.
+#include "cases.h"
+
+QVector<BenchCase> widgetCases()
+{
+    return {};
+}
