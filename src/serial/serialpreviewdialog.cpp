@@ -1,0 +1,58 @@
+#include "serial/serialpreviewdialog.h"
+
+#include "serial/dialoglayout.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using SerialLayout::twipsRect;
+
+SerialPreviewDialog::SerialPreviewDialog(QWidget *parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(QStringLiteral("確認"));
+    setFont(SerialLayout::gothicFont(9));
+    setFixedSize(SerialLayout::px(5055), SerialLayout::px(4380));
+
+    auto *label = new QLabel(QStringLiteral("Preview"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(twipsRect(105, 105, 3795, 225));
+
+    m_box = new QPlainTextEdit(this);
+    m_box->setObjectName(QStringLiteral("Text1"));
+    m_box->setGeometry(twipsRect(0, 315, 5055, 3585));
+    m_box->setReadOnly(true);
+    m_box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette grey = m_box->palette();
+    grey.setColor(QPalette::Base, grey.color(QPalette::Button));
+    m_box->setPalette(grey);
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setGeometry(twipsRect(2940, 3990, 960, 330));
+    auto *cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    cancel->setGeometry(twipsRect(3990, 3990, 960, 330));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void SerialPreviewDialog::setText(const QString &text)
+{
+    m_text = text;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    m_box->setPlainText(shown);
+}
+
+void SerialPreviewDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    SerialLayout::centreOnScreen(this);
+}

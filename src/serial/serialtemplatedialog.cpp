@@ -1,0 +1,176 @@
+#include "serial/serialtemplatedialog.h"
+
+#include "serial/dialoglayout.h"
+#include "serial/serialnumbering.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using SerialLayout::twipsRect;
+
+namespace {
+
+// The example caption as the form has always shown it. It reads the kanji
+// digit by digit, unlike the converter; it is an illustration only.
+const char exampleCaption[] = "例\n"
+                              "第５千<nk+350>回　講義内容　「<s>」\n"
+                              "↓\n"
+                              "第５千三五一回　講義内容　「平面ベク・・・」\n"
+                              "第５千三五二回　講義内容　「複素・・・」\n"
+                              "第５千三五三回・・・・\n"
+                              "第・・\n"
+                              "・・・\n"
+                              "・";
+
+QLabel *plainLabel(QWidget *parent, const char *name, const QString &text)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    // Tag captions begin with "<": never let them pass for markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+QGroupBox *frame(QWidget *parent, const char *name, const QString &title, const QRect &geometry)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(geometry);
+    return box;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setGeometry(geometry);
+    return b;
+}
+
+} // namespace
+
+SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("連番入力"));
+    setFont(SerialLayout::gothicFont(9));
+    setFixedSize(SerialLayout::px(6015), SerialLayout::px(4890));
+
+    QGroupBox *frame1 = frame(this, "Frame1", QStringLiteral("変数"), twipsRect(0, 105, 6000, 2115));
+    const struct {
+        const char *name;
+        const char *caption;
+        int left;
+        int top;
+    } captions[] = {
+        { "Label10", "<m>　通し行番号(桁指定なし)", 120, 240 },
+        { "Label1", "<m2>　通し行番号(2桁)", 120, 465 },
+        { "Label4", "<m3>　通し行番号(3桁)", 120, 690 },
+        { "Label6", "<mk>　通し行番号（漢数字）", 120, 915 },
+        { "Label11", "<n> 選択頭を1番としての行番号(桁指定なし)", 2880, 240 },
+        { "Label2", "<n2> 選択頭を1番としての行番号(2桁)", 2880, 465 },
+        { "Label5", "<n3> 選択頭を1番としての行番号(3桁)", 2880, 690 },
+        { "Label7", "<nk> 選択頭を1番としての行番号(漢数字)", 2880, 915 },
+        { "Label12", "<o> 「変換前」列のファイル名", 120, 1140 },
+        { "Label3", "<s> 「変換後」列の文字", 2880, 1140 },
+    };
+    for (const auto &c : captions) {
+        QLabel *label = plainLabel(frame1, c.name, QString::fromUtf8(c.caption));
+        label->setGeometry(twipsRect(c.left, c.top, c.left < 2880 ? 2700 : 3060, 225));
+        m_tagLabels.append(label);
+    }
+    QLabel *note = plainLabel(frame1, "Label9",
+        QStringLiteral("補足：<m2+100>、<mk+3600>,<n3-1>のようにすることによって、変数の内容を変えることができる。\n"
+                       "（+できる数字は４桁まで　-をして０より小さくなった場合変数は０になる）"));
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note->setGeometry(twipsRect(120, 1380, 5790, 705));
+
+    QGroupBox *frame2 = frame(this, "Frame2", QStringLiteral("変更後"), twipsRect(0, 2415, 6000, 750));
+    m_text = new QLineEdit(frame2);
+    m_text->setObjectName(QStringLiteral("Text1"));
+    m_text->setGeometry(twipsRect(105, 315, 5790, 270));
+
+    QLabel *example = plainLabel(this, "Label8", QString::fromUtf8(exampleCaption));
+    example->setFont(SerialLayout::gothicFont(8.25));
+    example->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    example->setGeometry(twipsRect(105, 3255, 3060, 1485));
+
+    QGroupBox *frame3 = frame(this, "Frame3", QStringLiteral("入力先"), twipsRect(3225, 3375, 990, 915));
+    const char *optionCaptions[] = { "変更後", "拡張子" };
+    for (int i = 0; i < 2; ++i) {
+        auto *option = new QRadioButton(QString::fromUtf8(optionCaptions[i]), frame3);
+        option->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        option->setGeometry(twipsRect(75, 225 + 300 * i, 870, 255));
+        connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                updateVariableLabels(i);
+        });
+        m_options[i] = option;
+    }
+    m_options[0]->setChecked(true);
+
+    QPushButton *ok = button(this, "Command1", QStringLiteral("OK"), twipsRect(4305, 3465, 1590, 435));
+    QPushButton *cancel = button(this, "Command2", QStringLiteral("キャンセル"), twipsRect(4305, 4095, 1590, 435));
+    connect(ok, &QPushButton::clicked, this, &SerialTemplateDialog::pressOk);
+    connect(cancel, &QPushButton::clicked, this, &SerialTemplateDialog::pressCancel);
+
+    m_text->setFocus();
+}
+
+void SerialTemplateDialog::setSetup(const SerialDialogSetup &setup)
+{
+    m_text->setText(setup.templateText);
+    m_options[0]->setEnabled(setup.nameTargetEnabled);
+    m_options[1]->setEnabled(setup.extensionTargetEnabled);
+    const int target = setup.target == 1 ? 1 : 0;
+    m_options[target]->setChecked(true);
+    // Also when the option was selected already and toggles nothing.
+    updateVariableLabels(target);
+}
+
+SerialDialogOutcome SerialTemplateDialog::outcome() const
+{
+    return { m_choice, target(), m_text->text() };
+}
+
+int SerialTemplateDialog::target() const
+{
+    return m_options[0]->isChecked() ? 0 : 1;
+}
+
+void SerialTemplateDialog::updateVariableLabels(int target)
+{
+    const QStringList greyed = target == 1 ? extensionUnusableLabels() : QStringList();
+    for (QLabel *label : qAsConst(m_tagLabels))
+        label->setEnabled(!greyed.contains(label->objectName()));
+}
+
+void SerialTemplateDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    SerialLayout::centreOnScreen(this);
+}
+
+void SerialTemplateDialog::pressOk()
+{
+    const QString text = m_text->text();
+    if (m_okCheck && !m_okCheck(text, target()))
+        return;
+    m_choice = text;
+    accept();
+}
+
+void SerialTemplateDialog::pressCancel()
+{
+    m_choice.clear();
+    reject();
+}
