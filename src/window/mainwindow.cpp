@@ -1,6 +1,7 @@
 #include "window/mainwindow.h"
 
 #include "clipboard/clipboardops.h"
+#include "clipboard/systemclipboard.h"
 #include "files/dropdialogs.h"
 #include "files/insertfile.h"
 #include "files/renamedialogs.h"
@@ -135,6 +136,7 @@ MainWindow::~MainWindow()
     delete m_client;
     m_client = nullptr;
     m_app.ui = nullptr;
+    m_app.clipboard = nullptr;
 }
 
 void MainWindow::createWidgets()
@@ -187,7 +189,9 @@ void MainWindow::connectApp()
 {
     m_ui = std::make_unique<QtUserInterface>(this);
     m_editBox = std::make_unique<LineEditBox>(m_app, m_text1, m_grid);
+    m_clipboard = std::make_unique<SystemClipboard>();
     m_app.ui = m_ui.get();
+    m_app.clipboard = m_clipboard.get();
     m_app.editBox = m_editBox.get();
     m_app.focusedControl = [this] {
         const QWidget *w = focusWidget();

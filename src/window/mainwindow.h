@@ -16,6 +16,7 @@ class QMenu;
 class QToolBar;
 class QtUserInterface;
 class RenameGrid;
+class SystemClipboard;
 
 /// The program's only top-level window (Form1).
 class MainWindow : public QMainWindow {
@@ -52,6 +53,7 @@ private:
     AppState m_app;
     std::unique_ptr<QtUserInterface> m_ui;
     std::unique_ptr<LineEditBox> m_editBox;
+    std::unique_ptr<SystemClipboard> m_clipboard;
     QWidget *m_client = nullptr;
     QToolBar *m_toolbar = nullptr;
     QFrame *m_line1 = nullptr;
