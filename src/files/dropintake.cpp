@@ -1,7 +1,220 @@
 #include "files/dropintake.h"
 
+#include "files/dropquestions.h"
+#include "files/filedate.h"
+#include "files/folderwalk.h"
+#include "list/celledit.h"
 #include "window/appstate.h"
 
-void dropPaths(AppState &, const QStringList &)
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+bool listIsEmpty(const RenameList &list)
 {
+    return list.text(1, colPath).isEmpty();
+}
+
+} // namespace
+
+bool isSaveFilePath(const QString &path)
+{
+    return path.endsWith(QStringLiteral("vmr"));
+}
+
+void takeDroppedSaveFiles(AppState &app, DropState &drop)
+{
+    QVector<int> positions;
+    for (int i = 0; i < drop.entries.size(); ++i) {
+        if (isSaveFilePath(drop.entries.at(i)))
+            positions.append(i);
+    }
+    if (positions.isEmpty())
+        return;
+    switch (app.settings.saveFileDropMode) {
+    case 0:
+        drop.importMode = 2;
+        break;
+    case 2: {
+        const bool clearOffered = drop.entries.size() == 1 && app.state.listHasFiles;
+        int answer = app.dropQuestions ? app.dropQuestions->askImportMethod(clearOffered) : 1;
+        if (answer == 3 && !clearOffered)
+            answer = 1;
+        drop.importMode = answer;
+        break;
+    }
+    default:
+        // Mode 1: save files become rows like other files.
+        return;
+    }
+    if (drop.importMode == 2) {
+        for (int k = int(positions.size()) - 1; k >= 0; --k)
+            drop.saveFiles.prepend(drop.entries.takeAt(positions.at(k)));
+    } else if (drop.importMode == 3) {
+        // Stays in the drop list: its row is overwritten when the list is replaced.
+        drop.saveFiles.append(drop.entries.at(positions.first()));
+    }
+}
+
+void expandDroppedFolders(AppState &app, DropState &drop)
+{
+    drop.folderChoiceForAll = false;
+    drop.noApplyQuestion = false;
+    app.state.dropCancelled = false;
+    const int mode = app.settings.folderDropMode;
+    if (mode == 0) {
+        drop.folderChoice = app.settings.folderDepth + 3;
+        drop.folderChoiceForAll = true;
+    } else if (mode == 1) {
+        drop.folderChoice = 2;
+    }
+
+    QVector<int> folders;
+    const int count = int(drop.entries.size());
+    for (int i = 0; i < count; ++i) {
+        const QString entry = drop.entries.at(i);
+        if (!QFileInfo(entry).isDir())
+            continue;
+        if (!drop.folderChoiceForAll && mode == 2) {
+            const QString caption = QStringLiteral("フォルダ名　") + fileNameOf(entry);
+            const int slider = qBound(1, app.settings.folderDepth, 5);
+            FolderAnswer answer;
+            if (app.dropQuestions)
+                answer = app.dropQuestions->askFolderDepth(caption, slider, !drop.noApplyQuestion);
+            drop.folderChoice = answer.folderChoice;
+            if (drop.folderChoice == 2) {
+                app.state.dropCancelled = true;
+                break;
+            }
+            if (answer.apply == FolderAnswer::Apply::Yes)
+                drop.folderChoiceForAll = true;
+            else if (answer.apply == FolderAnswer::Apply::NoToAll)
+                drop.noApplyQuestion = true;
+        }
+        folders.append(i);
+        if (drop.folderChoice != 1 && !collectFolderFiles(app, drop, entry, 4)) {
+            app.state.dropCancelled = true;
+            break;
+        }
+    }
+    if (app.dropQuestions)
+        app.dropQuestions->walkFinished();
+    if (app.state.dropCancelled)
+        return;
+    for (int k = int(folders.size()) - 1; k >= 0; --k)
+        drop.entries.removeAt(folders.at(k));
+}
+
+bool collectFolderFiles(AppState &app, DropState &drop, const QString &folder, int level)
+{
+    if (app.dropQuestions && !app.dropQuestions->walkProgress(drop.filesFound, folder))
+        return false;
+    if (drop.folderChoice != 8 && drop.folderChoice < level)
+        return true;
+    const QString identity = folderIdentity(folder);
+    if (identity.isEmpty() || drop.walked.contains(identity))
+        return true;
+    drop.walked.insert(identity);
+
+    const FolderEntries entries = listFolder(folder);
+    for (const QString &name : entries.files) {
+        drop.entries.append(joinPath(folder, name));
+        ++drop.filesFound;
+    }
+    for (const QString &name : entries.unreadable)
+        addReportLine(drop.skipped.unreadableNames, joinPath(folder, name));
+    for (const QString &name : entries.folders) {
+        if (!collectFolderFiles(app, drop, joinPath(folder, name), level + 1))
+            return false;
+    }
+    return true;
+}
+
+bool addDroppedFiles(AppState &app, DropState &drop)
+{
+    if (drop.entries.isEmpty())
+        return false;
+    RenameList &list = app.list;
+    const bool empty = listIsEmpty(list);
+    const int kept = empty ? 0 : list.dataRows();
+
+    // The listed paths and those already taken from this drop: each file
+    // becomes one row.
+    QSet<QString> seen;
+    seen.reserve(kept + int(drop.entries.size()));
+    for (int row = 1; row <= kept; ++row)
+        seen.insert(list.text(row, colPath));
+
+    struct Added {
+        QString path;
+        QString date;
+    };
+    QVector<Added> added;
+    const int room = RenameList::MaxDataRows - kept;
+    for (const QString &path : qAsConst(drop.entries)) {
+        if (seen.contains(path)) {
+            addReportLine(drop.skipped.duplicates, path);
+            continue;
+        }
+        const std::optional<QString> date = fileDateOf(path);
+        if (!date) {
+            addReportLine(drop.skipped.missing, path);
+            continue;
+        }
+        if (added.size() >= room) {
+            addReportLine(drop.skipped.overCapacity, path);
+            continue;
+        }
+        seen.insert(path);
+        added.append({ path, *date });
+    }
+    if (added.isEmpty())
+        return false;
+
+    list.setRows(kept + int(added.size()) + 1);
+    for (int i = 0; i < added.size(); ++i) {
+        const int row = kept + 1 + i;
+        list.setText(row, colBefore, fileNameOf(added.at(i).path));
+        list.setText(row, colAfter, QString());
+        list.setText(row, colExt, QString());
+        list.setText(row, colCreated, added.at(i).date);
+        list.setText(row, colPath, added.at(i).path);
+    }
+    return true;
+}
+
+void dropPaths(AppState &app, const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    DropState drop;
+    drop.entries = paths;
+    commitCellEdit(app);
+
+    takeDroppedSaveFiles(app, drop);
+    expandDroppedFolders(app, drop);
+    if (app.state.dropCancelled)
+        return;
+    bool tookAny = addDroppedFiles(app, drop);
+    showSkippedFiles(app, drop.skipped);
+
+    if (drop.importMode == 3 && !drop.saveFiles.isEmpty()) {
+        if (const std::optional<SaveData> data = readSaveFile(drop.saveFiles.first())) {
+            loadSaveRecords(app, 1, *data);
+            tookAny = true;
+        }
+    } else if (drop.importMode == 2) {
+        // A save file that cannot be read is left out; the others still load.
+        for (const QString &file : qAsConst(drop.saveFiles)) {
+            const std::optional<SaveData> data = readSaveFile(file);
+            if (!data)
+                continue;
+            loadSaveRecords(app, listIsEmpty(app.list) ? 1 : app.list.rows(), *data);
+            tookAny = true;
+        }
+    }
+    if (tookAny)
+        refreshAfterIntake(app);
 }

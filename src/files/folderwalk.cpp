@@ -1,0 +1,152 @@
+#include "files/folderwalk.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_UNIX
+// A name that Qt cannot turn into a path and back. Old archives bring
+// Shift_JIS names; show those in Japanese when they decode as such.
+QString displayName(const QByteArray &name)
+{
+    QStringDecoder cp932("windows-31j");
+    if (cp932.isValid()) {
+        const QString text = cp932.decode(name);
+        if (!cp932.hasError())
+            return text;
+    }
+    return QString::fromUtf8(name);
+}
+
+enum class Kind { Other, File, Folder, FolderLink };
+
+Kind kindOf(int dirFd, const char *name, unsigned char type)
+{
+    if (type == DT_REG)
+        return Kind::File;
+    if (type == DT_DIR)
+        return Kind::Folder;
+    if (type != DT_LNK && type != DT_UNKNOWN)
+        return Kind::Other;
+    struct stat st;
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return Kind::Other;
+    if (S_ISREG(st.st_mode))
+        return Kind::File;
+    if (S_ISDIR(st.st_mode))
+        return Kind::Folder;
+    if (!S_ISLNK(st.st_mode))
+        return Kind::Other;
+    // A link is taken as what it points to, but a folder behind it is not walked.
+    if (::fstatat(dirFd, name, &st, 0) != 0)
+        return Kind::Other;
+    if (S_ISREG(st.st_mode))
+        return Kind::File;
+    return S_ISDIR(st.st_mode) ? Kind::FolderLink : Kind::Other;
+}
+#endif
+
+} // namespace
+
+void sortNames(QStringList &names)
+{
+    // Qt's "C" locale compares code points (img10 before img2, capitals
+    // first); file managers then fall back to the root collation, as here.
+    QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English);
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    std::sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {
+        const int order = collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+}
+
+QString joinPath(const QString &folder, const QString &name)
+{
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator()))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+#ifdef Q_OS_UNIX
+FolderEntries listFolder(const QString &folder)
+{
+    FolderEntries entries;
+    const QByteArray encoded = QFile::encodeName(folder);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        entries.readable = false;
+        return entries;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray raw(entry->d_name);
+        if (raw.startsWith('.'))
+            continue; // hidden, and "." and ".."
+        const Kind kind = kindOf(fd, entry->d_name, entry->d_type);
+        if (kind == Kind::Other || kind == Kind::FolderLink)
+            continue;
+        const QString name = QFile::decodeName(raw);
+        if (QFile::encodeName(name) != raw) {
+            entries.unreadable << displayName(raw) + (kind == Kind::Folder ? QStringLiteral("/") : QString());
+            continue;
+        }
+        (kind == Kind::File ? entries.files : entries.folders) << name;
+    }
+    ::closedir(dir);
+    sortNames(entries.files);
+    sortNames(entries.folders);
+    sortNames(entries.unreadable);
+    return entries;
+}
+
+QString folderIdentity(const QString &folder)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return QString();
+    return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+}
+#else
+FolderEntries listFolder(const QString &folder)
+{
+    FolderEntries entries;
+    const QDir dir(folder);
+    if (!dir.exists()) {
+        entries.readable = false;
+        return entries;
+    }
+    entries.files = dir.entryList(QDir::Files | QDir::NoDotAndDotDot);
+    const QFileInfoList subfolders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &info : subfolders) {
+        if (!info.isHidden())
+            entries.folders << info.fileName();
+    }
+    sortNames(entries.files);
+    sortNames(entries.folders);
+    return entries;
+}
+
+QString folderIdentity(const QString &folder)
+{
+    return QFileInfo(folder).canonicalFilePath();
+}
+#endif

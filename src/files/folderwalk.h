@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// What a drop takes from one folder, as the file manager shows it.
+struct FolderEntries {
+    /// Names of the files, in name order: no hidden files, no special files.
+    QStringList files;
+    /// Names of the subfolders to walk, in name order: no hidden folders and
+    /// no folder symlinks (a link loop cannot make a walk endless).
+    QStringList folders;
+    /// Files and folders whose names are not valid in the file-name encoding:
+    /// they cannot be addressed by path, so they are only reported, each as
+    /// its name shown as well as it can be (a trailing separator marks a folder).
+    QStringList unreadable;
+    /// False when the folder could not be opened.
+    bool readable = true;
+};
+
+FolderEntries listFolder(const QString &folder);
+
+/// Name order of the file manager: the system locale's collation, numbers
+/// compared by value (img2 before img10).
+void sortNames(QStringList &names);
+
+/// The same text for every path of one folder (symlinks and alternative
+/// spellings included); empty when the folder cannot be looked at.
+QString folderIdentity(const QString &folder);
+
+/// folder and name joined with one separator.
+QString joinPath(const QString &folder, const QString &name);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "files/dropquestions.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+/// Answers the drop's dialogs from queues and records what was asked. A
+/// question without a scripted answer is recorded in unexpected and cancels.
+class ScriptedDropQuestions : public DropQuestions {
+public:
+    struct FolderAsked {
+        QString caption;
+        int slider;
+        bool askApply;
+    };
+
+    QQueue<FolderAnswer> folderAnswers;
+    QQueue<int> importAnswers;
+    QList<FolderAsked> folderAsked;
+    QList<bool> importAsked; // whether the third option was offered
+    QStringList walkedFolders; // folder of every walkProgress call
+    QList<int> filesFoundAt; // filesFound of every walkProgress call
+    int cancelAtWalkStep = -1; // walkProgress call (0-based) that answers キャンセル
+    int finished = 0;
+    QStringList unexpected;
+
+    FolderAnswer askFolderDepth(const QString &caption, int sliderPosition, bool askApply) override
+    {
+        folderAsked.append({ caption, sliderPosition, askApply });
+        if (folderAnswers.isEmpty()) {
+            unexpected << caption;
+            return {};
+        }
+        return folderAnswers.dequeue();
+    }
+    int askImportMethod(bool clearOffered) override
+    {
+        importAsked.append(clearOffered);
+        if (importAnswers.isEmpty()) {
+            unexpected << QStringLiteral("import method");
+            return 1;
+        }
+        return importAnswers.dequeue();
+    }
+    bool walkProgress(int filesFound, const QString &folder) override
+    {
+        walkedFolders << folder;
+        filesFoundAt << filesFound;
+        return int(walkedFolders.size()) - 1 != cancelAtWalkStep;
+    }
+    void walkFinished() override { ++finished; }
+};
+
+inline FolderAnswer folderOk(int slider, FolderAnswer::Apply apply = FolderAnswer::Apply::NotAsked)
+{
+    return { slider + 3, apply };
+}

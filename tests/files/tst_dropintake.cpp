@@ -1,0 +1,468 @@
+#include "files/dropintake.h"
+#include "files/folderwalk.h"
+#include "files/savefile.h"
+#include "intakefixture.h"
+#include "scripteddropquestions.h"
+
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using Apply = FolderAnswer::Apply;
+
+class TestDropIntake : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void filesOntoEmptyList();
+    void listedFilesAreReported();
+    void walkSkipsHiddenLinksAndUnreadableNames();
+    void walkOrderIsNumeric();
+    void depth_data();
+    void depth();
+    void fileRowsComeBeforeFolderFiles();
+    void followUpAnswers_data();
+    void followUpAnswers();
+    void cancelTakesNothing_data();
+    void cancelTakesNothing();
+    void folderDropModes_data();
+    void folderDropModes();
+    void saveFiles_data();
+    void saveFiles();
+    void importMethodOffersClearing_data();
+    void importMethodOffersClearing();
+    void clearAndLoadReplacesList();
+    void capacityOverflowIsReported();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString writeSaveFile(const QString &name, const QStringList &files);
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+};
+
+void TestDropIntake::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_root = path(QStringLiteral("root"));
+    makeFile(m_root + QStringLiteral("/a.txt"));
+    makeFile(m_root + QStringLiteral("/sub/b.txt"));
+    makeFile(m_root + QStringLiteral("/sub/deeper/c.txt"), QByteArray());
+    makeFile(m_root + QStringLiteral("/sub/deeper/deepest/d.txt"));
+    makeFile(m_root + QStringLiteral("/.hidden.txt"));
+    makeFile(m_root + QStringLiteral("/.hiddendir/h.txt"));
+    QVERIFY(QFile::link(m_root, m_root + QStringLiteral("/sub/loop")));
+    QVERIFY(QDir().mkpath(m_root + QStringLiteral("/sub/empty")));
+    // A Shift_JIS name (あ.txt) that is not valid UTF-8.
+    const QByteArray raw = QFile::encodeName(m_root) + "/\x82\xa0.txt";
+    const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+}
+
+void TestDropIntake::cleanup()
+{
+    // Qt cannot address the name, so it cannot remove it either.
+    ::unlink((QFile::encodeName(m_root) + "/\x82\xa0.txt").constData());
+    m_dir.reset();
+}
+
+QString TestDropIntake::writeSaveFile(const QString &name, const QStringList &files)
+{
+    SaveData data;
+    data.count = int(files.size()) + 1;
+    for (const QString &f : files)
+        data.records.append({ QStringLiteral("new"), QString(), f });
+    const QString file = path(name);
+    return writeSaveData(file, data) ? file : QString();
+}
+
+void TestDropIntake::filesOntoEmptyList()
+{
+    IntakeApp t;
+    const QStringList files = { makeFile(path(QStringLiteral("z.txt"))), makeFile(path(QStringLiteral("b.tar.gz"))),
+        makeFile(path(QStringLiteral("empty")), QByteArray()) };
+    dropPaths(t.app, files);
+    QCOMPARE(t.app.list.rows(), 4);
+    for (int r = 1; r <= 3; ++r) {
+        const QString file = files.at(r - 1);
+        QCOMPARE(t.app.list.text(r, colNumber), QString::number(r));
+        QCOMPARE(t.app.list.text(r, colBefore), QFileInfo(file).fileName());
+        QCOMPARE(t.app.list.text(r, colAfter), QString());
+        QCOMPARE(t.app.list.text(r, colExt), QString());
+        QCOMPARE(t.app.list.text(r, colCreated), fileDateText(QFileInfo(file).lastModified()));
+        QCOMPARE(t.app.list.text(r, colPath), file);
+    }
+    QVERIFY(t.app.state.listHasFiles);
+    QCOMPARE(t.ui.shown.size(), 0);
+
+    // A drop without files changes nothing.
+    dropPaths(t.app, {});
+    QCOMPARE(t.app.list.rows(), 4);
+}
+
+void TestDropIntake::listedFilesAreReported()
+{
+    IntakeApp t;
+    const QStringList files = { makeFile(path(QStringLiteral("1"))), makeFile(path(QStringLiteral("2"))) };
+    dropPaths(t.app, files);
+    t.app.list.setText(1, colAfter, QStringLiteral("kept"));
+    const QString fresh = makeFile(path(QStringLiteral("3")));
+    const QString gone = path(QStringLiteral("gone"));
+    // Listed files, a file given twice in one drop and a vanished entry.
+    dropPaths(t.app, { files.at(1), fresh, files.at(0), fresh, gone });
+    QCOMPARE(t.paths(), QStringList({ files.at(0), files.at(1), fresh }));
+    QCOMPARE(t.app.list.text(1, colAfter), QStringLiteral("kept"));
+    const QList<ScriptedUserInterface::Shown> reports = t.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 2);
+    QCOMPARE(reports.at(0).title, QStringLiteral("重複ファイル"));
+    QCOMPARE(reports.at(0).label, QStringLiteral("以下のファイルが重複していました"));
+    QCOMPARE(reports.at(0).text, crlfJoined({ files.at(1), files.at(0), fresh }));
+    QCOMPARE(reports.at(1).title, QStringLiteral("存在しないファイル"));
+    QCOMPARE(reports.at(1).text, crlfJoined({ gone }));
+}
+
+void TestDropIntake::walkSkipsHiddenLinksAndUnreadableNames()
+{
+    const FolderEntries entries = listFolder(m_root);
+    QCOMPARE(entries.files, QStringList({ QStringLiteral("a.txt") }));
+    QCOMPARE(entries.folders, QStringList({ QStringLiteral("sub") }));
+    QCOMPARE(entries.unreadable, QStringList({ QStringLiteral("あ.txt") }));
+    QCOMPARE(listFolder(m_root + QStringLiteral("/sub")).folders,
+        QStringList({ QStringLiteral("deeper"), QStringLiteral("empty") }));
+    QVERIFY(!listFolder(path(QStringLiteral("nothing"))).readable);
+
+    IntakeApp t;
+    t.app.settings.folderDropMode = 0;
+    t.app.settings.folderDepth = 5;
+    // The loop and the link to the dropped folder itself lead to folders already walked.
+    dropPaths(t.app, { m_root, m_root + QStringLiteral("/sub/loop") });
+    QCOMPARE(t.paths(),
+        QStringList({ m_root + QStringLiteral("/a.txt"), m_root + QStringLiteral("/sub/b.txt"),
+            m_root + QStringLiteral("/sub/deeper/c.txt"), m_root + QStringLiteral("/sub/deeper/deepest/d.txt") }));
+    const QList<ScriptedUserInterface::Shown> reports = t.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.at(0).title, QStringLiteral("取り込めなかったファイル"));
+    QCOMPARE(reports.at(0).text, crlfJoined({ m_root + QStringLiteral("/あ.txt") }));
+}
+
+void TestDropIntake::walkOrderIsNumeric()
+{
+    const QString folder = path(QStringLiteral("num"));
+    for (const char *name : { "img10.jpg", "img2.jpg", "img1.jpg", "a10/x", "a9/x" })
+        makeFile(folder + QLatin1Char('/') + QLatin1String(name));
+    const FolderEntries entries = listFolder(folder);
+    QCOMPARE(entries.files,
+        QStringList({ QStringLiteral("img1.jpg"), QStringLiteral("img2.jpg"), QStringLiteral("img10.jpg") }));
+    QCOMPARE(entries.folders, QStringList({ QStringLiteral("a9"), QStringLiteral("a10") }));
+}
+
+void TestDropIntake::depth_data()
+{
+    QTest::addColumn<int>("slider");
+    QTest::addColumn<QStringList>("taken");
+    const QStringList all = { "a.txt", "sub/b.txt", "sub/deeper/c.txt", "sub/deeper/deepest/d.txt" };
+    QTest::newRow("1: the folder's own files") << 1 << all.mid(0, 1);
+    QTest::newRow("2: one level of subfolders") << 2 << all.mid(0, 2);
+    QTest::newRow("3: two levels, empty file included") << 3 << all.mid(0, 3);
+    QTest::newRow("4: three levels") << 4 << all;
+    QTest::newRow("5 (∞): all levels") << 5 << all;
+}
+
+void TestDropIntake::depth()
+{
+    QFETCH(int, slider);
+    QFETCH(QStringList, taken);
+    QStringList expected;
+    for (const QString &name : taken)
+        expected << m_root + QLatin1Char('/') + name;
+
+    // Asking mode with OK at the slider position.
+    IntakeApp t;
+    ScriptedDropQuestions questions;
+    t.app.dropQuestions = &questions;
+    t.app.settings.folderDropMode = 2;
+    t.app.settings.folderDepth = 2;
+    questions.folderAnswers << folderOk(slider, Apply::No);
+    dropPaths(t.app, { m_root });
+    QCOMPARE(t.paths(), expected);
+    QCOMPARE(questions.folderAsked.size(), 1);
+    QCOMPARE(questions.folderAsked.at(0).caption, QStringLiteral("フォルダ名　root"));
+    QCOMPARE(questions.folderAsked.at(0).slider, 2);
+    QVERIFY(questions.folderAsked.at(0).askApply);
+
+    // The settings' depth without asking gives the same rows.
+    IntakeApp s;
+    s.app.settings.folderDropMode = 0;
+    s.app.settings.folderDepth = slider;
+    dropPaths(s.app, { m_root });
+    QCOMPARE(s.paths(), expected);
+}
+
+void TestDropIntake::fileRowsComeBeforeFolderFiles()
+{
+    IntakeApp t;
+    t.app.settings.folderDropMode = 0;
+    t.app.settings.folderDepth = 2;
+    const QString file = makeFile(path(QStringLiteral("single.txt")));
+    dropPaths(t.app, { m_root, file });
+    QCOMPARE(
+        t.paths(), QStringList({ file, m_root + QStringLiteral("/a.txt"), m_root + QStringLiteral("/sub/b.txt") }));
+}
+
+void TestDropIntake::followUpAnswers_data()
+{
+    QTest::addColumn<QList<FolderAnswer>>("answers");
+    QTest::addColumn<QList<bool>>("askApply");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("はい: second folder taken the same way without a dialog")
+        << QList<FolderAnswer> { folderOk(3, Apply::Yes) } << QList<bool> { true } << 3 + 3;
+    QTest::newRow("いいえ: next folder asks again, with the follow-up") << QList<FolderAnswer> { folderOk(3, Apply::No),
+        folderOk(1, Apply::No) } << QList<bool> { true, true } << 3 + 1;
+    QTest::newRow("すべていいえ: next folder asks again, without the follow-up")
+        << QList<FolderAnswer> { folderOk(1, Apply::NoToAll), folderOk(3) } << QList<bool> { true, false } << 1 + 3;
+    QTest::newRow("取り込まない with はい: neither folder, the file stays")
+        << QList<FolderAnswer> { { 1, Apply::Yes } } << QList<bool> { true } << 0;
+}
+
+void TestDropIntake::followUpAnswers()
+{
+    QFETCH(QList<FolderAnswer>, answers);
+    QFETCH(QList<bool>, askApply);
+    QFETCH(int, rows);
+    const QString second = path(QStringLiteral("second"));
+    makeFile(second + QStringLiteral("/x.txt"));
+    makeFile(second + QStringLiteral("/in/y.txt"));
+    makeFile(second + QStringLiteral("/in/deep/z.txt"));
+    const QString file = makeFile(path(QStringLiteral("plain.txt")));
+
+    IntakeApp t;
+    ScriptedDropQuestions questions;
+    t.app.dropQuestions = &questions;
+    t.app.settings.folderDropMode = 2;
+    questions.folderAnswers.append(answers);
+    dropPaths(t.app, { m_root, file, second });
+    QCOMPARE(questions.unexpected, QStringList());
+    QCOMPARE(int(questions.folderAsked.size()), int(askApply.size()));
+    for (int i = 0; i < askApply.size(); ++i)
+        QCOMPARE(questions.folderAsked.at(i).askApply, askApply.at(i));
+    QCOMPARE(t.app.list.dataRows(), rows + 1);
+    QCOMPARE(t.app.list.text(1, colPath), file);
+}
+
+void TestDropIntake::cancelTakesNothing_data()
+{
+    QTest::addColumn<bool>("byProgress");
+    QTest::newRow("キャンセル in the folder dialog of the second folder") << false;
+    QTest::newRow("キャンセル in the walk's progress") << true;
+}
+
+void TestDropIntake::cancelTakesNothing()
+{
+    QFETCH(bool, byProgress);
+    const QString second = path(QStringLiteral("second"));
+    makeFile(second + QStringLiteral("/x.txt"));
+    IntakeApp t;
+    const QString listed = makeFile(path(QStringLiteral("listed.txt")));
+    dropPaths(t.app, { listed });
+    const QStringList before = t.rows();
+    ScriptedDropQuestions questions;
+    t.app.dropQuestions = &questions;
+    t.app.settings.folderDropMode = 2;
+    questions.folderAnswers << folderOk(5, Apply::No);
+    if (byProgress) {
+        questions.folderAnswers << folderOk(5, Apply::No);
+        questions.cancelAtWalkStep = 3; // root, sub, deeper, then キャンセル
+    } else {
+        questions.folderAnswers << FolderAnswer { 2, Apply::NotAsked };
+    }
+    const QString file = makeFile(path(QStringLiteral("plain.txt")));
+    const QString save = writeSaveFile(QStringLiteral("s.vmr"), { file });
+    dropPaths(t.app, { file, m_root, save, listed, second });
+    QCOMPARE(t.rows(), before);
+    QVERIFY(t.app.state.dropCancelled);
+    QCOMPARE(t.ui.shown.size(), 0);
+    QCOMPARE(questions.finished, 1);
+    if (byProgress) {
+        QCOMPARE(questions.walkedFolders.mid(0, 3),
+            QStringList({ m_root, m_root + QStringLiteral("/sub"), m_root + QStringLiteral("/sub/deeper") }));
+        QCOMPARE(questions.filesFoundAt.mid(0, 3), QList<int>({ 0, 1, 2 }));
+    }
+
+    // The next drop starts afresh.
+    t.app.dropQuestions = nullptr;
+    t.app.settings.folderDropMode = 1;
+    dropPaths(t.app, { file });
+    QVERIFY(!t.app.state.dropCancelled);
+    QCOMPARE(t.app.list.dataRows(), 2);
+}
+
+void TestDropIntake::folderDropModes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("0: always at folderDepth") << 0 << 2;
+    QTest::newRow("1: never") << 1 << 0;
+}
+
+void TestDropIntake::folderDropModes()
+{
+    QFETCH(int, mode);
+    QFETCH(int, rows);
+    IntakeApp t;
+    ScriptedDropQuestions questions;
+    t.app.dropQuestions = &questions;
+    t.app.settings.folderDropMode = mode;
+    t.app.settings.folderDepth = 2;
+    const QString plain = path(QStringLiteral("plain"));
+    makeFile(plain + QStringLiteral("/a.txt"));
+    makeFile(plain + QStringLiteral("/sub/b.txt"));
+    makeFile(plain + QStringLiteral("/sub/deeper/c.txt"));
+    const QString onlyDeep = path(QStringLiteral("onlydeep"));
+    makeFile(onlyDeep + QStringLiteral("/x/y/z.txt"));
+    // A folder whose files all lie deeper than the level gives no rows and no message.
+    dropPaths(t.app, { plain, onlyDeep });
+    QCOMPARE(questions.folderAsked.size(), 0);
+    QCOMPARE(t.ui.shown.size(), 0);
+    if (rows == 0) {
+        QVERIFY(!t.app.state.listHasFiles);
+        QCOMPARE(t.app.list.rows(), 21);
+    } else {
+        QCOMPARE(t.app.list.dataRows(), rows);
+    }
+}
+
+void TestDropIntake::saveFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("dropMode");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("expanded");
+    QTest::newRow("mode 0 expands") << "s.vmr" << 0 << 0 << true;
+    QTest::newRow("ending in vmr without a dot is a save file") << "listvmr" << 0 << 0 << true;
+    QTest::newRow("capitals VMR: an ordinary file") << "s.VMR" << 0 << 0 << false;
+    QTest::newRow("mode 1 takes it like a file") << "s.vmr" << 1 << 0 << false;
+    QTest::newRow("mode 2, answer 1: like a file") << "s.vmr" << 2 << 1 << false;
+    QTest::newRow("mode 2, answer 2: expanded") << "s.vmr" << 2 << 2 << true;
+}
+
+void TestDropIntake::saveFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(int, dropMode);
+    QFETCH(int, answer);
+    QFETCH(bool, expanded);
+    const QString x = makeFile(path(QStringLiteral("x.txt")));
+    const QString y = makeFile(path(QStringLiteral("y.txt")));
+    const QString save = writeSaveFile(name, { x, y });
+    const QString other = makeFile(path(QStringLiteral("other.txt")));
+    IntakeApp t;
+    ScriptedDropQuestions questions;
+    t.app.dropQuestions = &questions;
+    t.app.settings.saveFileDropMode = dropMode;
+    if (answer)
+        questions.importAnswers << answer;
+    dropPaths(t.app, { save, other });
+    QCOMPARE(questions.unexpected, QStringList());
+    if (expanded) {
+        QCOMPARE(t.paths(), QStringList({ other, x, y }));
+        QCOMPARE(t.app.list.text(2, colAfter), QStringLiteral("new"));
+        QCOMPARE(t.app.list.text(3, colNumber), QStringLiteral("3"));
+    } else {
+        QCOMPARE(t.paths(), QStringList({ save, other }));
+    }
+
+    // Onto an empty list the records come first, numbered from 1.
+    if (expanded) {
+        IntakeApp e;
+        e.app.settings.saveFileDropMode = dropMode;
+        ScriptedDropQuestions q;
+        e.app.dropQuestions = &q;
+        if (answer)
+            q.importAnswers << answer;
+        dropPaths(e.app, { save });
+        QCOMPARE(e.paths(), QStringList({ x, y }));
+        QCOMPARE(e.app.list.text(1, colNumber), QStringLiteral("1"));
+    }
+}
+
+void TestDropIntake::importMethodOffersClearing_data()
+{
+    QTest::addColumn<bool>("listHasFiles");
+    QTest::addColumn<bool>("withOtherFile");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("one save file onto a filled list") << true << false << true;
+    QTest::newRow("with another file") << true << true << false;
+    QTest::newRow("onto an empty list") << false << false << false;
+}
+
+void TestDropIntake::importMethodOffersClearing()
+{
+    QFETCH(bool, listHasFiles);
+    QFETCH(bool, withOtherFile);
+    QFETCH(bool, offered);
+    const QString save = writeSaveFile(QStringLiteral("s.vmr"), {});
+    IntakeApp t;
+    if (listHasFiles)
+        dropPaths(t.app, { makeFile(path(QStringLiteral("l.txt"))) });
+    ScriptedDropQuestions questions;
+    t.app.dropQuestions = &questions;
+    t.app.settings.saveFileDropMode = 2;
+    questions.importAnswers << 1;
+    QStringList drop = { save };
+    if (withOtherFile)
+        drop << makeFile(path(QStringLiteral("o.txt")));
+    dropPaths(t.app, drop);
+    QCOMPARE(questions.importAsked, QList<bool>({ offered }));
+}
+
+void TestDropIntake::clearAndLoadReplacesList()
+{
+    const QString x = makeFile(path(QStringLiteral("x.txt")));
+    const QString save = writeSaveFile(QStringLiteral("s.vmr"), { x });
+    IntakeApp t;
+    dropPaths(t.app, { makeFile(path(QStringLiteral("l1"))), makeFile(path(QStringLiteral("l2"))) });
+    ScriptedDropQuestions questions;
+    t.app.dropQuestions = &questions;
+    t.app.settings.saveFileDropMode = 2;
+    questions.importAnswers << 3;
+    dropPaths(t.app, { save });
+    QCOMPARE(t.paths(), QStringList({ x }));
+    QCOMPARE(t.app.list.text(1, colAfter), QStringLiteral("new"));
+
+    // A save file that cannot be read leaves its file row.
+    const QString broken = makeFile(path(QStringLiteral("broken.vmr")), "garbage");
+    questions.importAnswers << 3;
+    dropPaths(t.app, { broken });
+    QCOMPARE(t.paths(), QStringList({ x, broken }));
+}
+
+void TestDropIntake::capacityOverflowIsReported()
+{
+    IntakeApp t;
+    const int existing = RenameList::MaxDataRows - 1;
+    t.app.list.setRows(existing + 1);
+    for (int r = 1; r <= existing; ++r)
+        t.app.list.setText(r, colPath, QStringLiteral("/listed/%1").arg(r));
+    markListLoaded(t.app);
+    const QStringList files = { makeFile(path(QStringLiteral("1"))), makeFile(path(QStringLiteral("2"))),
+        makeFile(path(QStringLiteral("3"))) };
+    dropPaths(t.app, { files.at(0), QStringLiteral("/listed/7"), files.at(1), files.at(2) });
+    QCOMPARE(t.app.list.rows(), RenameList::MaxRows);
+    QCOMPARE(t.app.list.text(RenameList::MaxDataRows, colPath), files.at(0));
+    const QList<ScriptedUserInterface::Shown> reports = t.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 2);
+    QCOMPARE(reports.at(0).text, crlfJoined({ QStringLiteral("/listed/7") }));
+    QCOMPARE(reports.at(1).title, QStringLiteral("取り込めなかったファイル"));
+    QCOMPARE(reports.at(1).label,
+        QStringLiteral("リストの上限（5460件）を超えたため、以下のファイルは取り込まれませんでした"));
+    QCOMPARE(reports.at(1).text, crlfJoined({ files.at(1), files.at(2) }));
+}
+
+QTEST_GUILESS_MAIN(TestDropIntake)
+#include "tst_dropintake.moc"
