@@ -7,7 +7,9 @@
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
 #include "window/appstate.h"
+#include "window/mainwindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -374,6 +376,57 @@ private Q_SLOTS:
             expected);
         QVERIFY(app().state.renamePending);
         QVERIFY(app().commands.isEnabled(QStringLiteral("mFileN")));
+    }
+
+    // As a user would: select the 変換後 (or 拡張子) cells of some rows in the
+    // main window, press Ctrl+R, type a template, OK, OK.
+    void ctrlRInTheMainWindowNumbersTheSelectedCells_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("templateText");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("img_<n2> into 変換後")
+            << int(colAfter) << QStringLiteral("img_<n2>") << QStringList { "img_01", "img_02", "img_03" };
+        QTest::newRow("kanji numerals") << int(colAfter) << QStringLiteral("第<mk>回")
+                                        << QStringList { "第一回", "第二回", "第三回" };
+        QTest::newRow("into 拡張子") << int(colExt) << QStringLiteral("j<n3>")
+                                     << QStringList { "j001", "j002", "j003" };
+    }
+
+    void ctrlRInTheMainWindowNumbersTheSelectedCells()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, templateText);
+        QFETCH(QStringList, expected);
+        MainWindow window;
+        AppState &app = window.app();
+        app.dataDir = m_dir->path();
+        for (int r = 1; r <= 3; ++r) {
+            app.list.setText(r, colBefore, QStringLiteral("p%1.jpg").arg(r));
+            app.list.setText(r, colPath, QStringLiteral("/d/p%1.jpg").arg(r));
+        }
+        markListLoaded(app);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        app.list.selectBlock(1, col, 3, col);
+        QVERIFY(window.action(QStringLiteral("mRenban"))->isEnabled());
+        QVERIFY(!window.action(QStringLiteral("mFileN"))->isEnabled());
+
+        bool extSelected = false;
+        m_script.on(QStringLiteral("Form6"), [&](QWidget *d) {
+            extSelected = child<QRadioButton>(d, "Option1_1")->isChecked();
+            auto *text = child<QLineEdit>(d, "Text1");
+            text->selectAll();
+            text->insert(templateText); // keyClicks knows ASCII only
+            m_script.on(QStringLiteral("Form7"), [&](QWidget *p) { click(p, "Command1"); });
+            click(d, "Command1");
+        });
+        QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_R, Qt::ControlModifier);
+
+        QCOMPARE(extSelected, col == colExt);
+        QCOMPARE((QStringList { app.list.text(1, col), app.list.text(2, col), app.list.text(3, col) }), expected);
+        QVERIFY(window.action(QStringLiteral("mFileN"))->isEnabled());
+        QCOMPARE(line4()->templateText, templateText);
     }
 };
 
