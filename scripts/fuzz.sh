@@ -11,7 +11,10 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVEMORA_FUZZ=ON -DVEMORA
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
+  for dir in fuzz/corpus/*/; do
+    name=$(basename "$dir")
+    grep -q "vemora_add_fuzzer(fuzz_$name)" fuzz/CMakeLists.txt && targets+=("$name")
+  done
 fi
 cmake --build build-fuzz --parallel "$jobs" --target "${targets[@]/#/fuzz_}"
 rm -f build-fuzz/crash-* build-fuzz/timeout-* build-fuzz/oom-* build-fuzz/leak-*
