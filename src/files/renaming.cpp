@@ -1,5 +1,6 @@
 #include "files/renaming.h"
 
+#include "files/journal.h"
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
 #include "files/renamequestions.h"
@@ -26,6 +27,9 @@ void runRenames(
     AppState &app, bool &renameCancelled, RenameCalls &calls, const QString &backupPath, bool announceBackup)
 {
     commitCellEdit(app);
+    // One journal at a time: a run cut short earlier is settled first.
+    if (!recoverInterruptedRenames(app, calls))
+        return;
 
     QVector<int> rowsNotToRename;
     checkForbiddenChars(app, renameCancelled, rowsNotToRename);
@@ -69,7 +73,8 @@ void runRenames(
                 QString());
     }
 
-    const QVector<RenameOutcome> outcomes = performRenamePlan(plan, calls);
+    const QVector<RenameOutcome> outcomes
+        = performJournaledPlan(plan, calls, app.dataDir.isEmpty() ? QString() : journalPath(app.dataDir));
 
     QString missing;
     QString failed;

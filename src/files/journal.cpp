@@ -1,0 +1,281 @@
+#include "files/journal.h"
+
+#include "window/appstate.h"
+#include "window/userinterface.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <cerrno>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <qt_windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QByteArray magic = "VEMORA RENAME JOURNAL 1";
+
+bool syncFile(QFile &file)
+{
+#ifdef Q_OS_WIN
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())));
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+// A rename or unlink is durable only once its folder is synced.
+void syncFolder(const QString &folder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder) // NTFS journals its metadata; folders cannot be flushed through a handle here
+#else
+    const int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+#endif
+}
+
+QByteArray field(const QString &text)
+{
+    return text.toUtf8().toPercentEncoding("/");
+}
+
+QString unfield(const QByteArray &bytes)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+}
+
+std::optional<quint64> number(const QByteArray &bytes)
+{
+    bool ok = false;
+    const quint64 value = bytes.toULongLong(&ok);
+    return ok ? std::optional<quint64>(value) : std::nullopt;
+}
+
+const QString &recoveryTitle()
+{
+    static const QString title = QStringLiteral("復元できなかったファイル");
+    return title;
+}
+
+} // namespace
+
+QString journalPath(const QString &dataDir)
+{
+    return QDir(dataDir).filePath(QStringLiteral("rename.journal"));
+}
+
+Journal journalOf(const RenamePlan &plan)
+{
+    Journal journal;
+    QHash<int, int> fileOf;
+    for (int i = 0; i < plan.outcomes.size(); ++i) {
+        const RenameOutcome &o = plan.outcomes.at(i);
+        if (o.status != RenameStatus::Planned)
+            continue;
+        fileOf.insert(i, journal.files.size());
+        journal.files.append({ o.id, o.finalPath, o.target, {} });
+    }
+    for (const RenameStep &step : plan.allSteps()) {
+        const int file = fileOf.value(step.request, -1);
+        JournalFile &f = journal.files[file];
+        if (step.to != f.target && !f.temporaries.contains(step.to))
+            f.temporaries.append(step.to);
+        journal.steps.append({ file, step.from, step.to });
+    }
+    return journal;
+}
+
+QByteArray encodeJournal(const Journal &journal)
+{
+    QByteArray body = magic + '\n';
+    for (const JournalFile &f : journal.files) {
+        body += "file\t" + QByteArray::number(f.id.device) + '\t' + QByteArray::number(f.id.inode) + '\t'
+            + field(f.source) + '\t' + field(f.target);
+        for (const QString &t : f.temporaries)
+            body += '\t' + field(t);
+        body += '\n';
+    }
+    for (const RenameStep &s : journal.steps)
+        body += "step\t" + QByteArray::number(s.request) + '\t' + field(s.from) + '\t' + field(s.to) + '\n';
+    const QByteArray sum = QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
+    return body + "end\t" + QByteArray::number(journal.files.size()) + '\t' + QByteArray::number(journal.steps.size())
+        + '\t' + sum + '\n';
+}
+
+std::optional<Journal> decodeJournal(const QByteArray &bytes)
+{
+    if (!bytes.endsWith('\n'))
+        return std::nullopt;
+    const int endLine = bytes.lastIndexOf("\nend\t");
+    if (endLine < 0)
+        return std::nullopt;
+    const QByteArray body = bytes.left(endLine + 1);
+    const QList<QByteArray> end = bytes.mid(endLine + 1).chopped(1).split('\t');
+    if (end.size() != 4 || end.at(3) != QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex())
+        return std::nullopt;
+
+    Journal journal;
+    QList<QByteArray> lines = body.chopped(1).split('\n');
+    if (lines.isEmpty() || lines.takeFirst() != magic)
+        return std::nullopt;
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> f = line.split('\t');
+        if (f.at(0) == "file" && f.size() >= 5 && journal.steps.isEmpty()) {
+            const auto device = number(f.at(1));
+            const auto inode = number(f.at(2));
+            if (!device || !inode)
+                return std::nullopt;
+            JournalFile file { { *device, *inode }, unfield(f.at(3)), unfield(f.at(4)), {} };
+            for (int i = 5; i < f.size(); ++i)
+                file.temporaries << unfield(f.at(i));
+            journal.files.append(file);
+        } else if (f.at(0) == "step" && f.size() == 4) {
+            const auto request = number(f.at(1));
+            if (!request || *request >= quint64(journal.files.size()))
+                return std::nullopt;
+            journal.steps.append({ int(*request), unfield(f.at(2)), unfield(f.at(3)) });
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (number(end.at(1)) != quint64(journal.files.size()) || number(end.at(2)) != quint64(journal.steps.size()))
+        return std::nullopt;
+    return journal;
+}
+
+bool writeJournal(const QString &path, const Journal &journal)
+{
+    const QString temporary = path + QStringLiteral(".new");
+    const QByteArray bytes = encodeJournal(journal);
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = file.write(bytes) == bytes.size() && file.flush() && syncFile(file);
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError || systemRenameCalls().renameReplacing(temporary, path) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    syncFolder(folderOfPath(QDir::fromNativeSeparators(path)));
+    return true;
+}
+
+void removeJournal(const QString &path, const QStringList &folders)
+{
+    for (const QString &folder : folders)
+        syncFolder(folder);
+    QFile::remove(path);
+    syncFolder(folderOfPath(QDir::fromNativeSeparators(path)));
+}
+
+QVector<RenameOutcome> performJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path)
+{
+    if (path.isEmpty() || plan.stepCount() == 0)
+        return performRenamePlan(plan, calls);
+    const Journal journal = journalOf(plan);
+    // Without a journal the run is no worse off than it always was; the
+    // renaming itself matters more than the record of it.
+    const bool journaled = writeJournal(path, journal);
+    const QVector<RenameOutcome> outcomes = performRenamePlan(plan, calls);
+    if (journaled) {
+        QSet<QString> folders;
+        for (const RenameStep &step : journal.steps)
+            folders.insert(folderOfPath(step.to));
+        removeJournal(path, QStringList(folders.begin(), folders.end()));
+    }
+    return outcomes;
+}
+
+bool recoverInterruptedRenames(AppState &app)
+{
+    return recoverInterruptedRenames(app, systemRenameCalls());
+}
+
+bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
+{
+    if (app.dataDir.isEmpty())
+        return true;
+    const QString path = journalPath(app.dataDir);
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!app.ui)
+        return false;
+    std::optional<Journal> journal;
+    if (file.open(QIODevice::ReadOnly))
+        journal = decodeJournal(file.readAll());
+    file.close();
+    if (!journal) {
+        app.ui->showWarning(QStringLiteral("前回の名前の変更の記録が壊れているため、元に戻せません。\n%1")
+                                .arg(QDir::toNativeSeparators(path)),
+            QStringLiteral("Vemora"));
+        return false;
+    }
+
+    const Answer answer = app.ui->askYesNoCancel(
+        QStringLiteral("前回の名前の変更は途中で中断されました。\r\n変更前の名前に戻しますか？"),
+        QStringLiteral("Vemora"));
+    if (answer == Answer::Cancel)
+        return false;
+    const bool back = answer == Answer::Yes;
+
+    // Each file is found by its identity under one of the names the run may
+    // have left it at; a later interrupted recovery may have left it under a
+    // temporary name of its own, so those are looked at too.
+    QString lost;
+    QVector<RenameRequest> requests;
+    QVector<int> fileOfRequest;
+    QSet<QString> folders;
+    for (int i = 0; i < journal->files.size(); ++i) {
+        const JournalFile &f = journal->files.at(i);
+        const QString folder = folderOfPath(f.source);
+        folders.insert(folder);
+        QStringList candidates { f.source, f.target };
+        candidates += f.temporaries;
+        const QStringList others
+            = QDir(folder).entryList({ QStringLiteral(".vemora-*") }, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : others)
+            candidates << folder + name;
+        QString found;
+        for (const QString &candidate : qAsConst(candidates)) {
+            FileId id;
+            if (calls.lstat(candidate, &id) == 0 && id == f.id) {
+                found = candidate;
+                break;
+            }
+        }
+        if (found.isEmpty()) {
+            lost += f.source + QStringLiteral("（ファイルが見つかりません）\r\n");
+            continue;
+        }
+        requests.append({ found, nameOfPath(back ? f.source : f.target) });
+        fileOfRequest.append(i);
+    }
+
+    const QVector<RenameOutcome> outcomes = performRenamePlan(planRenames(requests, calls), calls);
+    for (int k = 0; k < outcomes.size(); ++k) {
+        const RenameOutcome &o = outcomes.at(k);
+        if (o.status == RenameStatus::Done || o.status == RenameStatus::Unchanged)
+            continue;
+        const QString reason
+            = o.status == RenameStatus::Missing ? QStringLiteral("ファイルが見つかりません") : o.reason;
+        lost += requests.at(k).source + QStringLiteral("（%1）\r\n").arg(reason);
+    }
+    removeJournal(path, QStringList(folders.begin(), folders.end()));
+    if (!lost.isEmpty())
+        app.ui->showFileReport(recoveryTitle(), QStringLiteral("以下のファイルは元に戻せませんでした"), lost);
+    return true;
+}

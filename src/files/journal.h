@@ -1,0 +1,53 @@
+#pragma once
+
+#include "files/renamecalls.h"
+#include "files/renameplan.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+struct AppState;
+
+/// One file of a journaled run: its identity, its name before and after, and
+/// the temporary names it may be under while a cycle is open.
+struct JournalFile {
+    FileId id;
+    QString source;
+    QString target;
+    QStringList temporaries;
+};
+
+/// What a run is about to do, written before its first rename so that a run
+/// cut short can be put right at the next start.
+struct Journal {
+    QVector<JournalFile> files;
+    QVector<RenameStep> steps; // request indexes into files
+};
+
+/// The journal's file in the data folder.
+QString journalPath(const QString &dataDir);
+
+Journal journalOf(const RenamePlan &plan);
+QByteArray encodeJournal(const Journal &journal);
+/// nullopt for anything but a complete, intact journal.
+std::optional<Journal> decodeJournal(const QByteArray &bytes);
+
+/// Writes the journal so that it is on disk before the caller goes on:
+/// temporary file, fsync of it, rename over the journal, fsync of the folder.
+bool writeJournal(const QString &path, const Journal &journal);
+/// Makes the renames in folders durable, then removes the journal.
+void removeJournal(const QString &path, const QStringList &folders);
+
+/// Runs the plan under a journal at path (none when path is empty).
+QVector<RenameOutcome> performJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path);
+
+/// At start-up, before the window is shown: when a journal is left from a run
+/// that did not end, asks whether to go back to the old names (はい), finish
+/// the run (いいえ) or leave everything (キャンセル), and does so. True when
+/// no journal is left afterwards.
+bool recoverInterruptedRenames(AppState &app);
+bool recoverInterruptedRenames(AppState &app, RenameCalls &calls);
