@@ -1,6 +1,7 @@
 #include "window/application.h"
 
 #include "files/dropintake.h"
+#include "files/journal.h"
 #include "window/mainwindow.h"
 
 #include <QApplication>
@@ -86,6 +87,7 @@ int runVemora(int argc, char *argv[])
     const QStringList paths = commandLinePaths(QApplication::arguments());
 
     MainWindow window;
+    recoverInterruptedRenames(window.app());
     showMainWindow(window, paths);
     return app.exec();
 }
