@@ -65,7 +65,20 @@ void LineEditBox::allowLength(int length)
 {
     // QLineEdit cuts its text to its limit; the widget's limit is never below
     // the text it holds, and typing is still stopped at the logical limit.
-    m_line->setMaxLength(qMax(m_maxLength, length));
+    const int limit = qMax(m_maxLength, length);
+    if (m_line->maxLength() == limit)
+        return;
+    // Changing the limit resets the selection: keep it.
+    const int start = selStart();
+    const int selected = selLength();
+    const bool caretAtStart = m_line->hasSelectedText() && m_line->cursorPosition() == start;
+    m_line->setMaxLength(limit);
+    if (selected == 0)
+        m_line->setCursorPosition(start);
+    else if (caretAtStart)
+        m_line->setSelection(start + selected, -selected);
+    else
+        m_line->setSelection(start, selected);
 }
 
 bool LineEditBox::isVisible() const

@@ -21,6 +21,7 @@
 #include "window/renamegrid.h"
 #include "window/twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -371,9 +372,9 @@ void MainWindow::quit()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // Only a close the user asked for through the window's close control or
-    // system menu asks; the program's own closes and the session's do not.
-    if (m_quitting || !event->spontaneous() || confirmClose(m_app)) {
+    // Every close asks but the program's own (quitProgram) and the session's
+    // end: Qt does not mark the close box's close as spontaneous everywhere.
+    if (m_quitting || qApp->isSavingSession() || confirmClose(m_app)) {
         event->accept();
         return;
     }

@@ -1,0 +1,523 @@
+#include "list/listoperations.h"
+#include "scripteduserinterface.h"
+#include "window/lineeditbox.h"
+#include "window/mainwindow.h"
+#include "window/renamegrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+const QStringList alwaysOn { "mReadvmr", "mEnd", "DelLis", "moption", "rDelSel", "Toolbar1_2", "Toolbar1_10",
+    "Toolbar1_11" };
+const QStringList loadedOn { "mSounyu", "mFileC", "mSave", "mFileFf", "Toolbar1_1", "Toolbar1_3" };
+const QStringList pendingOn { "mFileN", "Toolbar1_4" };
+const QStringList cutOn { "mcut", "rCut", "Toolbar1_6" };
+const QStringList copyOn { "mCopy", "rCopy", "Toolbar1_7" };
+const QStringList pasteOn { "mPast", "rPast", "Toolbar1_8" };
+const QStringList deleteOn { "mDelSel", "rDel" };
+const QStringList serialOn { "mRenban", "rRenban" };
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+    ScriptedUserInterface m_ui;
+
+    MainWindow &window() { return *m_window; }
+    AppState &app() { return m_window->app(); }
+    RenameGrid *grid() { return m_window->grid(); }
+    EditLine *text1() { return m_window->editLine(); }
+
+    // The actions that are enabled, by objectName; each must mirror the command state.
+    QStringList enabledActions()
+    {
+        QStringList out;
+        for (const QString &name : CommandState::allCommands()) {
+            QAction *a = window().findChild<QAction *>(name);
+            if (!a) {
+                out << QStringLiteral("missing ") + name;
+                continue;
+            }
+            // Qt disables a hidden action whatever it is told: the never shown
+            // commands are read from the command state.
+            const bool enabled = a->isVisible() ? a->isEnabled() : app().commands.isEnabled(name);
+            if (a->isVisible() && a->isEnabled() != app().commands.isEnabled(name))
+                out << QStringLiteral("unmirrored ") + name;
+            if (enabled)
+                out << name;
+        }
+        return sorted(out);
+    }
+    // Rows as a drop fills them.
+    void loadFiles(int count)
+    {
+        RenameList &list = app().list;
+        list.setRows(count + 1);
+        for (int r = 1; r <= count; ++r) {
+            list.setText(r, colBefore, QStringLiteral("file%1.txt").arg(r));
+            list.setText(r, colCreated, QStringLiteral("2024/01/%1 12:00:00").arg(r));
+            list.setText(r, colPath, QStringLiteral("/data/file%1.txt").arg(r));
+        }
+        renumberRows(list);
+        markListLoaded(app());
+        fitColumnWidths(app());
+    }
+    QPoint cellCenter(int row, int col) { return grid()->cellRectPx(row, col).center(); }
+    void click(int row, int col, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, mods, cellCenter(row, col));
+    }
+    void doubleClick(int row, int col)
+    {
+        click(row, col);
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cellCenter(row, col));
+    }
+    void sendMouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, const QPoint &pos)
+    {
+        QWidget *vp = grid()->viewport();
+        QMouseEvent e(type, pos, vp->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    }
+    void drag(int fromRow, int fromCol, int toRow, int toCol)
+    {
+        sendMouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, cellCenter(fromRow, fromCol));
+        sendMouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, cellCenter(toRow, toCol));
+        sendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, cellCenter(toRow, toCol));
+    }
+    QString column(int col)
+    {
+        QStringList out;
+        for (int r = 1; r < app().list.rows(); ++r)
+            out << app().list.text(r, col);
+        return out.join(QLatin1Char('|'));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_ui = ScriptedUserInterface();
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    void cleanup()
+    {
+        QVERIFY2(m_ui.unexpected.isEmpty(), qPrintable(m_ui.unexpected.join(QLatin1Char(','))));
+        m_window.reset();
+    }
+
+    void startsAsTheEmptyList()
+    {
+        QCOMPARE(window().objectName(), QStringLiteral("Form1"));
+        QCOMPARE(window().windowTitle(), QStringLiteral("Vemora"));
+        QCOMPARE(app().list.rows(), 21);
+        QCOMPARE(app().list.text(0, colExt), QStringLiteral("拡張子"));
+        QCOMPARE(app().list.text(20, colNumber), QStringLiteral("20"));
+        QCOMPARE(grid()->objectName(), QStringLiteral("grd"));
+        QVERIFY(text1()->isHidden());
+        QVERIFY(!text1()->hasFrame());
+        QVERIFY(window().findChild<QLabel *>(QStringLiteral("Label1"))->isHidden());
+        QVERIFY(QFile::exists(app().settingsPath()));
+        QCOMPARE(grid()->font().pointSize(), 9);
+
+        // 6960 x 4860 twips at the screen's resolution, grid at 0, 420 twips.
+        const int dpi = window().logicalDpiX();
+        QCOMPARE(window().width(), qRound(6960 * dpi / 1440.0));
+        QCOMPARE(grid()->geometry().topLeft(), QPoint(0, qRound(420 * window().logicalDpiY() / 1440.0)));
+
+        const QStringList startup
+            = alwaysOn + QStringList { "mCopy", "mPast", "mDelSel", "rCut", "rCopy", "rPast", "rDel" };
+        QCOMPARE(enabledActions(), sorted(startup));
+        for (const char *hidden : { "mFileFf", "chikan", "chikan2" })
+            QVERIFY(!window().findChild<QAction *>(QString::fromLatin1(hidden))->isVisible());
+    }
+
+    void menusCaptionsAndShortcuts()
+    {
+        const auto names = [](const QList<QAction *> &actions) {
+            QStringList out;
+            for (QAction *a : actions)
+                out << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+            return out;
+        };
+        QStringList menus;
+        for (QAction *a : window().menuBar()->actions())
+            menus << a->menu()->objectName() + QLatin1Char('=') + a->text();
+        QCOMPARE(menus, (QStringList { "mFile=ファイル(&F)", "mHensyu=編集(&E)", "tool=ツール(&T)" }));
+        const auto menu = [this](const char *name) { return window().findChild<QMenu *>(QString::fromLatin1(name)); };
+        QCOMPARE(names(menu("mFile")->actions()),
+            (QStringList { "mFileC", "mReadvmr", "mSave", "mFileFf", "mFileN", "-", "mEnd" }));
+        QCOMPARE(names(menu("mHensyu")->actions()),
+            (QStringList { "mcut", "mCopy", "mPast", "-", "mDelSel", "DelLis", "-", "chikan" }));
+        QCOMPARE(names(menu("tool")->actions()), (QStringList { "mRenban", "moption" }));
+        QCOMPARE(window().contextMenu()->objectName(), QStringLiteral("rightclick"));
+        QCOMPARE(window().contextMenu()->title(), QStringLiteral("右クリックメニュー"));
+        QCOMPARE(names(window().contextMenu()->actions()),
+            (QStringList { "rCut", "rCopy", "rPast", "-", "mSounyu", "rDel", "rDelSel", "-", "chikan2", "rRenban" }));
+        auto *toolbar = window().findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+        QCOMPARE(names(toolbar->actions()),
+            (QStringList { "Toolbar1_1", "Toolbar1_2", "Toolbar1_3", "Toolbar1_4", "-", "Toolbar1_6", "Toolbar1_7",
+                "Toolbar1_8", "-", "Toolbar1_10", "Toolbar1_11", "-" }));
+
+        const QStringList expected {
+            "mFileC=リストのクリア(&N)=Ctrl+N",
+            "mReadvmr=vmrファイルを取り込む(&O)=Ctrl+O",
+            "mSave=現在の状態を保存(&S)=Ctrl+S",
+            "mFileFf=フォルダから読み込む(&O)=",
+            "mFileN=ファイル名の更新(&R)=",
+            "mEnd=終了(&X)=",
+            "mcut=切り取り(&T)=Ctrl+X",
+            "mCopy=コピー(&C)=Ctrl+C",
+            "mPast=貼り付け(&P)=Ctrl+V",
+            "mDelSel=削除(&D)=Del",
+            "DelLis=行の削除(&R)=Ctrl+L",
+            "chikan=置換(&E)=Ctrl+H",
+            "mRenban=連番入力(&C)=Ctrl+R",
+            "moption=オプション(&O)=",
+            "rCut=切り取り(&T)=",
+            "rCopy=コピー(&C)=",
+            "rPast=貼り付け(&P)=",
+            "mSounyu=挿入(&I)=",
+            "rDel=削除(&D)=",
+            "rDelSel=行の削除(&R)=",
+            "chikan2=置換(&E)=",
+            "rRenban=連番入力(&C)=",
+            "Toolbar1_1=リストのクリア=",
+            "Toolbar1_2=vmrファイルを取り込む=",
+            "Toolbar1_3=現在の状態を保存=",
+            "Toolbar1_4=ファイル名の更新=",
+            "Toolbar1_6=切り取り=",
+            "Toolbar1_7=コピー=",
+            "Toolbar1_8=貼り付け=",
+            "Toolbar1_10=選択行を上に移動=",
+            "Toolbar1_11=選択行を下に移動=",
+        };
+        QStringList actual;
+        for (const QString &name : CommandState::allCommands()) {
+            QAction *a = window().findChild<QAction *>(name);
+            QVERIFY2(a, qPrintable(name));
+            const QString caption = name.startsWith(QLatin1String("Toolbar1_")) ? a->toolTip() : a->text();
+            actual << name + QLatin1Char('=') + caption + QLatin1Char('=')
+                    + a->shortcut().toString(QKeySequence::PortableText);
+            if (name.startsWith(QLatin1String("Toolbar1_")))
+                QVERIFY(!a->icon().isNull());
+        }
+        QCOMPARE(actual, expected);
+    }
+
+    void commandsFollowTheSelection_data()
+    {
+        QTest::addColumn<int>("fromRow");
+        QTest::addColumn<int>("fromCol");
+        QTest::addColumn<int>("toRow");
+        QTest::addColumn<int>("toCol");
+        QTest::addColumn<QStringList>("selectionOn");
+        QTest::newRow("filled 変換前 cells: kind 2, only copy") << 1 << int(colBefore) << 2 << int(colBefore) << copyOn;
+        QTest::newRow("one empty 変換後 cell: kind 3, paste and serial")
+            << 1 << int(colAfter) << 1 << int(colAfter) << pasteOn + serialOn;
+        QTest::newRow("empty 拡張子 and filled 作成日時: kind 1, everything")
+            << 2 << int(colExt) << 2 << int(colCreated) << cutOn + copyOn + pasteOn + deleteOn + serialOn;
+        QTest::newRow("empty 作成日時 of an empty row: kind 0, nothing")
+            << 3 << int(colCreated) << 3 << int(colCreated) << QStringList();
+    }
+    void commandsFollowTheSelection()
+    {
+        QFETCH(int, fromRow);
+        QFETCH(int, fromCol);
+        QFETCH(int, toRow);
+        QFETCH(int, toCol);
+        QFETCH(QStringList, selectionOn);
+        loadFiles(2);
+        app().list.setRows(4);
+        renumberRows(app().list);
+        drag(fromRow, fromCol, toRow, toCol);
+        QCOMPARE(app().list.rowSel(), toRow);
+        QCOMPARE(app().list.colSel(), toCol);
+        QCOMPARE(enabledActions(), sorted(alwaysOn + loadedOn + selectionOn));
+    }
+
+    void editsEnableRenameAndClearingResets()
+    {
+        loadFiles(2);
+        doubleClick(1, colAfter);
+        QTest::keyClicks(text1(), "x");
+        click(2, colBefore);
+        QCOMPARE(enabledActions(), sorted(alwaysOn + loadedOn + pendingOn + copyOn));
+
+        app().ui = &m_ui;
+        m_ui.answers.enqueue(Answer::No);
+        window().findChild<QAction *>(QStringLiteral("Toolbar1_1"))->trigger();
+        QCOMPARE(app().list.rows(), 21);
+        // The selection's menu commands keep their states; their buttons go grey.
+        QCOMPARE(enabledActions(), sorted(alwaysOn + QStringList { "mCopy", "rCopy" }));
+    }
+
+    void typingNamesDownTheColumn()
+    {
+        loadFiles(3);
+        app().list.setText(2, colAfter, QStringLiteral("old"));
+        doubleClick(1, colAfter);
+        QVERIFY(text1()->isVisible());
+        QCOMPARE(window().focusWidget(), text1());
+        QTest::keyClicks(text1(), "alpha");
+        QTest::keyClick(text1(), Qt::Key_Return);
+        QCOMPARE(app().list.row(), 2);
+        QCOMPARE(text1()->text(), QStringLiteral("old"));
+        QCOMPARE(text1()->selectedText(), QStringLiteral("old"));
+        QTest::keyClicks(text1(), "beta");
+        QTest::keyClick(text1(), Qt::Key_Return);
+        QTest::keyClicks(text1(), "gamma");
+        QTest::keyClick(text1(), Qt::Key_Return); // last row: stays open
+        QVERIFY(text1()->isVisible());
+        QCOMPARE(app().list.row(), 3);
+        click(1, colBefore);
+        QVERIFY(text1()->isHidden());
+        QCOMPARE(column(colAfter), QStringLiteral("alpha|beta|gamma"));
+        QCOMPARE(window().focusWidget(), grid());
+
+        // Keys on the grid: arrows move, a typed letter opens the box and is lost.
+        QTest::keyClick(grid(), Qt::Key_Right);
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QCOMPARE(app().list.row(), 2);
+        QCOMPARE(app().list.col(), int(colAfter));
+        QTest::keyClick(grid(), Qt::Key_Q);
+        QVERIFY(text1()->isVisible());
+        QCOMPARE(text1()->text(), QStringLiteral("beta"));
+        QTest::keyClicks(text1(), "delta");
+        QTest::keyClick(text1(), Qt::Key_Return);
+        QCOMPARE(column(colAfter), QStringLiteral("alpha|delta|gamma"));
+
+        // In 拡張子 only three characters can be typed.
+        click(3, colBefore);
+        QTest::keyClick(grid(), Qt::Key_Right);
+        QTest::keyClick(grid(), Qt::Key_Right);
+        QTest::keyClick(grid(), Qt::Key_Space);
+        QTest::keyClicks(text1(), "jpeg");
+        QCOMPARE(text1()->text(), QStringLiteral("jpe"));
+        QTest::keyClick(grid(), Qt::Key_Escape); // the grid has no focus: nothing
+        click(1, colBefore);
+        QCOMPARE(app().list.text(3, colExt), QStringLiteral("jpe"));
+
+        // Nothing opens on 変換前 by double-click or typing.
+        doubleClick(2, colBefore);
+        QTest::keyClick(grid(), Qt::Key_A);
+        QVERIFY(text1()->isHidden());
+    }
+
+    void longTextIsShownWhole()
+    {
+        loadFiles(1);
+        app().list.setText(1, colExt, QStringLiteral("jpeg"));
+        doubleClick(1, colExt);
+        QCOMPARE(text1()->text(), QStringLiteral("jpeg"));
+        QTest::keyClick(text1(), Qt::Key_End);
+        QTest::keyClick(text1(), Qt::Key_X);
+        QCOMPARE(text1()->text(), QStringLiteral("jpeg"));
+        QTest::keyClick(text1(), Qt::Key_Backspace);
+        QTest::keyClick(text1(), Qt::Key_Backspace);
+        QTest::keyClicks(text1(), "xyz");
+        QCOMPARE(text1()->text(), QStringLiteral("jpx"));
+        const QString longName(300, QLatin1Char('n'));
+        app().list.setText(1, colAfter, longName);
+        click(1, colAfter); // commits the extension through LeaveCell
+        QCOMPARE(app().list.text(1, colExt), QStringLiteral("jpx"));
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cellCenter(1, colAfter));
+        QCOMPARE(text1()->text(), longName);
+        // The box grew with the text, the column waits for the commit.
+        QVERIFY(text1()->width() > grid()->cellRectPx(1, colAfter).width());
+        click(1, colBefore);
+        QCOMPARE(app().list.text(1, colAfter), longName);
+        QVERIFY(app().list.colWidth(colAfter) > 1800);
+    }
+
+    void menuShortcutsComeFirstInTheEditBox()
+    {
+        loadFiles(1);
+        app().list.setText(1, colAfter, QStringLiteral("abcdef"));
+        doubleClick(1, colAfter);
+        QVERIFY(app().commands.isEnabled(QStringLiteral("mDelSel")));
+        QTest::keyClick(text1(), Qt::Key_Home);
+        QTest::keyClick(text1(), Qt::Key_Delete); // 削除 on the box: the character after the caret
+        QCOMPARE(text1()->text(), QStringLiteral("bcdef"));
+        QCOMPARE(app().list.text(1, colAfter), QStringLiteral("abcdef"));
+    }
+
+    void selectionByKeysAndMouse()
+    {
+        loadFiles(5);
+        click(3, colAfter);
+        QTest::keyClick(grid(), Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(app().list.row(), 3);
+        QCOMPARE(app().list.rowSel(), 2); // extended upwards: not in normal form
+
+        QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(QList<int>({ app().list.row(), app().list.col(), app().list.rowSel(), app().list.colSel() }),
+            QList<int>({ 1, 1, 5, 5 }));
+        QVERIFY(text1()->isHidden());
+
+        drag(5, colAfter, 2, colAfter);
+        QCOMPARE(QList<int>({ app().list.row(), app().list.rowSel() }), QList<int>({ 2, 2 }));
+        drag(2, colAfter, 5, colExt);
+        QCOMPARE(QList<int>({ app().list.row(), app().list.col(), app().list.rowSel(), app().list.colSel() }),
+            QList<int>({ 2, 2, 5, 3 }));
+    }
+
+    void rightClickKeepsABlockAndPopsUpTheMenu()
+    {
+        loadFiles(5);
+        drag(2, colAfter, 4, colExt);
+        QString popped;
+        QTimer::singleShot(0, this, [&popped] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                popped = popup->objectName();
+                popup->close();
+            }
+        });
+        sendMouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, cellCenter(3, colExt));
+        QCOMPARE(popped, QStringLiteral("rightclick"));
+        QCOMPARE(QList<int>({ app().list.row(), app().list.col(), app().list.rowSel(), app().list.colSel() }),
+            QList<int>({ 2, 2, 4, 3 }));
+
+        QTimer::singleShot(0, this, [] {
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        sendMouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, cellCenter(5, colBefore));
+        QCOMPARE(QList<int>({ app().list.row(), app().list.col(), app().list.rowSel(), app().list.colSel() }),
+            QList<int>({ 5, 1, 5, 1 }));
+    }
+
+    void scrollingAFullListKeepsTheCurrentCellInView()
+    {
+        loadFiles(RenameList::MaxDataRows);
+        click(1, colAfter);
+        QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(app().list.row(), RenameList::MaxDataRows);
+        QTest::keyClick(grid(), Qt::Key_Left);
+        QTest::keyClick(grid(), Qt::Key_Left);
+        QTest::keyClick(grid(), Qt::Key_Left);
+        QCOMPARE(app().list.col(), int(colAfter));
+        const QRect cell = grid()->cellRectPx(RenameList::MaxDataRows, colAfter);
+        QVERIFY(grid()->viewport()->rect().contains(cell));
+
+        QTest::keyClick(grid(), Qt::Key_N);
+        QVERIFY(text1()->isVisible());
+        const QRect box = text1()->geometry();
+        const QRect cellInClient = cell.translated(grid()->viewport()->mapTo(text1()->parentWidget(), QPoint()));
+        QVERIFY2(qAbs(box.top() - cellInClient.top() - 1) <= 1, qPrintable(QString::number(box.top())));
+        QVERIFY(qAbs(box.left() - cellInClient.left() - 1) <= 1);
+        QTest::keyClicks(text1(), "last");
+
+        // Scrolling commits the open edit.
+        grid()->verticalScrollBar()->setValue(0);
+        QVERIFY(text1()->isHidden());
+        QCOMPARE(app().list.text(RenameList::MaxDataRows, colAfter), QStringLiteral("last"));
+        QCOMPARE(app().list.colWidth(colNumber), 500);
+    }
+
+    void resizeCommitsAndKeepsSizesSane()
+    {
+        loadFiles(1);
+        doubleClick(1, colAfter);
+        QTest::keyClicks(text1(), "typed");
+        window().resize(100, 60);
+        QVERIFY(text1()->isHidden());
+        QCOMPARE(app().list.text(1, colAfter), QStringLiteral("typed"));
+        QVERIFY(grid()->width() >= 0 && grid()->height() >= 0);
+        window().resize(800, 600);
+        QVERIFY(grid()->height() > 300);
+    }
+
+    void dropsTakeLocalFilesOnly()
+    {
+        const auto enter = [this](const QList<QUrl> &urls) {
+            QMimeData mime;
+            mime.setUrls(urls);
+            QDragEnterEvent e(QPoint(10, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(grid()->viewport(), &e);
+            return e.isAccepted();
+        };
+        QTemporaryDir dir;
+        QVERIFY(enter({ QUrl::fromLocalFile(dir.path()) }));
+        QVERIFY(!enter({ QUrl(QStringLiteral("https://example.org/a.txt")) }));
+        QVERIFY(!enter({}));
+    }
+
+    void closeAsksWhenRenamesArePending_data()
+    {
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("pending renames, Cancel stays") << true << int(Answer::Cancel) << 1 << false;
+        QTest::newRow("pending renames, No closes") << true << int(Answer::No) << 1 << true;
+        QTest::newRow("nothing pending closes without a question") << false << -1 << 0 << true;
+    }
+    void closeAsksWhenRenamesArePending()
+    {
+        QFETCH(bool, pending);
+        QFETCH(int, answer);
+        QFETCH(int, questions);
+        QFETCH(bool, closed);
+        app().ui = &m_ui;
+        loadFiles(1);
+        if (pending) {
+            doubleClick(1, colAfter);
+            QTest::keyClicks(text1(), "n");
+            click(1, colBefore);
+        }
+        QCOMPARE(app().state.renamePending, pending);
+        if (answer >= 0)
+            m_ui.answers.enqueue(Answer(answer));
+        window().windowHandle()->close(); // as the window's close box does
+        QCOMPARE(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), questions);
+        if (questions) {
+            QCOMPARE(m_ui.shown.first().title, QStringLiteral("更新確認"));
+            QCOMPARE(m_ui.shown.first().text,
+                QStringLiteral("ファイル名が更新されていません\r\nファイル名を更新しますか？"));
+        }
+        QCOMPARE(window().isVisible(), !closed);
+    }
+
+    void quitAsksOnceAndClosesWithoutTheCloseQuestion()
+    {
+        app().ui = &m_ui;
+        loadFiles(1);
+        doubleClick(1, colAfter);
+        QTest::keyClicks(text1(), "n");
+        click(1, colBefore);
+        QAction *end = window().findChild<QAction *>(QStringLiteral("mEnd"));
+        m_ui.answers.enqueue(Answer::Cancel);
+        end->trigger();
+        QVERIFY(window().isVisible());
+        m_ui.answers.enqueue(Answer::No);
+        end->trigger();
+        QVERIFY(!window().isVisible());
+        QCOMPARE(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 2);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
