@@ -2,6 +2,8 @@
 
 #include "harness.h"
 
+#include "list/listoperations.h"
+
 #include <QString>
 #include <QVector>
 
@@ -23,6 +25,16 @@ struct BenchCase {
     QString name;
     std::function<std::optional<CaseResult>(const BenchContext &)> run;
 };
+
+/// The folder under root that holds n bench files for the cases that need
+/// existing files (created by main before the cases run).
+QString sharedFilesFolder(const BenchContext &ctx);
+
+/// The program's main window, made once (not shown) for the cases; its
+/// measure is the text measurement the program fits widths with.
+class MainWindow;
+MainWindow &benchWindow();
+TextMeasure benchMeasure();
 
 QVector<BenchCase> coreCases();
 QVector<BenchCase> widgetCases();

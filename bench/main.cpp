@@ -2,6 +2,7 @@
 // against plain baselines and prints one line per case. Run it from the
 // folder whose file system is to be measured; it works in a temporary folder
 // there and removes it afterwards.
+#include "benchfiles.h"
 #include "cases.h"
 
 #include <QApplication>
@@ -10,6 +11,11 @@
 
 #include <algorithm>
 #include <cstdio>
+
+QString sharedFilesFolder(const BenchContext &ctx)
+{
+    return ctx.root + QStringLiteral("/files");
+}
 
 std::optional<CaseResult> caseFailed(const QString &name, const QString &why)
 {
@@ -59,6 +65,13 @@ int main(int argc, char *argv[])
         return 1;
     }
     ctx.root = temporary.path();
+    QStringList names;
+    for (int i = 1; i <= ctx.n; ++i)
+        names.append(benchFileName(i));
+    if (!freshFolder(sharedFilesFolder(ctx)) || !createFiles(sharedFilesFolder(ctx), names)) {
+        std::fprintf(stderr, "cannot create the bench files in %s\n", ctx.root.toUtf8().constData());
+        return 1;
+    }
 
     int failed = 0;
     for (const BenchCase &c : cases) {

@@ -222,10 +222,13 @@ int runChild(int argc, char *argv[])
 
     qAddPreRoutine(installWatcher);
     if (childMode == ChildMode::StartupBase) {
-        QApplication app(argc, argv);
+        int programArgc = 1;
+        QApplication app(programArgc, argv);
         QMainWindow window;
         window.show();
         return app.exec();
     }
-    return runVemora(argc, argv);
+    // The program started without arguments, as from its menu entry.
+    int programArgc = 1;
+    return runVemora(programArgc, argv);
 }
