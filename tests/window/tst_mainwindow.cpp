@@ -463,6 +463,23 @@ private Q_SLOTS:
         QVERIFY(enter({ QUrl::fromLocalFile(dir.path()) }));
         QVERIFY(!enter({ QUrl(QStringLiteral("https://example.org/a.txt")) }));
         QVERIFY(!enter({}));
+
+        // Files arrive in the order delivered; a remote address among them is left out.
+        for (const char *name : { "b.txt", "a.txt" }) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QMimeData mime;
+        mime.setUrls({ QUrl::fromLocalFile(dir.filePath(QStringLiteral("b.txt"))),
+            QUrl(QStringLiteral("https://example.org/c.txt")),
+            QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.txt"))) });
+        QDropEvent drop(QPointF(10, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid()->viewport(), &drop);
+        QVERIFY(drop.isAccepted());
+        QTRY_COMPARE(app().list.rows(), 3);
+        QCOMPARE(column(colBefore), QStringLiteral("b.txt|a.txt"));
+        QCOMPARE(app().list.text(2, colPath), dir.filePath(QStringLiteral("a.txt")));
+        QVERIFY(app().state.listHasFiles);
     }
 
     void closeAsksWhenRenamesArePending_data()
