@@ -601,6 +601,25 @@ private Q_SLOTS:
         QCOMPARE(f.app.list.colWidth(colAfter), 3000);
     }
 
+    void pasteValidatesExtensionsInExtensionModeOnly()
+    {
+        // Extension mode: the pasted rows are checked and a bad one is emptied with one warning.
+        Fixture f(3);
+        f.app.list.selectBlock(1, 3, 3, 3);
+        f.clipboard.hold(QStringLiteral("mp3\r\nt-x\r\nｔｘ"));
+        pasteIntoSelection(f.app);
+        QCOMPARE(f.column(colExt), (QStringList { QStringLiteral("mp3"), QString(), QString() }));
+        QCOMPARE(f.ui.shownOfKind(QStringLiteral("warning")).size(), 1);
+
+        // Both columns: the current column is 変換後, so nothing is checked.
+        Fixture both(2);
+        both.app.list.selectBlock(1, 2, 2, 3);
+        both.clipboard.hold(QStringLiteral("t-x"));
+        pasteIntoSelection(both.app);
+        QCOMPARE(both.column(colExt), (QStringList { QStringLiteral("t-x"), QStringLiteral("t-x") }));
+        QVERIFY(both.ui.shown.isEmpty());
+    }
+
     void planPasteOneValueAsksOnce()
     {
         int asked = 0;
