@@ -1,8 +1,7 @@
 #include "files/renameplan.h"
 #include "files/renaming.h"
 #include "renamefaultcalls.h"
-#include "scriptedrenamequestions.h"
-#include "scripteduserinterface.h"
+#include "renamefixture.h"
 #include "window/appstate.h"
 
 #include <QDir>
@@ -31,58 +30,12 @@ private Q_SLOTS:
     void strandedRowFollowsItsFile();
 
 private:
-    int addRow(const QString &name, const QString &after, const QString &ext, bool create = true);
-    QString path(const QString &name) const { return m_dir->filePath(name); }
-    QByteArray read(const QString &name) const;
-    QStringList names() const
-    {
-        QStringList n = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
-        n.sort();
-        return n;
-    }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<AppState> m_app;
-    ScriptedUserInterface m_ui;
-    ScriptedRenameQuestions m_questions;
+    std::unique_ptr<RenameFixture> m_f;
 };
 
 void TestRenameFlow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_app = std::make_unique<AppState>();
-    m_ui = ScriptedUserInterface();
-    m_questions = ScriptedRenameQuestions();
-    m_app->ui = &m_ui;
-    m_app->renameQuestions = &m_questions;
-    m_app->dataDir = m_dir->path();
-    m_app->list.setRows(1);
-    m_app->state.listHasFiles = true;
-    m_app->state.renamePending = true;
-}
-
-int TestRenameFlow::addRow(const QString &name, const QString &after, const QString &ext, bool create)
-{
-    if (create) {
-        QFile f(path(name));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(name.toUtf8());
-    }
-    RenameList &list = m_app->list;
-    const int row = list.rows();
-    list.setRows(row + 1);
-    list.setText(row, colBefore, name);
-    list.setText(row, colAfter, after);
-    list.setText(row, colExt, ext);
-    list.setText(row, colCreated, QStringLiteral("2026/01/02 3:04:05"));
-    list.setText(row, colPath, path(name));
-    return row;
-}
-
-QByteArray TestRenameFlow::read(const QString &name) const
-{
-    QFile f(path(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    m_f = std::make_unique<RenameFixture>();
 }
 
 void TestRenameFlow::composeNewName_data()
@@ -195,73 +148,73 @@ void TestRenameFlow::forbiddenCharsAnswers()
     QFETCH(QString, firstAfter);
     QFETCH(bool, cancelled);
 
-    addRow(QStringLiteral("one.txt"), QStringLiteral("a/b"), QString());
-    addRow(QStringLiteral("two.txt"), QStringLiteral("c;d"), QString());
-    addRow(QStringLiteral("three.txt"), QStringLiteral("clean"), QString());
-    m_questions.forbiddenCharsAnswers << answer;
+    m_f->addRow(QStringLiteral("one.txt"), QStringLiteral("a/b"), QString());
+    m_f->addRow(QStringLiteral("two.txt"), QStringLiteral("c;d"), QString());
+    m_f->addRow(QStringLiteral("three.txt"), QStringLiteral("clean"), QString());
+    m_f->questions.forbiddenCharsAnswers << answer;
 
     bool renameCancelled = false;
-    applyRenames(*m_app, renameCancelled);
-    QCOMPARE(m_questions.forbiddenCharsAsked, 1);
+    applyRenames(m_f->app, renameCancelled);
+    QCOMPARE(m_f->questions.forbiddenCharsAsked, 1);
     QCOMPARE(renameCancelled, cancelled);
-    QCOMPARE(names(), namesOnDisk);
-    QCOMPARE(m_app->list.text(1, colAfter), firstAfter);
-    QCOMPARE(m_app->state.renamePending, cancelled);
+    QCOMPARE(m_f->names(), namesOnDisk);
+    QCOMPARE(m_f->app.list.text(1, colAfter), firstAfter);
+    QCOMPARE(m_f->app.state.renamePending, cancelled);
     // The user's own choice is no failure to report.
-    QVERIFY(m_ui.shownOfKind(QStringLiteral("report")).isEmpty());
+    QVERIFY(m_f->ui.shownOfKind(QStringLiteral("report")).isEmpty());
 }
 
 void TestRenameFlow::renamedRowsAreUpdated()
 {
-    const int row = addRow(QStringLiteral("a.doc"), QStringLiteral("report"), QStringLiteral("txt"));
+    const int row = m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("report"), QStringLiteral("txt"));
     bool cancelled = false;
-    applyRenames(*m_app, cancelled);
+    applyRenames(m_f->app, cancelled);
     QVERIFY(!cancelled);
-    QCOMPARE(names(), QStringList { QStringLiteral("report.txt") });
-    QCOMPARE(read(QStringLiteral("report.txt")), QByteArray("a.doc"));
-    const RenameList &list = m_app->list;
-    QCOMPARE(list.text(row, colPath), path(QStringLiteral("report.txt")));
+    QCOMPARE(m_f->names(), QStringList { QStringLiteral("report.txt") });
+    QCOMPARE(m_f->read(QStringLiteral("report.txt")), QByteArray("a.doc"));
+    const RenameList &list = m_f->app.list;
+    QCOMPARE(list.text(row, colPath), m_f->path(QStringLiteral("report.txt")));
     QCOMPARE(list.text(row, colBefore), QStringLiteral("report.txt"));
     QCOMPARE(list.text(row, colAfter), QString());
     QCOMPARE(list.text(row, colExt), QString());
     QCOMPARE(list.text(row, colCreated), QStringLiteral("2026/01/02 3:04:05"));
-    QCOMPARE(m_app->state.renamePending, false);
-    QVERIFY(m_ui.shown.isEmpty());
+    QCOMPARE(m_f->app.state.renamePending, false);
+    QVERIFY(m_f->ui.shown.isEmpty());
 }
 
 void TestRenameFlow::rowsLeftAlone()
 {
-    addRow(QStringLiteral("first.txt"), QStringLiteral("renamed"), QString());
-    const int untouched = addRow(QStringLiteral("keep.txt"), QString(), QString());
-    const int same = addRow(QStringLiteral("same.txt"), QStringLiteral("same"), QStringLiteral("txt"));
+    m_f->addRow(QStringLiteral("first.txt"), QStringLiteral("renamed"), QString());
+    const int untouched = m_f->addRow(QStringLiteral("keep.txt"), QString(), QString());
+    const int same = m_f->addRow(QStringLiteral("same.txt"), QStringLiteral("same"), QStringLiteral("txt"));
     // An empty row of the list, as after a reset, with a stray new name.
-    m_app->list.setRows(m_app->list.rows() + 1);
-    m_app->list.setText(m_app->list.rows() - 1, colAfter, QStringLiteral("nothing"));
+    m_f->app.list.setRows(m_f->app.list.rows() + 1);
+    m_f->app.list.setText(m_f->app.list.rows() - 1, colAfter, QStringLiteral("nothing"));
 
     bool cancelled = false;
-    applyRenames(*m_app, cancelled);
-    QCOMPARE(names(), (QStringList { "keep.txt", "renamed.txt", "same.txt" }));
-    QCOMPARE(m_app->list.text(untouched, colPath), path(QStringLiteral("keep.txt")));
-    QCOMPARE(m_app->list.text(same, colAfter), QStringLiteral("same"));
-    QVERIFY(m_ui.shown.isEmpty());
+    applyRenames(m_f->app, cancelled);
+    QCOMPARE(m_f->names(), (QStringList { "keep.txt", "renamed.txt", "same.txt" }));
+    QCOMPARE(m_f->app.list.text(untouched, colPath), m_f->path(QStringLiteral("keep.txt")));
+    QCOMPARE(m_f->app.list.text(same, colAfter), QStringLiteral("same"));
+    QVERIFY(m_f->ui.shown.isEmpty());
 }
 
 void TestRenameFlow::missingFileIsReportedAndKeepsItsRow()
 {
-    const int gone = addRow(QStringLiteral("gone.txt"), QStringLiteral("new"), QStringLiteral("md"), false);
-    addRow(QStringLiteral("here.txt"), QStringLiteral("there"), QString());
+    const int gone = m_f->addRow(QStringLiteral("gone.txt"), QStringLiteral("new"), QStringLiteral("md"), false);
+    m_f->addRow(QStringLiteral("here.txt"), QStringLiteral("there"), QString());
     bool cancelled = false;
-    applyRenames(*m_app, cancelled);
+    applyRenames(m_f->app, cancelled);
 
-    QCOMPARE(names(), QStringList { QStringLiteral("there.txt") });
-    const auto reports = m_ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(m_f->names(), QStringList { QStringLiteral("there.txt") });
+    const auto reports = m_f->ui.shownOfKind(QStringLiteral("report"));
     QCOMPARE(reports.size(), 1);
     QCOMPARE(reports.at(0).title, QStringLiteral("存在しないファイル"));
     QCOMPARE(reports.at(0).label, QStringLiteral("以下のファイルが存在しませんでした"));
-    QCOMPARE(reports.at(0).text, path(QStringLiteral("gone.txt")) + QStringLiteral("\r\n"));
-    QCOMPARE(m_app->list.text(gone, colAfter), QStringLiteral("new"));
-    QCOMPARE(m_app->list.text(gone, colExt), QStringLiteral("md"));
-    QCOMPARE(m_app->list.text(gone, colPath), path(QStringLiteral("gone.txt")));
+    QCOMPARE(reports.at(0).text, m_f->path(QStringLiteral("gone.txt")) + QStringLiteral("\r\n"));
+    QCOMPARE(m_f->app.list.text(gone, colAfter), QStringLiteral("new"));
+    QCOMPARE(m_f->app.list.text(gone, colExt), QStringLiteral("md"));
+    QCOMPARE(m_f->app.list.text(gone, colPath), m_f->path(QStringLiteral("gone.txt")));
 }
 
 void TestRenameFlow::refusedAndFailedRowsAreReported_data()
@@ -292,11 +245,11 @@ void TestRenameFlow::refusedAndFailedRowsAreReported()
     QFETCH(int, failError);
     QFETCH(QString, reason);
 
-    QFile taken(path(QStringLiteral("taken.txt")));
+    QFile taken(m_f->path(QStringLiteral("taken.txt")));
     QVERIFY(taken.open(QIODevice::WriteOnly));
     taken.write("other file");
     taken.close();
-    const int row = addRow(QStringLiteral("mine.txt"), after, ext);
+    const int row = m_f->addRow(QStringLiteral("mine.txt"), after, ext);
 
     RenameFaultCalls fs;
     if (failError) {
@@ -304,32 +257,32 @@ void TestRenameFlow::refusedAndFailedRowsAreReported()
         fs.failError = failError;
     }
     bool cancelled = false;
-    applyRenames(*m_app, cancelled, fs);
+    applyRenames(m_f->app, cancelled, fs);
 
-    QCOMPARE(names(), (QStringList { "mine.txt", "taken.txt" }));
-    QCOMPARE(read(QStringLiteral("taken.txt")), QByteArray("other file"));
-    const auto reports = m_ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(m_f->names(), (QStringList { "mine.txt", "taken.txt" }));
+    QCOMPARE(m_f->read(QStringLiteral("taken.txt")), QByteArray("other file"));
+    const auto reports = m_f->ui.shownOfKind(QStringLiteral("report"));
     QCOMPARE(reports.size(), 1);
     QCOMPARE(reports.at(0).title, QStringLiteral("変更できなかったファイル"));
     QCOMPARE(reports.at(0).label, QStringLiteral("以下のファイルは名前を変更できませんでした"));
-    QCOMPARE(reports.at(0).text, path(QStringLiteral("mine.txt")) + QStringLiteral("（%1）\r\n").arg(reason));
-    QCOMPARE(m_app->list.text(row, colAfter), after);
-    QCOMPARE(m_app->list.text(row, colExt), ext);
-    QCOMPARE(m_app->list.text(row, colPath), path(QStringLiteral("mine.txt")));
+    QCOMPARE(reports.at(0).text, m_f->path(QStringLiteral("mine.txt")) + QStringLiteral("（%1）\r\n").arg(reason));
+    QCOMPARE(m_f->app.list.text(row, colAfter), after);
+    QCOMPARE(m_f->app.list.text(row, colExt), ext);
+    QCOMPARE(m_f->app.list.text(row, colPath), m_f->path(QStringLiteral("mine.txt")));
 }
 
 void TestRenameFlow::swapInTheList()
 {
-    const int a = addRow(QStringLiteral("a.txt"), QStringLiteral("b"), QString());
-    const int b = addRow(QStringLiteral("b.txt"), QStringLiteral("a"), QString());
+    const int a = m_f->addRow(QStringLiteral("a.txt"), QStringLiteral("b"), QString());
+    const int b = m_f->addRow(QStringLiteral("b.txt"), QStringLiteral("a"), QString());
     bool cancelled = false;
-    applyRenames(*m_app, cancelled);
-    QCOMPARE(read(QStringLiteral("b.txt")), QByteArray("a.txt"));
-    QCOMPARE(read(QStringLiteral("a.txt")), QByteArray("b.txt"));
-    QCOMPARE(names().size(), 2);
-    QCOMPARE(m_app->list.text(a, colPath), path(QStringLiteral("b.txt")));
-    QCOMPARE(m_app->list.text(b, colPath), path(QStringLiteral("a.txt")));
-    QVERIFY(m_ui.shown.isEmpty());
+    applyRenames(m_f->app, cancelled);
+    QCOMPARE(m_f->read(QStringLiteral("b.txt")), QByteArray("a.txt"));
+    QCOMPARE(m_f->read(QStringLiteral("a.txt")), QByteArray("b.txt"));
+    QCOMPARE(m_f->names().size(), 2);
+    QCOMPARE(m_f->app.list.text(a, colPath), m_f->path(QStringLiteral("b.txt")));
+    QCOMPARE(m_f->app.list.text(b, colPath), m_f->path(QStringLiteral("a.txt")));
+    QVERIFY(m_f->ui.shown.isEmpty());
 }
 
 // When every move fails from the last step of a swap on, one file is left
@@ -337,26 +290,26 @@ void TestRenameFlow::swapInTheList()
 // so applying again finishes the swap.
 void TestRenameFlow::strandedRowFollowsItsFile()
 {
-    const int a = addRow(QStringLiteral("a.txt"), QStringLiteral("b"), QString());
-    const int b = addRow(QStringLiteral("b.txt"), QStringLiteral("a"), QString());
+    const int a = m_f->addRow(QStringLiteral("a.txt"), QStringLiteral("b"), QString());
+    const int b = m_f->addRow(QStringLiteral("b.txt"), QStringLiteral("a"), QString());
     RenameFaultCalls fs;
     fs.failFrom = 2;
     bool cancelled = false;
-    applyRenames(*m_app, cancelled, fs);
+    applyRenames(m_f->app, cancelled, fs);
 
-    const QString temporary = m_app->list.text(a, colPath);
+    const QString temporary = m_f->app.list.text(a, colPath);
     QVERIFY(nameOfPath(temporary).startsWith(QLatin1String(".vemora-")));
-    QCOMPARE(m_app->list.text(a, colBefore), nameOfPath(temporary));
-    QCOMPARE(m_app->list.text(a, colAfter), QStringLiteral("b"));
-    QCOMPARE(m_app->list.text(b, colPath), path(QStringLiteral("a.txt")));
-    QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 1);
+    QCOMPARE(m_f->app.list.text(a, colBefore), nameOfPath(temporary));
+    QCOMPARE(m_f->app.list.text(a, colAfter), QStringLiteral("b"));
+    QCOMPARE(m_f->app.list.text(b, colPath), m_f->path(QStringLiteral("a.txt")));
+    QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("report")).size(), 1);
 
-    m_ui.shown.clear();
-    applyRenames(*m_app, cancelled);
-    QCOMPARE(names(), (QStringList { "a.txt", "b.txt" }));
-    QCOMPARE(read(QStringLiteral("b.txt")), QByteArray("a.txt"));
-    QCOMPARE(m_app->list.text(a, colPath), path(QStringLiteral("b.txt")));
-    QVERIFY(m_ui.shown.isEmpty());
+    m_f->ui.shown.clear();
+    applyRenames(m_f->app, cancelled);
+    QCOMPARE(m_f->names(), (QStringList { "a.txt", "b.txt" }));
+    QCOMPARE(m_f->read(QStringLiteral("b.txt")), QByteArray("a.txt"));
+    QCOMPARE(m_f->app.list.text(a, colPath), m_f->path(QStringLiteral("b.txt")));
+    QVERIFY(m_f->ui.shown.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRenameFlow)
