@@ -64,6 +64,19 @@ std::optional<quint64> number(const QByteArray &bytes)
     return ok ? std::optional<quint64>(value) : std::nullopt;
 }
 
+QString setAside(const QString &path, RenameCalls &calls)
+{
+    for (int n = 1; n < 100; ++n) {
+        const QString kept = path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged%1").arg(n));
+        const int error = moveWithoutReplacing(calls, path, kept);
+        if (error == 0)
+            return kept;
+        if (error != EEXIST)
+            break;
+    }
+    return QString();
+}
+
 const QString &recoveryTitle()
 {
     static const QString title = QStringLiteral("復元できなかったファイル");
@@ -219,10 +232,13 @@ bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
         journal = decodeJournal(file.readAll());
     file.close();
     if (!journal) {
+        // Never acted on; set aside for the user, so that it neither blocks
+        // the next run nor is asked about again.
+        const QString kept = setAside(path, calls);
         app.ui->showWarning(QStringLiteral("前回の名前の変更の記録が壊れているため、元に戻せません。\n%1")
-                                .arg(QDir::toNativeSeparators(path)),
+                                .arg(QDir::toNativeSeparators(kept.isEmpty() ? path : kept)),
             QStringLiteral("Vemora"));
-        return false;
+        return !kept.isEmpty();
     }
 
     const Answer answer = app.ui->askYesNoCancel(
@@ -238,17 +254,21 @@ bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
     QString lost;
     QVector<RenameRequest> requests;
     QVector<int> fileOfRequest;
-    QSet<QString> folders;
+    QHash<QString, QStringList> temporariesIn;
     for (int i = 0; i < journal->files.size(); ++i) {
         const JournalFile &f = journal->files.at(i);
         const QString folder = folderOfPath(f.source);
-        folders.insert(folder);
+        auto others = temporariesIn.find(folder);
+        if (others == temporariesIn.end()) {
+            QStringList names
+                = QDir(folder).entryList({ QStringLiteral(".vemora-*") }, QDir::Files | QDir::Hidden | QDir::System);
+            for (QString &name : names)
+                name.prepend(folder);
+            others = temporariesIn.insert(folder, names);
+        }
         QStringList candidates { f.source, f.target };
         candidates += f.temporaries;
-        const QStringList others
-            = QDir(folder).entryList({ QStringLiteral(".vemora-*") }, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString &name : others)
-            candidates << folder + name;
+        candidates += others.value();
         QString found;
         for (const QString &candidate : qAsConst(candidates)) {
             FileId id;
@@ -274,7 +294,7 @@ bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
             = o.status == RenameStatus::Missing ? QStringLiteral("ファイルが見つかりません") : o.reason;
         lost += requests.at(k).source + QStringLiteral("（%1）\r\n").arg(reason);
     }
-    removeJournal(path, QStringList(folders.begin(), folders.end()));
+    removeJournal(path, temporariesIn.keys());
     if (!lost.isEmpty())
         app.ui->showFileReport(recoveryTitle(), QStringLiteral("以下のファイルは元に戻せませんでした"), lost);
     return true;

@@ -10,6 +10,7 @@
 #include "window/userinterface.h"
 
 #include <QDir>
+#include <QSet>
 
 namespace {
 
@@ -35,12 +36,13 @@ void runRenames(
     checkForbiddenChars(app, renameCancelled, rowsNotToRename);
     if (renameCancelled)
         return;
+    const QSet<int> skippedRows(rowsNotToRename.begin(), rowsNotToRename.end());
 
     RenameList &list = app.list;
     QVector<RenameRequest> requests;
     QVector<int> requestRows;
     for (int row = 1; row < list.rows(); ++row) {
-        if (rowsNotToRename.contains(row))
+        if (skippedRows.contains(row))
             continue;
         const QString path = list.text(row, colPath);
         if (path.isEmpty())

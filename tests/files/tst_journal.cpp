@@ -107,8 +107,8 @@ private Q_SLOTS:
     void killedAfterEveryStep();
     void filesChangedBySomeoneElse_data();
     void filesChangedBySomeoneElse();
-    void damagedJournalIsLeftAlone_data();
-    void damagedJournalIsLeftAlone();
+    void damagedJournalIsSetAside_data();
+    void damagedJournalIsSetAside();
     void cancelAsksAgainNextTime();
     void noJournalNoQuestion();
     void leftoverJournalIsSettledBeforeTheNextRun();
@@ -251,7 +251,7 @@ void TestJournal::filesChangedBySomeoneElse()
     QVERIFY(!QFile::exists(journalPath(m_data->path())));
 }
 
-void TestJournal::damagedJournalIsLeftAlone_data()
+void TestJournal::damagedJournalIsSetAside_data()
 {
     QTest::addColumn<int>("cut"); // bytes cut from the end; -1: a byte changed
     QTest::newRow("truncated") << 10;
@@ -259,7 +259,7 @@ void TestJournal::damagedJournalIsLeftAlone_data()
     QTest::newRow("one byte changed") << -1;
 }
 
-void TestJournal::damagedJournalIsLeftAlone()
+void TestJournal::damagedJournalIsSetAside()
 {
     QFETCH(int, cut);
     runKilledChild(6);
@@ -279,11 +279,19 @@ void TestJournal::damagedJournalIsLeftAlone()
     f.close();
     const Listing before = listing(m_files->path());
 
-    QVERIFY(!recoverInterruptedRenames(*m_app));
+    // Reported once and kept, untouched, beside where it was.
+    QVERIFY(recoverInterruptedRenames(*m_app));
     QCOMPARE(m_ui.shownOfKind(QStringLiteral("warning")).size(), 1);
     QVERIFY(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).isEmpty());
     QCOMPARE(listing(m_files->path()), before);
-    QVERIFY(QFile::exists(path));
+    QVERIFY(!QFile::exists(path));
+    QFile kept(path + QStringLiteral(".damaged"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
+    QVERIFY(m_ui.shownOfKind(QStringLiteral("warning")).at(0).text.contains(kept.fileName()));
+
+    QVERIFY(recoverInterruptedRenames(*m_app));
+    QCOMPARE(m_ui.shown.size(), 1);
 }
 
 void TestJournal::cancelAsksAgainNextTime()
