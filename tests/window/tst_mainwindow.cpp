@@ -316,7 +316,6 @@ private Q_SLOTS:
         QTest::keyClick(grid(), Qt::Key_Space);
         QTest::keyClicks(text1(), "jpeg");
         QCOMPARE(text1()->text(), QStringLiteral("jpe"));
-        QTest::keyClick(grid(), Qt::Key_Escape); // the grid has no focus: nothing
         click(1, colBefore);
         QCOMPARE(app().list.text(3, colExt), QStringLiteral("jpe"));
 
