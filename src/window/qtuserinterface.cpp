@@ -15,10 +15,7 @@ QString boxTitle(const QString &title)
 QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &title,
     QMessageBox::StandardButtons buttons)
 {
-    // The messages break their lines with CR LF; a label wants LF alone.
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(icon, boxTitle(title), shown, buttons, parent);
+    QMessageBox box(icon, boxTitle(title), text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
     return QMessageBox::StandardButton(box.exec());
 }

@@ -64,7 +64,7 @@ private Q_SLOTS:
         answerNextBox(seen, QMessageBox::No);
         QCOMPARE(ui.askYesNoCancel(text, QString()), Answer::No);
         QCOMPARE(seen.title, QStringLiteral("Vemora"));
-        QCOMPARE(seen.text, QStringLiteral("一行目\n二行目"));
+        QCOMPARE(seen.text, text);
         QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(seen.icon, QMessageBox::NoIcon);
 
