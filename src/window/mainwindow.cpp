@@ -19,6 +19,7 @@
 #include "window/listflows.h"
 #include "window/qtuserinterface.h"
 #include "window/renamegrid.h"
+#include "window/textwidthmeter.h"
 #include "window/twips.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <memory>
 
 static void initIconResources()
 {
@@ -198,9 +200,9 @@ void MainWindow::connectApp()
         const QWidget *w = focusWidget();
         return w ? w->objectName() : QString();
     };
-    m_app.measure = [this](const QString &text) {
-        return pxToTwipsX(QFontMetrics(m_label1->font()).horizontalAdvance(text), m_label1);
-    };
+    // Fitting the columns measures every cell: the meter keeps that fast.
+    m_app.measure = [this, meter = std::make_shared<TextWidthMeter>()](
+                        const QString &text) { return pxToTwipsX(meter->width(m_label1->font(), text), m_label1); };
     m_app.cellRect = [this](int row, int col) { return m_grid->cellRectTwips(row, col); };
     connectListEvents(m_app);
 }

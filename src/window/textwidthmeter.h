@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+/// Measures texts for fitting the list's columns, thousands at a time.
+///
+/// A text of characters that need no shaping (no marks, no surrogates, no
+/// format characters, no script that joins or reorders) is as wide as the sum
+/// of its characters' advances: the classic text width, without kerning.
+/// Those advances are looked up once per character and font, which makes a
+/// text cost a few nanoseconds a character instead of a full shaping run.
+/// Any other text is measured whole by QFontMetrics.
+class TextWidthMeter {
+public:
+    /// Width in pixels of text drawn in font.
+    int width(const QFont &font, const QString &text);
+
+private:
+    float advance(char16_t unit);
+
+    std::optional<QFont> m_font;
+    std::optional<QFontMetricsF> m_metrics;
+    // Advance per UTF-16 code unit: unknown, needs shaping, or the advance.
+    std::vector<float> m_advances;
+};
