@@ -58,22 +58,30 @@ FolderDialog::FolderDialog(QWidget *parent)
     , m_slider(new QSlider(Qt::Horizontal, this))
 {
     setUpQuestionDialog(this, QStringLiteral("Form2"), QStringLiteral("フォルダ名　"));
-    setFixedSize(twips(4125), twips(2040));
     move(twips(3600), twips(3945));
-    const int w = width();
-    label(this, QStringLiteral("Label1"),
+    // The designed width; the height grows when the font needs more lines
+    // than the designed one did.
+    const int w = twips(4125);
+    auto *text = label(this, QStringLiteral("Label1"),
         QStringLiteral("ドロップされた内容にはフォルダが含まれています。どの階層まで取り込むか指定してください。"),
-        QRect(8, 6, w - 16, 36));
+        QRect(8, 4, w - 16, 36));
+    text->resize(w - 16, text->heightForWidth(w - 16));
+    int y = text->geometry().bottom() + 4;
     m_slider->setObjectName(QStringLiteral("Slider1"));
     m_slider->setRange(1, 5);
     m_slider->setPageStep(1);
     m_slider->setTickPosition(QSlider::TicksBelow);
     m_slider->setTickInterval(1);
-    m_slider->setGeometry(16, 46, w - 32, 26);
+    m_slider->setGeometry(16, y, w - 32, 24);
+    y += 24;
     auto *scale = label(this, QStringLiteral("Label2"),
-        QStringLiteral("1      　　     2         　   3       　　   4        　  ∞"), QRect(18, 72, w - 30, 16));
+        QStringLiteral("1      　　     2         　   3       　　   4        　  ∞"), QRect(18, y, w - 30, 16));
     scale->setWordWrap(false);
-    const int y = height() - 34;
+    scale->resize(w - 30, scale->sizeHint().height());
+    y = scale->geometry().bottom() + 10;
+    const int h = qMax(twips(2040), y + 34);
+    setFixedSize(w, h);
+    y = h - 34;
     auto *ok = button(this, QStringLiteral("Command1"), QStringLiteral("OK"), QRect(8, y, 76, 26));
     auto *skip = button(this, QStringLiteral("Command2"), QStringLiteral("取り込まない"), QRect(90, y, 96, 26));
     auto *cancel = button(this, QStringLiteral("Command3"), QStringLiteral("キャンセル"), QRect(192, y, w - 200, 26));
