@@ -4,6 +4,7 @@
 #include "window/appstate.h"
 #include "window/twips.h"
 
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
@@ -44,7 +45,15 @@ void EditLine::focusInEvent(QFocusEvent *event)
         m_focusRequested = false;
         return;
     }
-    Q_EMIT focusReturned();
+    // Coming back from another window, a menu or the menu bar is no new focus.
+    switch (event->reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return;
+    default:
+        Q_EMIT focusReturned();
+    }
 }
 
 LineEditBox::LineEditBox(AppState &app, EditLine *line, QWidget *focusBack)

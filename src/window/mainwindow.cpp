@@ -364,6 +364,19 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     commitCellEdit(m_app);
 }
 
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager tells the frame's size late; the grid follows it.
+    layoutClient();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    layoutClient();
+}
+
 void MainWindow::quit()
 {
     if (!quitProgram(m_app))

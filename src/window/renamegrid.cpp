@@ -365,7 +365,7 @@ void RenameGrid::keyPressEvent(QKeyEvent *event)
 
     // A key that types a character opens the edit box; the character itself
     // is dropped.
-    if (!event->text().isEmpty()) {
+    if (!event->text().isEmpty() && !(mods & (Qt::AltModifier | Qt::MetaModifier))) {
         event->accept();
         beginCellEdit(m_app);
         return;

@@ -302,6 +302,8 @@ private Q_SLOTS:
         QTest::keyClick(grid(), Qt::Key_Down);
         QCOMPARE(app().list.row(), 2);
         QCOMPARE(app().list.col(), int(colAfter));
+        QTest::keyClick(grid(), Qt::Key_Q, Qt::AltModifier); // no character typed
+        QVERIFY(text1()->isHidden());
         QTest::keyClick(grid(), Qt::Key_Q);
         QVERIFY(text1()->isVisible());
         QCOMPARE(text1()->text(), QStringLiteral("beta"));
