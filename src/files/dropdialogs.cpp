@@ -223,6 +223,9 @@ QtDropQuestions::~QtDropQuestions()
 
 FolderAnswer QtDropQuestions::askFolderDepth(const QString &caption, int sliderPosition, bool askApply)
 {
+    // Time spent answering is not walking time: the next walk starts its
+    // second afresh.
+    walkFinished();
     FolderDialog dialog(m_parent);
     dialog.setWindowTitle(caption);
     dialog.setSliderPosition(sliderPosition);

@@ -68,6 +68,9 @@ void ReportWindow::resizeEvent(QResizeEvent *event)
 void ReportWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
     if (QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.left() + (area.width() - frameGeometry().width()) / 2,

@@ -31,4 +31,5 @@ private:
     QLabel *m_label;
     QPlainTextEdit *m_text;
     QPushButton *m_ok;
+    bool m_placed = false;
 };
