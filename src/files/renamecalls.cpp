@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <string>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -97,15 +98,20 @@ public:
         }
         return 0;
     }
-    bool listsEntry(const QString &folder, const QString &name) override
+    QStringList entryNames(const QString &folder) override
     {
+        QStringList names;
         WIN32_FIND_DATAW data;
-        const std::wstring pattern = nativePath(folder + QLatin1Char('/') + name);
+        const bool ends = folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'));
+        const std::wstring pattern = nativePath(folder + (ends ? QStringLiteral("*") : QStringLiteral("/*")));
         HANDLE h = FindFirstFileW(pattern.c_str(), &data);
         if (h == INVALID_HANDLE_VALUE)
-            return false;
+            return names;
+        do
+            names << QString::fromWCharArray(data.cFileName);
+        while (FindNextFileW(h, &data));
         FindClose(h);
-        return QString::fromWCharArray(data.cFileName) == name;
+        return names;
     }
 };
 
@@ -153,21 +159,16 @@ public:
         }
         return 0;
     }
-    bool listsEntry(const QString &folder, const QString &name) override
+    QStringList entryNames(const QString &folder) override
     {
+        QStringList names;
         DIR *dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
         if (!dir)
-            return false;
-        const QByteArray wanted = QFile::encodeName(name);
-        bool found = false;
-        while (dirent *entry = ::readdir(dir)) {
-            if (wanted == entry->d_name) {
-                found = true;
-                break;
-            }
-        }
+            return names;
+        while (const dirent *entry = ::readdir(dir))
+            names << QFile::decodeName(entry->d_name);
         ::closedir(dir);
-        return found;
+        return names;
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 /// Identity of a file on disk: device and inode (volume serial and file
@@ -31,9 +32,9 @@ public:
     virtual int renameReplacing(const QString &from, const QString &to) = 0;
     /// The entry itself, symlinks not followed; id may be null.
     virtual int lstat(const QString &path, FileId *id) = 0;
-    /// Whether the folder holds an entry spelt exactly name (a lookup that
-    /// succeeds on a case-insensitive file system may not).
-    virtual bool listsEntry(const QString &folder, const QString &name) = 0;
+    /// The names the folder lists, spelt as stored (a lookup that succeeds
+    /// on a case-insensitive file system may use another spelling).
+    virtual QStringList entryNames(const QString &folder) = 0;
 };
 
 /// The process's real file system.

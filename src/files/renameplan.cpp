@@ -200,6 +200,7 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
     // first; i itself for a name that only an alias of its own name holds
     // (a case-only rename on a case-insensitive file system); -1 when free.
     std::vector<int> next(size_t(n), -1);
+    QHash<QString, QSet<QString>> listings; // read once per folder, only when a target is taken
     for (int i = 0; i < n; ++i) {
         if (out.at(i).status != RenameStatus::Planned)
             continue;
@@ -219,7 +220,12 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
         }
         const QString folder = folderOfPath(target);
         const QString name = nameOfPath(target);
-        if (calls.listsEntry(folder, name)) {
+        auto listed = listings.find(folder);
+        if (listed == listings.end()) {
+            const QStringList names = calls.entryNames(folder);
+            listed = listings.insert(folder, QSet<QString>(names.begin(), names.end()));
+        }
+        if (listed->contains(name)) {
             refuse(
                 i, held == out.at(i).id ? QStringLiteral("同じファイルの別の名前（ハードリンク）です") : heldReason());
             continue;

@@ -122,10 +122,8 @@ void runRenames(
     // The backup promised the paths of the plan; where files stayed behind, it
     // is written again so that it still finds them.
     if (!backupPath.isEmpty() && !asPlanned) {
-        for (int i = 0; i < outcomes.size(); ++i) {
-            if (outcomes.at(i).status != RenameStatus::Missing)
-                backup.records[requestRows.at(i) - 1].path = outcomes.at(i).finalPath;
-        }
+        for (int i = 0; i < outcomes.size(); ++i)
+            backup.records[requestRows.at(i) - 1].path = outcomes.at(i).finalPath;
         writeSaveData(backupPath, backup);
     }
 

@@ -54,7 +54,7 @@ public:
         return real().renameReplacing(from, to);
     }
     int lstat(const QString &path, FileId *id) override { return real().lstat(path, id); }
-    bool listsEntry(const QString &folder, const QString &name) override { return real().listsEntry(folder, name); }
+    QStringList entryNames(const QString &folder) override { return real().entryNames(folder); }
 
     static RenameCalls &real() { return systemRenameCalls(); }
 };

@@ -80,7 +80,7 @@ public:
     int unlink(const QString &path) override { return real().unlink(path); }
     int renameReplacing(const QString &from, const QString &to) override { return real().renameReplacing(from, to); }
     int lstat(const QString &path, FileId *id) override { return real().lstat(path, id); }
-    bool listsEntry(const QString &folder, const QString &name) override { return real().listsEntry(folder, name); }
+    QStringList entryNames(const QString &folder) override { return real().entryNames(folder); }
 
 private:
     static RenameCalls &real() { return systemRenameCalls(); }
