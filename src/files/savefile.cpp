@@ -18,6 +18,10 @@ namespace {
 
 const QString crLf = QStringLiteral("\r\n");
 
+// Far above anything the writer makes from a full list; a larger file is not
+// a save file and is not read into memory.
+constexpr qint64 maxSaveFileBytes = qint64(512) * 1024 * 1024;
+
 bool isSeparator(QChar c)
 {
     return c == u'/' || c == QDir::separator();
@@ -140,6 +144,8 @@ std::optional<SaveData> readSaveFile(QIODevice &device)
     if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
         return std::nullopt;
     if (!device.isReadable())
+        return std::nullopt;
+    if (!device.isSequential() && device.size() - device.pos() > maxSaveFileBytes)
         return std::nullopt;
     RecordLineReader reader = RecordLineReader::fromDevice(&device);
     return parseSaveData(reader);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Apply = FolderAnswer::Apply;
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void importMethodOffersClearing_data();
     void importMethodOffersClearing();
     void clearAndLoadReplacesList();
+    void severalSaveFilesLoadInOrder();
     void capacityOverflowIsReported();
 
 private:
@@ -58,6 +60,7 @@ void TestDropIntake::init()
     makeFile(m_root + QStringLiteral("/.hiddendir/h.txt"));
     QVERIFY(QFile::link(m_root, m_root + QStringLiteral("/sub/loop")));
     QVERIFY(QDir().mkpath(m_root + QStringLiteral("/sub/empty")));
+    QCOMPARE(::mkfifo(QFile::encodeName(m_root + QStringLiteral("/sub/fifo")).constData(), 0644), 0);
     // A Shift_JIS name (あ.txt) that is not valid UTF-8.
     const QByteArray raw = QFile::encodeName(m_root) + "/\x82\xa0.txt";
     const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
@@ -440,6 +443,25 @@ void TestDropIntake::clearAndLoadReplacesList()
     questions.importAnswers << 3;
     dropPaths(t.app, { broken });
     QCOMPARE(t.paths(), QStringList({ x, broken }));
+}
+
+void TestDropIntake::severalSaveFilesLoadInOrder()
+{
+    const QString x = makeFile(path(QStringLiteral("x.txt")));
+    const QString y = makeFile(path(QStringLiteral("y.txt")));
+    const QString z = makeFile(path(QStringLiteral("z.txt")));
+    const QString first = writeSaveFile(QStringLiteral("1.vmr"), { x, y });
+    const QString broken = makeFile(path(QStringLiteral("2.vmr")), "3\r\n\"\",\"\",\"/a\"\r\n");
+    const QString third = writeSaveFile(QStringLiteral("3.vmr"), { y, z });
+    IntakeApp t;
+    t.app.settings.saveFileDropMode = 0;
+    // Each file's records follow the rows before it; the unreadable one is left out.
+    dropPaths(t.app, { first, broken, third });
+    QCOMPARE(t.paths(), QStringList({ x, y, z }));
+    const QList<ScriptedUserInterface::Shown> reports = t.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.at(0).title, QStringLiteral("重複ファイル"));
+    QCOMPARE(reports.at(0).text, crlfJoined({ y }));
 }
 
 void TestDropIntake::capacityOverflowIsReported()
