@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSet>
 
@@ -230,8 +231,15 @@ void saveListCommand(AppState &app)
         = app.ui->saveFileName(QStringLiteral("vmr(Vemora Save File)|*.vmr|"), QStringLiteral("ファイルの保存"), true);
     if (path.isEmpty())
         return;
-    if (!fileNameOf(path).contains(QStringLiteral(".vmr")))
+    if (!fileNameOf(path).contains(QStringLiteral(".vmr"))) {
         path += QStringLiteral(".vmr");
+        // The dialog asked about the name without the extension; the file
+        // actually written must not replace another one unasked.
+        if (QFileInfo::exists(path)
+            && !app.ui->askYesNo(QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(fileNameOf(path)),
+                QStringLiteral("ファイルの保存")))
+            return;
+    }
     writeSaveData(path, listRecords(app.list));
 }
 

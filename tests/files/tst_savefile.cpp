@@ -21,6 +21,8 @@ private Q_SLOTS:
     void saveCommandAppendsExtension_data();
     void saveCommandAppendsExtension();
     void failedSaveKeepsOldFile();
+    void appendedExtensionAsksBeforeReplacing_data();
+    void appendedExtensionAsksBeforeReplacing();
 
     void readBackReplacing();
     void readBackAppendingReportsDuplicates();
@@ -193,6 +195,35 @@ void TestSaveFile::failedSaveKeepsOldFile()
     QVERIFY(QFileInfo(blocked).isDir());
     QVERIFY(!writeSaveData(path(QStringLiteral("no/such/folder.vmr")), listRecords(t.app.list)));
     QCOMPARE(QDir(m_dir->path()).entryList({ QStringLiteral("*.vmr*") }, QDir::Files), QStringList());
+}
+
+void TestSaveFile::appendedExtensionAsksBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("はい replaces") << true;
+    QTest::newRow("いいえ keeps the old file") << false;
+}
+
+void TestSaveFile::appendedExtensionAsksBeforeReplacing()
+{
+    QFETCH(bool, yes);
+    const QString existing = makeFile(path(QStringLiteral("list.vmr")), "old");
+    IntakeApp t;
+    t.fill(threeFiles());
+    t.ui.fileNames << path(QStringLiteral("list"));
+    t.ui.answers << (yes ? Answer::Yes : Answer::No);
+    saveListCommand(t.app);
+    const QList<ScriptedUserInterface::Shown> asked = t.ui.shownOfKind(QStringLiteral("yesNo"));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.at(0).text, QStringLiteral("list.vmr は既に存在します。\n上書きしますか？"));
+    QFile f(existing);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().startsWith("4\r\n"), yes);
+
+    // A name the dialog itself confirmed is not asked about again.
+    t.ui.fileNames << existing;
+    saveListCommand(t.app);
+    QCOMPARE(t.ui.shownOfKind(QStringLiteral("yesNo")).size(), 1);
 }
 
 void TestSaveFile::readBackReplacing()
