@@ -34,6 +34,8 @@ QString sharedFilesFolder(const BenchContext &ctx);
 /// measure is the text measurement the program fits widths with.
 class MainWindow;
 MainWindow &benchWindow();
+/// Closes it while the application still exists.
+void releaseBenchWindow();
 TextMeasure benchMeasure();
 
 QVector<BenchCase> coreCases();

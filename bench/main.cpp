@@ -83,5 +83,6 @@ int main(int argc, char *argv[])
         else
             ++failed;
     }
+    releaseBenchWindow();
     return failed ? 1 : 0;
 }

@@ -76,8 +76,6 @@ std::optional<CaseResult> gridScroll(const BenchContext &ctx)
     MainWindow &w = benchWindow();
     AppState &app = w.app();
     RenameGrid *grid = w.grid();
-    w.show();
-    QCoreApplication::processEvents();
     int pages = 0;
 
     auto make = [&](int rows) {
@@ -104,7 +102,6 @@ std::optional<CaseResult> gridScroll(const BenchContext &ctx)
         return t;
     };
     const CaseResult result = compareScaling(QStringLiteral("grid-scroll"), ctx.n, 1.2, make, ctx.timing);
-    w.hide();
     if (pages < 10)
         return caseFailed(result.name, QStringLiteral("the grid did not scroll"));
     return result;
@@ -114,9 +111,19 @@ std::optional<CaseResult> gridScroll(const BenchContext &ctx)
 
 MainWindow &benchWindow()
 {
-    if (!window)
+    if (!window) {
+        // Shown, as the program's window always is: a hidden one answers
+        // questions about its screen on a slower path.
         window = std::make_unique<MainWindow>();
+        window->show();
+        QCoreApplication::processEvents();
+    }
     return *window;
+}
+
+void releaseBenchWindow()
+{
+    window.reset();
 }
 
 TextMeasure benchMeasure()

@@ -1,20 +1,82 @@
 #include "files/filedate.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <time.h>
+#endif
+
+namespace {
+
+void appendNumber(QString &text, int value, int digits)
+{
+    char buffer[8];
+    int n = 0;
+    do {
+        buffer[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0 || n < digits);
+    while (n > 0)
+        text += QLatin1Char(buffer[--n]);
+}
+
+// Written by hand: the date of every dropped file is formatted, and the
+// locale machinery of QDateTime::toString costs more than the stat.
+QString dateText(int year, int month, int day, int hour, int minute, int second)
+{
+    QString text;
+    text.reserve(19);
+    appendNumber(text, year, 4);
+    text += QLatin1Char('/');
+    appendNumber(text, month, 2);
+    text += QLatin1Char('/');
+    appendNumber(text, day, 2);
+    if (hour == 0 && minute == 0 && second == 0)
+        return text;
+    text += QLatin1Char(' ');
+    appendNumber(text, hour, 1);
+    text += QLatin1Char(':');
+    appendNumber(text, minute, 2);
+    text += QLatin1Char(':');
+    appendNumber(text, second, 2);
+    return text;
+}
+
+} // namespace
 
 QString fileDateText(const QDateTime &dateTime)
 {
+    const QDate date = dateTime.date();
     const QTime time = dateTime.time();
-    if (time.hour() == 0 && time.minute() == 0 && time.second() == 0)
-        return dateTime.toString(QStringLiteral("yyyy/MM/dd"));
-    return dateTime.toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
+    if (date.year() < 1 || date.year() > 9999) {
+        const bool midnight = time.hour() == 0 && time.minute() == 0 && time.second() == 0;
+        return dateTime.toString(midnight ? QStringLiteral("yyyy/MM/dd") : QStringLiteral("yyyy/MM/dd H:mm:ss"));
+    }
+    return dateText(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
 }
 
 std::optional<QString> fileDateOf(const QString &path)
 {
     if (path.isEmpty())
         return std::nullopt;
+#ifdef Q_OS_UNIX
+    // One stat(), following links as QFileInfo does (which makes three system
+    // calls for exists() and lastModified()), and localtime_r, which unlike
+    // QDateTime does not stat /etc/localtime again for every file.
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    struct tm local;
+    const time_t seconds = st.st_mtim.tv_sec;
+    if (!::localtime_r(&seconds, &local))
+        return std::nullopt;
+    const int year = local.tm_year + 1900;
+    if (year >= 1 && year <= 9999)
+        return dateText(year, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+#endif
     const QFileInfo info(path);
     if (!info.exists())
         return std::nullopt;

@@ -112,11 +112,16 @@ std::optional<RecordLineReader::Field> RecordLineReader::readField()
     if (m_pos < size && m_text[m_pos] == quote) {
         field.quoted = true;
         ++m_pos;
+        // Whole runs up to the next quote: a save file holds thousands of paths.
         while (m_pos < size) {
-            const QChar c = m_text[m_pos++];
-            if (c != quote) {
-                field.text += c;
-            } else if (m_pos < size && m_text[m_pos] == quote) {
+            const int q = int(m_text.indexOf(quote, m_pos));
+            const int end = q < 0 ? size : q;
+            field.text += QStringView(m_text).mid(m_pos, end - m_pos);
+            m_pos = end;
+            if (q < 0)
+                break;
+            ++m_pos;
+            if (m_pos < size && m_text[m_pos] == quote) {
                 field.text += quote;
                 ++m_pos;
             } else {

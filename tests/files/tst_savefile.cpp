@@ -15,6 +15,8 @@ private Q_SLOTS:
     void fileNameOf();
     void dateText_data();
     void dateText();
+    void dateOfFile_data();
+    void dateOfFile();
 
     void savedBytesOfThreeRows();
     void textsOutsideCodePage932RoundTrip();
@@ -87,6 +89,10 @@ void TestSaveFile::dateText_data()
     QTest::newRow("early hour") << QDateTime(QDate(2024, 12, 31), QTime(9, 0, 1)) << "2024/12/31 9:00:01";
     QTest::newRow("exactly midnight: date only") << QDateTime(QDate(2024, 1, 2), QTime(0, 0, 0)) << "2024/01/02";
     QTest::newRow("one second past midnight") << QDateTime(QDate(2024, 1, 2), QTime(0, 0, 1)) << "2024/01/02 0:00:01";
+    QTest::newRow("year below 1000 padded to four digits")
+        << QDateTime(QDate(999, 7, 8), QTime(23, 59, 59)) << "0999/07/08 23:59:59";
+    QTest::newRow("last year of four digits")
+        << QDateTime(QDate(9999, 12, 31), QTime(10, 10, 10)) << "9999/12/31 10:10:10";
 }
 
 void TestSaveFile::dateText()
@@ -94,6 +100,30 @@ void TestSaveFile::dateText()
     QFETCH(QDateTime, dateTime);
     QFETCH(QString, text);
     QCOMPARE(fileDateText(dateTime), text);
+}
+
+void TestSaveFile::dateOfFile_data()
+{
+    QTest::addColumn<QDateTime>("modified");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("local afternoon") << QDateTime(QDate(2023, 8, 15), QTime(16, 4, 5)) << "2023/08/15 16:04:05";
+    QTest::newRow("local midnight: date only") << QDateTime(QDate(2021, 2, 28), QTime(0, 0, 0)) << "2021/02/28";
+}
+
+// The date column shows the file's last-modified time in local time, as
+// QFileInfo reads it; a file that is not there has no date.
+void TestSaveFile::dateOfFile()
+{
+    QFETCH(QDateTime, modified);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("写真.jpg")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    QCOMPARE(fileDateOf(file.fileName()).value_or(QString()), text);
+    QCOMPARE(fileDateOf(file.fileName()).value_or(QString()), fileDateText(QFileInfo(file).lastModified()));
+    QCOMPARE(fileDateOf(dir.filePath(QStringLiteral("無い.jpg"))), std::nullopt);
 }
 
 void TestSaveFile::savedBytesOfThreeRows()
