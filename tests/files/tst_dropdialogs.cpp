@@ -59,6 +59,7 @@ private Q_SLOTS:
     void importMethodDialog();
     void progressCancelEndsWalk();
     void dropThroughRealDialogs();
+    void progressCancelTakesNothing();
 };
 
 void TestDropDialogs::folderDialogTexts()
@@ -218,6 +219,31 @@ void TestDropDialogs::dropThroughRealDialogs()
     QCOMPARE(t.paths(),
         QStringList({ one + QStringLiteral("/a.txt"), one + QStringLiteral("/s/b.txt"), two + QStringLiteral("/c.txt"),
             two + QStringLiteral("/s/d.txt") }));
+}
+
+void TestDropDialogs::progressCancelTakesNothing()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("f"));
+    for (int i = 0; i < 5; ++i)
+        makeFile(folder + QStringLiteral("/s%1/a.txt").arg(i));
+    const QString file = makeFile(dir.filePath(QStringLiteral("plain.txt")));
+    IntakeApp t;
+    QWidget window;
+    installDropDialogs(t.app, &window);
+    static_cast<QtDropQuestions *>(t.app.dropQuestions)->setProgressDelay(0);
+    t.app.settings.folderDropMode = 0;
+    t.app.settings.folderDepth = 5;
+    QTimer::singleShot(0, this, [] {
+        auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        QVERIFY(progress);
+        click(progress, QStringLiteral("キャンセル"));
+    });
+    dropPaths(t.app, { file, folder });
+    QVERIFY(t.app.state.dropCancelled);
+    QVERIFY(!t.app.state.listHasFiles);
+    QCOMPARE(t.app.list.text(1, colPath), QString());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 QTEST_MAIN(TestDropDialogs)
