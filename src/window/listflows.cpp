@@ -18,6 +18,14 @@ Answer askYesNoCancel(AppState &app, const QString &text, const QString &title)
     return app.ui ? app.ui->askYesNoCancel(text, title) : Answer::Cancel;
 }
 
+// After the user chose to rename before closing: a run that went through
+// clears renamePending. One that did not (cancelled in the forbidden-character
+// question, no backup written) keeps the window, or the edits would be lost.
+bool renamesSettled(const AppState &app)
+{
+    return !app.state.renamePending;
+}
+
 } // namespace
 
 void clearListCommand(AppState &app, bool fromToolbar)
@@ -61,7 +69,7 @@ bool confirmClose(AppState &app)
     case Answer::Yes: {
         bool renameCancelled = false;
         backupAndRename(app, renameCancelled);
-        return true;
+        return renamesSettled(app);
     }
     case Answer::No:
         return true;
@@ -81,7 +89,7 @@ bool quitProgram(AppState &app)
     case Answer::Yes: {
         bool renameCancelled = false;
         applyRenames(app, renameCancelled);
-        return true;
+        return renamesSettled(app);
     }
     case Answer::No:
         return true;

@@ -270,6 +270,26 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(f.path(QStringLiteral("Backup.vmr"))));
     }
 
+    void cancelledRunKeepsTheWindow_data()
+    {
+        QTest::addColumn<bool>("quitting");
+        QTest::newRow("close box") << false;
+        QTest::newRow("終了") << true;
+    }
+    void cancelledRunKeepsTheWindow()
+    {
+        QFETCH(bool, quitting);
+        Fixture f;
+        f.load();
+        // A forbidden character with nobody to answer the question cancels the run.
+        f.app.list.setText(2, colAfter, QStringLiteral("a?b"));
+        f.ui.answers.enqueue(Answer::Yes);
+        QVERIFY(!(quitting ? quitProgram(f.app) : confirmClose(f.app)));
+        QVERIFY(!f.renamed());
+        QVERIFY(f.app.state.renamePending);
+        QCOMPARE(f.app.list.text(1, colAfter), QStringLiteral("renamed"));
+    }
+
     void quitOnAnEmptyFirstRowAsksNothing()
     {
         Fixture f;

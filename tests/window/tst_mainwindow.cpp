@@ -378,6 +378,14 @@ private Q_SLOTS:
             QList<int>({ 1, 1, 5, 5 }));
         QVERIFY(text1()->isHidden());
 
+        // A column header selects its column, a row number its row.
+        click(0, colExt);
+        QCOMPARE(QList<int>({ app().list.row(), app().list.col(), app().list.rowSel(), app().list.colSel() }),
+            QList<int>({ 1, 3, 5, 3 }));
+        click(4, colNumber);
+        QCOMPARE(QList<int>({ app().list.row(), app().list.col(), app().list.rowSel(), app().list.colSel() }),
+            QList<int>({ 4, 1, 4, 5 }));
+
         drag(5, colAfter, 2, colAfter);
         QCOMPARE(QList<int>({ app().list.row(), app().list.rowSel() }), QList<int>({ 2, 2 }));
         drag(2, colAfter, 5, colExt);
