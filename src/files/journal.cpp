@@ -253,7 +253,6 @@ bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
     // temporary name of its own, so those are looked at too.
     QString lost;
     QVector<RenameRequest> requests;
-    QVector<int> fileOfRequest;
     QHash<QString, QStringList> temporariesIn;
     for (int i = 0; i < journal->files.size(); ++i) {
         const JournalFile &f = journal->files.at(i);
@@ -269,20 +268,25 @@ bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
         QStringList candidates { f.source, f.target };
         candidates += f.temporaries;
         candidates += others.value();
-        QString found;
+        QStringList holders;
         for (const QString &candidate : qAsConst(candidates)) {
             FileId id;
-            if (calls.lstat(candidate, &id) == 0 && id == f.id) {
-                found = candidate;
-                break;
-            }
+            if (!holders.contains(candidate) && calls.lstat(candidate, &id) == 0 && id == f.id)
+                holders << candidate;
         }
-        if (found.isEmpty()) {
+        if (holders.isEmpty()) {
             lost += f.source + QStringLiteral("（ファイルが見つかりません）\r\n");
             continue;
         }
-        requests.append({ found, nameOfPath(back ? f.source : f.target) });
-        fileOfRequest.append(i);
+        // Two names for one file: cut short between the link and the unlink
+        // of a move. Either name holds the whole file, so the extra one goes.
+        const QString goal = back ? f.source : f.target;
+        const QString found = holders.contains(goal) ? goal : holders.first();
+        for (const QString &extra : qAsConst(holders)) {
+            if (extra != found)
+                calls.unlink(extra);
+        }
+        requests.append({ found, nameOfPath(goal) });
     }
 
     const QVector<RenameOutcome> outcomes = performRenamePlan(planRenames(requests, calls), calls);

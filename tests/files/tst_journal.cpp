@@ -105,6 +105,8 @@ private Q_SLOTS:
     void roundTrip();
     void killedAfterEveryStep_data();
     void killedAfterEveryStep();
+    void cutBetweenLinkAndUnlink_data();
+    void cutBetweenLinkAndUnlink();
     void filesChangedBySomeoneElse_data();
     void filesChangedBySomeoneElse();
     void damagedJournalIsSetAside_data();
@@ -206,6 +208,29 @@ void TestJournal::killedAfterEveryStep()
     QCOMPARE(listing(m_files->path()), back ? oldNames() : newNames());
     QVERIFY(!QFile::exists(journalPath(m_data->path())));
     QCOMPARE(QDir(m_data->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
+}
+
+void TestJournal::cutBetweenLinkAndUnlink_data()
+{
+    QTest::addColumn<bool>("back");
+    QTest::newRow("back to the old names") << true;
+    QTest::newRow("run finished") << false;
+}
+
+// Where the file system has no RENAME_NOREPLACE a move is link, then unlink:
+// killed in between, the file has both names. Recovery keeps one.
+void TestJournal::cutBetweenLinkAndUnlink()
+{
+    QFETCH(bool, back);
+    runKilledChild(0);
+    if (QTest::currentTestFailed())
+        return;
+    // The first step of the plan is c>d.
+    QCOMPARE(
+        systemRenameCalls().link(m_files->filePath(QStringLiteral("c")), m_files->filePath(QStringLiteral("d"))), 0);
+    QVERIFY(recover(back ? Answer::Yes : Answer::No));
+    QCOMPARE(listing(m_files->path()), back ? oldNames() : newNames());
     QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
 }
 
