@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -147,6 +148,8 @@ QPoint RenameGrid::cellAt(const QPoint &pos) const
 
 void RenameGrid::updateScrollBars()
 {
+    // A range that shrinks under the current position is no scroll of the user's.
+    const QScopedValueRollback<bool> adjusting(m_adjustingScrollBars, true);
     const int visible = visibleRowCount();
     QScrollBar *v = verticalScrollBar();
     v->setRange(0, qMax(0, m_app.list.dataRows() - visible));
@@ -196,7 +199,8 @@ void RenameGrid::resizeEvent(QResizeEvent *event)
 void RenameGrid::scrollContentsBy(int, int)
 {
     viewport()->update();
-    commitCellEdit(m_app);
+    if (!m_adjustingScrollBars)
+        commitCellEdit(m_app);
 }
 
 void RenameGrid::paintCell(QPainter &p, int row, int col, const QRect &rect)

@@ -63,4 +63,5 @@ private:
     AppState &m_app;
     bool m_dragging = false;
     bool m_clickPending = false;
+    bool m_adjustingScrollBars = false;
 };
