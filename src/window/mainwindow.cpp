@@ -127,6 +127,8 @@ MainWindow::MainWindow(QWidget *parent)
     installRenameDialogs(m_app, this);
     installSerialDialogs(m_app, this);
     layoutClient();
+    // Typing starts on the list.
+    m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 MainWindow::~MainWindow()

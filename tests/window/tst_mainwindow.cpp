@@ -136,6 +136,8 @@ private Q_SLOTS:
         QCOMPARE(app().list.text(0, colExt), QStringLiteral("拡張子"));
         QCOMPARE(app().list.text(20, colNumber), QStringLiteral("20"));
         QCOMPARE(grid()->objectName(), QStringLiteral("grd"));
+        QCOMPARE(window().focusWidget(), grid());
+        QCOMPARE(app().focusedControl(), QStringLiteral("grd"));
         QVERIFY(text1()->isHidden());
         QVERIFY(!text1()->hasFrame());
         QVERIFY(window().findChild<QLabel *>(QStringLiteral("Label1"))->isHidden());
