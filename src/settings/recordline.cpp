@@ -57,9 +57,13 @@ void RecordLineWriter::addText(const QString &value)
 {
     separate();
     m_text += quote;
-    QString escaped = value;
-    escaped.replace(quote, QStringLiteral("\"\""));
-    m_text += escaped;
+    if (value.contains(quote)) {
+        QString escaped = value;
+        escaped.replace(quote, QStringLiteral("\"\""));
+        m_text += escaped;
+    } else {
+        m_text += value;
+    }
     m_text += quote;
 }
 
