@@ -59,9 +59,10 @@ FolderDialog::FolderDialog(QWidget *parent)
 {
     setUpQuestionDialog(this, QStringLiteral("Form2"), QStringLiteral("フォルダ名　"));
     move(twips(3600), twips(3945));
-    // The designed width; the height grows when the font needs more lines
-    // than the designed one did.
-    const int w = twips(4125);
+    // The designed width, wider when the depth scale would be cut; the
+    // height grows when the font needs more lines than the designed one did.
+    const QString scaleText = QStringLiteral("1      　　     2         　   3       　　   4        　  ∞");
+    const int w = qMax(twips(4125), fontMetrics().horizontalAdvance(scaleText) + 36);
     auto *text = label(this, QStringLiteral("Label1"),
         QStringLiteral("ドロップされた内容にはフォルダが含まれています。どの階層まで取り込むか指定してください。"),
         QRect(8, 4, w - 16, 36));
@@ -74,8 +75,7 @@ FolderDialog::FolderDialog(QWidget *parent)
     m_slider->setTickInterval(1);
     m_slider->setGeometry(16, y, w - 32, 24);
     y += 24;
-    auto *scale = label(this, QStringLiteral("Label2"),
-        QStringLiteral("1      　　     2         　   3       　　   4        　  ∞"), QRect(18, y, w - 30, 16));
+    auto *scale = label(this, QStringLiteral("Label2"), scaleText, QRect(18, y, w - 30, 16));
     scale->setWordWrap(false);
     scale->resize(w - 30, scale->sizeHint().height());
     y = scale->geometry().bottom() + 10;

@@ -69,7 +69,8 @@ void TestDropDialogs::folderDialogTexts()
     dialog.setSliderPosition(3);
     dialog.show();
     QCOMPARE(dialog.objectName(), QStringLiteral("Form2"));
-    QCOMPARE(dialog.width(), 275);
+    // The designed width, wider where the depth scale needs it.
+    QVERIFY(dialog.width() >= 275);
     QVERIFY(dialog.height() >= 136);
     QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
         QStringLiteral("ドロップされた内容にはフォルダが含まれています。どの階層まで取り込むか指定してください。"));
