@@ -52,6 +52,24 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
     return b;
 }
 
+// The form was laid out for a proportional Gothic; a substitute font runs
+// wider. Positions stay as designed: a caption that would not fit its place
+// is drawn a little smaller instead.
+void shrinkToFit(QLabel *label, bool widthOnly = false)
+{
+    QFont font = label->font();
+    const int flags = label->wordWrap() ? int(Qt::TextWordWrap) : 0;
+    // A line may be a little taller than its place: the glyphs still fit.
+    const int slack = label->wordWrap() ? 0 : 4;
+    while (font.pointSizeF() > 6.0) {
+        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, label->width(), 100000), flags, label->text());
+        if (needed.width() <= label->width() && (widthOnly || needed.height() <= label->height() + slack))
+            break;
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
+    label->setFont(font);
+}
+
 } // namespace
 
 SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
@@ -85,6 +103,7 @@ SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
     for (const auto &c : captions) {
         QLabel *label = plainLabel(frame1, c.name, QString::fromUtf8(c.caption));
         label->setGeometry(twipsRect(c.left, c.top, c.left < 2880 ? 2700 : 3060, 225));
+        shrinkToFit(label);
         m_tagLabels.append(label);
     }
     QLabel *note = plainLabel(frame1, "Label9",
@@ -93,6 +112,7 @@ SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     note->setGeometry(twipsRect(120, 1380, 5790, 705));
+    shrinkToFit(note);
 
     QGroupBox *frame2 = frame(this, "Frame2", QStringLiteral("変更後"), twipsRect(0, 2415, 6000, 750));
     m_text = new QLineEdit(frame2);
@@ -103,6 +123,12 @@ SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
     example->setFont(SerialLayout::gothicFont(8.25));
     example->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     example->setGeometry(twipsRect(105, 3255, 3060, 1485));
+    // Its nine lines run taller in a substitute font: the dialog grows below
+    // them rather than cutting the example short.
+    shrinkToFit(example, true);
+    const int taller = qMax(0, example->sizeHint().height() - example->height());
+    example->resize(example->width(), example->height() + taller);
+    setFixedSize(width(), height() + taller);
 
     QGroupBox *frame3 = frame(this, "Frame3", QStringLiteral("入力先"), twipsRect(3225, 3375, 990, 915));
     const char *optionCaptions[] = { "変更後", "拡張子" };

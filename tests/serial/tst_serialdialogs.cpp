@@ -157,7 +157,9 @@ private Q_SLOTS:
         });
         runSerialNumbering(app());
         QCOMPARE(title, QStringLiteral("連番入力"));
-        QCOMPARE(size, QSize(401, 326));
+        // The designed size; taller where the font's lines need more room.
+        QCOMPARE(size.width(), 401);
+        QVERIFY(size.height() >= 326);
         QCOMPARE(texts, (QStringList { "変数", "変更後", "入力先", "変更後", "拡張子", "OK", "キャンセル" }));
         QCOMPARE(mCaption, QStringLiteral("<m>　通し行番号(桁指定なし)"));
         QCOMPARE(oCaption, QStringLiteral("<o> 「変換前」列のファイル名"));
