@@ -14,6 +14,8 @@
 // Files the corpus names, so that loading takes real rows in.
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    // Paths with NUL make Qt warn on every run; the warnings only slow the search.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QDir().mkpath(QStringLiteral("/tmp/vemora-fuzz"));
     for (const char *name : { "a.txt", "b.jpg", "c d.doc", "ファイル一.txt" }) {
         QFile f(QStringLiteral("/tmp/vemora-fuzz/") + QString::fromUtf8(name));
