@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/dropquestions.h"
 #include "files/renamequestions.h"
 #include "window/userinterface.h"
 
@@ -8,7 +9,7 @@
 /// Answers every question as a user who goes ahead would: Yes, OK, convert;
 /// file dialogs give the names set beforehand. Counts what it was shown so a
 /// case can check that the run did what it was meant to.
-class BenchUserInterface : public UserInterface, public RenameQuestions {
+class BenchUserInterface : public UserInterface, public RenameQuestions, public DropQuestions {
 public:
     QString openName;
     QString saveName;
@@ -42,4 +43,21 @@ public:
         ++questions;
         return 1;
     }
+
+    // Folders: every level, for this and the following folders.
+    FolderAnswer askFolderDepth(const QString &, int, bool askApply) override
+    {
+        ++questions;
+        FolderAnswer answer;
+        answer.folderChoice = 8;
+        answer.apply = askApply ? FolderAnswer::Apply::Yes : FolderAnswer::Apply::NotAsked;
+        return answer;
+    }
+    int askImportMethod(bool) override
+    {
+        ++questions;
+        return 2;
+    }
+    bool walkProgress(int, const QString &) override { return true; }
+    void walkFinished() override { }
 };

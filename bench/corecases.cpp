@@ -6,6 +6,7 @@
 
 #include "clipboard/clipboard.h"
 #include "clipboard/clipboardops.h"
+#include "files/dropintake.h"
 #include "files/filedate.h"
 #include "files/renaming.h"
 #include "files/savefile.h"
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -65,6 +67,7 @@ struct BenchApp {
         app.dataDir = ctx.root;
         app.ui = &ui;
         app.renameQuestions = &ui;
+        app.dropQuestions = &ui;
         app.clipboard = &clipboard;
         app.measure = benchMeasure();
         app.focusedControl = [] { return QStringLiteral("grd"); };
@@ -332,12 +335,113 @@ std::optional<CaseResult> copyBlock(const BenchContext &ctx)
     return result;
 }
 
+// Recursive readdir plus lstat of every entry: the plain walk of a tree.
+int walkTree(const std::string &folder)
+{
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int files = 0;
+    while (dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.' && (!entry->d_name[1] || (entry->d_name[1] == '.' && !entry->d_name[2])))
+            continue;
+        const std::string path = folder + '/' + entry->d_name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            files += walkTree(path);
+        else
+            ++files;
+    }
+    ::closedir(dir);
+    return files;
+}
+
+// A drop of one folder (all levels) holding n files in four subfolders, up
+// to the filled rows, against the plain walk of the same tree.
+std::optional<CaseResult> folderIntake(const BenchContext &ctx)
+{
+    const int n = ctx.n;
+    const QString tree = ctx.root + QStringLiteral("/講義フォルダ");
+    const int parts = 4;
+    for (int p = 0; p < parts; ++p) {
+        QStringList names;
+        for (int i = p * n / parts + 1; i <= (p + 1) * n / parts; ++i)
+            names.append(benchFileName(i));
+        const QString folder = tree + QStringLiteral("/第%1章").arg(p + 1);
+        if (!freshFolder(folder) || !createFiles(folder, names))
+            return caseFailed(QStringLiteral("folder-intake"), QStringLiteral("cannot create the tree"));
+    }
+    const std::string treeBytes = QFile::encodeName(tree).toStdString();
+    QString failure;
+
+    auto ours = [&]() {
+        auto bench = std::make_shared<BenchApp>(ctx);
+        Trial t;
+        t.run = [=]() { dropPaths(bench->app, { tree }); };
+        t.tidy = [=, &failure]() {
+            const QString last = tree + QStringLiteral("/第%1章/").arg(parts) + benchFileName(n);
+            if (bench->app.list.dataRows() != n || bench->app.list.text(n, colPath) != last
+                || !bench->app.state.listHasFiles || bench->ui.reports != 0)
+                failure = QStringLiteral("the drop did not fill a row for every file");
+        };
+        return t;
+    };
+    auto base = [&]() {
+        Trial t;
+        t.run = [&]() {
+            if (walkTree(treeBytes) != n)
+                failure = QStringLiteral("the walk did not find every file");
+        };
+        return t;
+    };
+    const CaseResult result = compareTrials(QStringLiteral("folder-intake"), n, 2.0, ours, base, ctx.timing);
+    removeFolder(tree);
+    if (!failure.isEmpty())
+        return caseFailed(result.name, failure);
+    return result;
+}
+
+// Dropping m files onto a list that holds m others, half of the dropped ones
+// being listed already (scaling). m is two thirds of the list's capacity so
+// that the list ends full.
+std::optional<CaseResult> dropDedup(const BenchContext &ctx)
+{
+    const int n = ctx.n * 2 / 3;
+    const QString folder = sharedFilesFolder(ctx);
+    QString failure;
+    auto make = [&](int m) {
+        auto bench = std::make_shared<BenchApp>(ctx);
+        auto paths = std::make_shared<QStringList>();
+        Trial t;
+        t.prepare = [=]() {
+            fillRows(bench->app, folder, m);
+            for (int i = m / 2 + 1; i <= m / 2 + m; ++i)
+                paths->append(folder + QLatin1Char('/') + benchFileName(i));
+        };
+        t.run = [=]() { dropPaths(bench->app, *paths); };
+        t.tidy = [=, &failure]() {
+            if (bench->app.list.dataRows() != m + m / 2 || bench->ui.reports != 1
+                || bench->app.list.text(m + m / 2, colPath) != paths->last())
+                failure = QStringLiteral("the drop did not leave out exactly the listed files");
+        };
+        return t;
+    };
+    const CaseResult result = compareScaling(QStringLiteral("drop-dedup"), n, 1.2, make, ctx.timing);
+    if (!failure.isEmpty())
+        return caseFailed(result.name, failure);
+    return result;
+}
+
 } // namespace
 
 QVector<BenchCase> coreCases()
 {
     return {
         { QStringLiteral("rename-apply"), renameApply },
+        { QStringLiteral("folder-intake"), folderIntake },
+        { QStringLiteral("drop-dedup"), dropDedup },
         { QStringLiteral("save-write"), saveWrite },
         { QStringLiteral("save-read"), saveRead },
         { QStringLiteral("serial-expand"), serialExpand },

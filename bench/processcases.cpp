@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTimer>
@@ -20,8 +21,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -31,11 +30,18 @@ ChildMode childMode = ChildMode::None;
 QString childFolder;
 int childRows = 0;
 
+// VmHWM, the peak resident size of this address space. (getrusage's
+// ru_maxrss would also count the parent's resident size at the fork.)
 long peakResidentKiB()
 {
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss; // KiB on Linux
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
 }
 
 // Fills the main window's list the way a user does: one drop of n files.
@@ -165,7 +171,7 @@ std::optional<CaseResult> memory(const BenchContext &ctx)
             ctx.program, { QStringLiteral("--child-memory"), mode, folder, QString::number(n) }, nullptr);
         long r = 0;
         long long t = 0;
-        if (std::sscanf(out.constData(), "rss=%ld text=%lld", &r, &t) != 2)
+        if (std::sscanf(out.constData(), "rss=%ld text=%lld", &r, &t) != 2 || r <= 0)
             return false;
         *rss = r;
         *text = t;
