@@ -1,14 +1,11 @@
 #include "serial/serialdialogs.h"
 
-#include "serial/dialoglayout.h"
 #include "serial/serialpreviewdialog.h"
 #include "serial/serialquestions.h"
 #include "serial/serialtemplatedialog.h"
 #include "window/appstate.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -43,19 +40,6 @@ private:
 };
 
 } // namespace
-
-void SerialLayout::centreOnScreen(QWidget *dialog)
-{
-    const QWidget *parent = dialog->parentWidget();
-    const QScreen *screen = parent ? parent->screen() : dialog->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QRect frame = dialog->frameGeometry();
-    dialog->move(area.left() + (area.width() - frame.width()) / 2, area.top() + (area.height() - frame.height()) / 2);
-}
 
 void installSerialDialogs(AppState &app, QWidget *parent)
 {

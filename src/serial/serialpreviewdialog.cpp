@@ -1,12 +1,11 @@
 #include "serial/serialpreviewdialog.h"
 
-#include "serial/dialoglayout.h"
+#include "window/dialoglayout.h"
+#include "window/twips.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-using SerialLayout::twipsRect;
 
 SerialPreviewDialog::SerialPreviewDialog(QWidget *parent)
     : QDialog(parent,
@@ -15,16 +14,16 @@ SerialPreviewDialog::SerialPreviewDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("確認"));
-    setFont(SerialLayout::gothicFont(9));
-    setFixedSize(SerialLayout::px(5055), SerialLayout::px(4380));
+    setFont(japaneseGothicFont(9));
+    setFixedSize(twipsToPx96(5055), twipsToPx96(4380));
 
     auto *label = new QLabel(QStringLiteral("Preview"), this);
     label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(twipsRect(105, 105, 3795, 225));
+    label->setGeometry(twipsRectToPx96(105, 105, 3795, 225));
 
     m_box = new QPlainTextEdit(this);
     m_box->setObjectName(QStringLiteral("Text1"));
-    m_box->setGeometry(twipsRect(0, 315, 5055, 3585));
+    m_box->setGeometry(twipsRectToPx96(0, 315, 5055, 3585));
     m_box->setReadOnly(true);
     m_box->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -35,10 +34,10 @@ SerialPreviewDialog::SerialPreviewDialog(QWidget *parent)
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));
-    ok->setGeometry(twipsRect(2940, 3990, 960, 330));
+    ok->setGeometry(twipsRectToPx96(2940, 3990, 960, 330));
     auto *cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cancel->setObjectName(QStringLiteral("Command2"));
-    cancel->setGeometry(twipsRect(3990, 3990, 960, 330));
+    cancel->setGeometry(twipsRectToPx96(3990, 3990, 960, 330));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -54,5 +53,5 @@ void SerialPreviewDialog::setText(const QString &text)
 void SerialPreviewDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    SerialLayout::centreOnScreen(this);
+    centreOnScreen(this, parentOrOwnScreen(this));
 }

@@ -1,15 +1,14 @@
 #include "serial/serialtemplatedialog.h"
 
-#include "serial/dialoglayout.h"
 #include "serial/serialnumbering.h"
+#include "window/dialoglayout.h"
+#include "window/twips.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-using SerialLayout::twipsRect;
 
 namespace {
 
@@ -79,10 +78,10 @@ SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("連番入力"));
-    setFont(SerialLayout::gothicFont(9));
-    setFixedSize(SerialLayout::px(6015), SerialLayout::px(4890));
+    setFont(japaneseGothicFont(9));
+    setFixedSize(twipsToPx96(6015), twipsToPx96(4890));
 
-    QGroupBox *frame1 = frame(this, "Frame1", QStringLiteral("変数"), twipsRect(0, 105, 6000, 2115));
+    QGroupBox *frame1 = frame(this, "Frame1", QStringLiteral("変数"), twipsRectToPx96(0, 105, 6000, 2115));
     const struct {
         const char *name;
         const char *caption;
@@ -102,7 +101,7 @@ SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
     };
     for (const auto &c : captions) {
         QLabel *label = plainLabel(frame1, c.name, QString::fromUtf8(c.caption));
-        label->setGeometry(twipsRect(c.left, c.top, c.left < 2880 ? 2700 : 3060, 225));
+        label->setGeometry(twipsRectToPx96(c.left, c.top, c.left < 2880 ? 2700 : 3060, 225));
         shrinkToFit(label);
         m_tagLabels.append(label);
     }
@@ -111,18 +110,18 @@ SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
                        "（+できる数字は４桁まで　-をして０より小さくなった場合変数は０になる）"));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    note->setGeometry(twipsRect(120, 1380, 5790, 705));
+    note->setGeometry(twipsRectToPx96(120, 1380, 5790, 705));
     shrinkToFit(note);
 
-    QGroupBox *frame2 = frame(this, "Frame2", QStringLiteral("変更後"), twipsRect(0, 2415, 6000, 750));
+    QGroupBox *frame2 = frame(this, "Frame2", QStringLiteral("変更後"), twipsRectToPx96(0, 2415, 6000, 750));
     m_text = new QLineEdit(frame2);
     m_text->setObjectName(QStringLiteral("Text1"));
-    m_text->setGeometry(twipsRect(105, 315, 5790, 270));
+    m_text->setGeometry(twipsRectToPx96(105, 315, 5790, 270));
 
     QLabel *example = plainLabel(this, "Label8", QString::fromUtf8(exampleCaption));
-    example->setFont(SerialLayout::gothicFont(8.25));
+    example->setFont(japaneseGothicFont(8.25));
     example->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    example->setGeometry(twipsRect(105, 3255, 3060, 1485));
+    example->setGeometry(twipsRectToPx96(105, 3255, 3060, 1485));
     // Its nine lines run taller in a substitute font: the dialog grows below
     // them rather than cutting the example short.
     shrinkToFit(example, true);
@@ -130,12 +129,12 @@ SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
     example->resize(example->width(), example->height() + taller);
     setFixedSize(width(), height() + taller);
 
-    QGroupBox *frame3 = frame(this, "Frame3", QStringLiteral("入力先"), twipsRect(3225, 3375, 990, 915));
+    QGroupBox *frame3 = frame(this, "Frame3", QStringLiteral("入力先"), twipsRectToPx96(3225, 3375, 990, 915));
     const char *optionCaptions[] = { "変更後", "拡張子" };
     for (int i = 0; i < 2; ++i) {
         auto *option = new QRadioButton(QString::fromUtf8(optionCaptions[i]), frame3);
         option->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        option->setGeometry(twipsRect(75, 225 + 300 * i, 870, 255));
+        option->setGeometry(twipsRectToPx96(75, 225 + 300 * i, 870, 255));
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 updateVariableLabels(i);
@@ -144,8 +143,9 @@ SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
     }
     m_options[0]->setChecked(true);
 
-    QPushButton *ok = button(this, "Command1", QStringLiteral("OK"), twipsRect(4305, 3465, 1590, 435));
-    QPushButton *cancel = button(this, "Command2", QStringLiteral("キャンセル"), twipsRect(4305, 4095, 1590, 435));
+    QPushButton *ok = button(this, "Command1", QStringLiteral("OK"), twipsRectToPx96(4305, 3465, 1590, 435));
+    QPushButton *cancel
+        = button(this, "Command2", QStringLiteral("キャンセル"), twipsRectToPx96(4305, 4095, 1590, 435));
     connect(ok, &QPushButton::clicked, this, &SerialTemplateDialog::pressOk);
     connect(cancel, &QPushButton::clicked, this, &SerialTemplateDialog::pressCancel);
 
@@ -183,7 +183,7 @@ void SerialTemplateDialog::updateVariableLabels(int target)
 void SerialTemplateDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    SerialLayout::centreOnScreen(this);
+    centreOnScreen(this, parentOrOwnScreen(this));
 }
 
 void SerialTemplateDialog::pressOk()

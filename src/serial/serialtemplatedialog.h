@@ -33,7 +33,6 @@ protected:
 private:
     void pressOk();
     void pressCancel();
-    void centreOnScreen();
 
     QLineEdit *m_text = nullptr;
     QRadioButton *m_options[2] = { nullptr, nullptr };

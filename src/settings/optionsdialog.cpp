@@ -2,6 +2,8 @@
 
 #include "settings/settingsfile.h"
 #include "window/appstate.h"
+#include "window/dialoglayout.h"
+#include "window/twips.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,20 +30,6 @@ const int dialogWidth = 5700;
 const int dialogHeight = 4140;
 const int pageLeft = 150;
 const int pageTop = 465;
-
-QStringList japaneseGothic()
-{
-    return { QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("Noto Sans CJK JP"),
-        QStringLiteral("IPAPGothic") };
-}
-
-QFont gothicFont(qreal points)
-{
-    QFont font;
-    font.setFamilies(japaneseGothic());
-    font.setPointSizeF(points);
-    return font;
-}
 
 // One character at most, counting a surrogate pair as one, like a box whose
 // maximum length is 1 on a system that counts characters.
@@ -123,11 +111,10 @@ OptionsDialog::OptionsDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("設定"));
-    setFont(gothicFont(9));
+    setFont(japaneseGothicFont(9));
 
-    // Positions are in twips, 1440 to the inch at the screen's logical DPI.
-    const qreal pixelsPerTwip = logicalDpiX() / 1440.0;
-    auto px = [pixelsPerTwip](int twips) { return qRound(twips * pixelsPerTwip); };
+    const qreal pixelsPerTwip = pixelsPerTwipX(this);
+    auto px = [pixelsPerTwip](int twips) { return twipsToPx(twips, pixelsPerTwip); };
     auto place = [&px](QWidget *widget, int left, int top, int width, int height) {
         widget->setGeometry(px(left), px(top), px(width), px(height));
     };
@@ -178,7 +165,7 @@ OptionsDialog::OptionsDialog(QWidget *parent)
     auto oneCharacterBox = [&place](QWidget *parent, const char *name, int left, int top) {
         auto *box = new QLineEdit(parent);
         box->setObjectName(QString::fromLatin1(name));
-        box->setFont(gothicFont(9.75));
+        box->setFont(japaneseGothicFont(9.75));
         box->setValidator(new OneCharacterValidator(box));
         box->setAlignment(Qt::AlignCenter);
         box->setTextMargins(0, 0, 0, 0);
@@ -273,7 +260,7 @@ OptionsDialog::OptionsDialog(QWidget *parent)
     QLabel *scale = label(frame3, "Label10", QStringLiteral("1   2   3  4   ∞"), 1725, 525, 2895);
     // Spread the scale so that its last mark stands under the slider's last
     // position, whatever the font's digit and space widths.
-    QFont scaleFont = gothicFont(8.25);
+    QFont scaleFont = japaneseGothicFont(8.25);
     const QString marks = scale->text();
     const QFontMetrics scaleMetrics(scaleFont);
     const int handle = m_slider1->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, m_slider1);
@@ -369,12 +356,7 @@ int OptionsDialog::currentTab() const
 
 void OptionsDialog::centreOnScreen()
 {
-    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move(area.left() + (area.width() - frameGeometry().width()) / 2,
-        area.top() + (area.height() - frameGeometry().height()) / 2);
+    ::centreOnScreen(this, parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen());
 }
 
 bool OptionsDialog::eventFilter(QObject *watched, QEvent *event)
@@ -395,7 +377,7 @@ void OptionsDialog::showSelectedPage()
 {
     for (int i = 0; i < 3; ++i) {
         if (i == m_tabs->currentIndex()) {
-            m_pages[i]->move(qRound(pageLeft * logicalDpiX() / 1440.0), m_pages[i]->y());
+            m_pages[i]->move(twipsToPxX(pageLeft, this), m_pages[i]->y());
             m_pages[i]->show();
             m_pages[i]->raise();
         } else {

@@ -2,6 +2,8 @@
 
 #include "textedit/textsearch.h"
 #include "window/appstate.h"
+#include "window/dialoglayout.h"
+#include "window/twips.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -21,11 +23,6 @@
 #include <array>
 
 namespace {
-
-int px(int twips)
-{
-    return qRound(twips / 15.0);
-}
 
 // The window's title bar and border, which the dialog heights of the layout
 // table include but Qt's client geometry does not.
@@ -113,7 +110,7 @@ W *TextEditDialog::add(
         w->setTitle(caption);
     else if constexpr (!std::is_same_v<W, QWidget>)
         w->setText(caption);
-    w->setGeometry(px(left), px(top), px(width), px(height));
+    w->setGeometry(twipsRectToPx96(left, top, width, height));
     return w;
 }
 
@@ -150,7 +147,7 @@ TextEditDialog::TextEditDialog(QWidget *parent, AppState &app)
 
     m_tabs = new TabStrip(this);
     m_tabs->setObjectName(QStringLiteral("tbsOptions"));
-    m_tabs->setGeometry(px(120), px(120), px(6540), px(3765));
+    m_tabs->setGeometry(twipsRectToPx96(120, 120, 6540, 3765));
     const std::array<std::pair<QString, QString>, 3> tabs { {
         { QStringLiteral("置換"), QStringLiteral("各行の文字列を置換します。") },
         { QStringLiteral("追加"), QStringLiteral("一定の規則に沿って各行の文字列に文字を挿入します。") },
@@ -214,11 +211,7 @@ TextEditDialog::TextEditDialog(QWidget *parent, AppState &app)
     switchPage(0);
     m_search.load();
     refresh();
-    if (const QScreen *s = screen()) {
-        const QRect area = s->geometry();
-        move(area.x() + (area.width() - frameGeometry().width()) / 2,
-            area.y() + (area.height() - frameGeometry().height()) / 2);
-    }
+    centreOnScreen(this, screen());
 }
 
 void TextEditDialog::buildPageSearch(QWidget *page)
@@ -291,7 +284,7 @@ void TextEditDialog::switchPage(int index)
 {
     for (int i = 0; i < int(m_pages.size()); ++i) {
         QWidget *page = m_pages[i];
-        page->move(px(i == index ? pageLeft : pageHiddenLeft), page->y());
+        page->move(twipsToPx96(i == index ? pageLeft : pageHiddenLeft), page->y());
         page->setEnabled(i == index);
         page->raise();
     }
@@ -361,13 +354,13 @@ void TextEditDialog::refresh()
             w->setVisible(value != 0);
             break;
         case LayoutSetting::Top:
-            w->move(w->x(), px(value));
+            w->move(w->x(), twipsToPx96(value));
             break;
         case LayoutSetting::Height:
             if (w == this)
-                setFixedSize(px(dialogWidth - nonClientWidth), px(value - nonClientHeight));
+                setFixedSize(twipsToPx96(dialogWidth - nonClientWidth), twipsToPx96(value - nonClientHeight));
             else
-                w->resize(w->width(), px(value));
+                w->resize(w->width(), twipsToPx96(value));
             break;
         }
     }

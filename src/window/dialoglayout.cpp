@@ -1,0 +1,36 @@
+#include "window/dialoglayout.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+QStringList japaneseGothicFamilies()
+{
+    return { QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral("IPAPGothic") };
+}
+
+QFont japaneseGothicFont(qreal points)
+{
+    QFont font;
+    font.setFamilies(japaneseGothicFamilies());
+    font.setPointSizeF(points);
+    return font;
+}
+
+void centreOnScreen(QWidget *window, const QScreen *screen, CentreBy by)
+{
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = by == CentreBy::FrameSize ? window->frameGeometry().size() : window->size();
+    window->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+}
+
+const QScreen *parentOrOwnScreen(const QWidget *window)
+{
+    const QWidget *parent = window->parentWidget();
+    return parent ? parent->screen() : window->screen();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFont>
+#include <QStringList>
+
+class QScreen;
+class QWidget;
+
+/// "ＭＳ Ｐゴシック" first, then the families that stand in for it where it
+/// is missing, in order of preference.
+QStringList japaneseGothicFamilies();
+
+/// A font of japaneseGothicFamilies() at a size in points.
+QFont japaneseGothicFont(qreal points);
+
+enum class CentreBy {
+    FrameSize, ///< the window with its title bar and border
+    ClientSize, ///< the window's own width and height
+};
+
+/// Moves a top-level window to the middle of a screen (the primary screen
+/// when screen is null; nothing when there is none).
+void centreOnScreen(QWidget *window, const QScreen *screen, CentreBy by = CentreBy::FrameSize);
+
+/// The screen of the window's parent, or the window's own when it has none.
+const QScreen *parentOrOwnScreen(const QWidget *window);
