@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -71,10 +72,22 @@ void sortNames(QStringList &names)
         locale = QLocale(QLocale::English);
     QCollator collator(locale);
     collator.setNumericMode(true);
-    std::sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {
-        const int order = collator.compare(a, b);
-        return order != 0 ? order < 0 : a < b;
+    // One sort key per name: comparing keys orders as compare() would, at a
+    // fraction of the cost of collating a pair of names n log n times.
+    struct Keyed {
+        QCollatorSortKey key;
+        QString name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(names.size()));
+    for (const QString &name : qAsConst(names))
+        keyed.push_back({ collator.sortKey(name), name });
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        const int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : a.name < b.name;
     });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        names[qsizetype(i)] = keyed[i].name;
 }
 
 QString joinPath(const QString &folder, const QString &name)
