@@ -14,6 +14,7 @@
 #include "settings/optionsdialog.h"
 #include "settings/settingsfile.h"
 #include "textedit/texteditdialog.h"
+#include "window/dialoglayout.h"
 #include "window/gridevents.h"
 #include "window/lineeditbox.h"
 #include "window/listflows.h"
@@ -84,9 +85,11 @@ QFont MainWindow::listFont()
 {
     const QStringList installed = QFontDatabase::families();
     QString family;
-    for (const QString &candidate :
-        { QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("Noto Sans CJK JP"),
-            QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic"), QStringLiteral("VL PGothic") }) {
+    // The list looks further than the dialogs before it settles for the
+    // default font.
+    const QStringList candidates = japaneseGothicFamilies()
+        << QStringLiteral("IPAexGothic") << QStringLiteral("VL PGothic");
+    for (const QString &candidate : candidates) {
         if (installed.contains(candidate)) {
             family = candidate;
             break;
@@ -114,10 +117,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     // Start-up: centre, empty list, numbers, settings.
     resize(twipsToPxX(6960, this), twipsToPxY(4860, this));
-    if (const QScreen *s = screen()) {
-        const QRect area = s->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    centreOnScreen(this, screen(), CentreBy::ClientSize);
     resetList(m_app);
     renumberRows(m_app.list);
     m_app.dataDir = defaultDataDirectory();
