@@ -1,6 +1,7 @@
 #include "files/dropdialogs.h"
 
 #include "window/appstate.h"
+#include "window/twips.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -16,10 +17,10 @@
 
 namespace {
 
-// 15 twips are one pixel at 96 dots per inch.
+// These forms drop the part pixel.
 constexpr int twips(int value)
 {
-    return value / 15;
+    return twipsToPx96(value, PxRounding::TowardZero);
 }
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
