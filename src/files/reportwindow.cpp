@@ -1,17 +1,18 @@
 #include "files/reportwindow.h"
 
-#include <QGuiApplication>
+#include "window/dialoglayout.h"
+#include "window/twips.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
-// 15 twips are one pixel at 96 dots per inch.
+// These forms drop the part pixel.
 constexpr int twips(int value)
 {
-    return value / 15;
+    return twipsToPx96(value, PxRounding::TowardZero);
 }
 
 constexpr int minimisedHeight = twips(360);
@@ -71,11 +72,7 @@ void ReportWindow::showEvent(QShowEvent *event)
     if (m_placed)
         return;
     m_placed = true;
-    if (QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - frameGeometry().width()) / 2,
-            area.top() + (area.height() - frameGeometry().height()) / 2);
-    }
+    centreOnScreen(this, screen());
 }
 
 void ReportWindow::layOut()
