@@ -2,13 +2,12 @@
 
 #include "files/renamequestions.h"
 #include "window/appstate.h"
+#include "window/dialoglayout.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,10 +71,7 @@ ForbiddenCharsDialog::ForbiddenCharsDialog(QWidget *parent)
 void ForbiddenCharsDialog::showEvent(QShowEvent *event)
 {
     m_answer = 0;
-    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    centreOnScreen(this, screen(), CentreBy::ClientSize);
     QDialog::showEvent(event);
 }
 
