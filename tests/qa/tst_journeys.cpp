@@ -1,0 +1,440 @@
+// What a new user does with the program, end to end, in the real main window:
+// files dropped from a file manager, names typed in place, renames applied on
+// disk, saved lists and backups read back, serial numbers, the clipboard, row
+// moves and deletion, and options that last. Message boxes and file dialogs
+// are answered by a scripted interface; the program's own dialogs are the
+// real ones, answered from the event loop.
+#include "scripteduserinterface.h"
+#include "settings/settingsfile.h"
+#include "window/lineeditbox.h"
+#include "window/mainwindow.h"
+#include "window/renamegrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs answer on the modal dialog that opens next, once it is on screen
+// (the intake of a drop runs after the drop event has returned).
+void whenDialogOpens(const std::function<void(QWidget *)> &answer, QWidget *openNow = nullptr, int tries = 500)
+{
+    QTimer::singleShot(tries == 500 ? 0 : 10, [answer, openNow, tries] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if ((!dialog || dialog == openNow) && tries > 0) {
+            whenDialogOpens(answer, openNow, tries - 1);
+            return;
+        }
+        QVERIFY(dialog);
+        answer(dialog);
+    });
+}
+
+void press(QWidget *dialog, const char *button)
+{
+    auto *b = dialog->findChild<QPushButton *>(QString::fromLatin1(button));
+    QVERIFY2(b, button);
+    b->click();
+}
+
+QString makeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write(content);
+    return path;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+} // namespace
+
+class TestJourneys : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+    ScriptedUserInterface m_ui;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_settingsPath;
+    QByteArray m_settingsBefore;
+
+    AppState &app() { return m_window->app(); }
+    RenameGrid *grid() { return m_window->grid(); }
+    QString path(const QString &name) { return m_dir->filePath(name); }
+    void trigger(const char *name)
+    {
+        QAction *a = m_window->action(QString::fromLatin1(name));
+        QVERIFY2(a, name);
+        QVERIFY2(a->isEnabled(), name);
+        a->trigger();
+    }
+    QString column(int col)
+    {
+        QStringList out;
+        for (int r = 1; r < app().list.rows(); ++r)
+            out << app().list.text(r, col);
+        return out.join(QLatin1Char('|'));
+    }
+    void startWindow()
+    {
+        m_window = std::make_unique<MainWindow>();
+        app().ui = &m_ui;
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    // Drags the paths over the grid and drops them, as a file manager does.
+    void dropOntoGrid(const QStringList &paths)
+    {
+        QByteArray uriList;
+        for (const QString &p : paths)
+            uriList += QUrl::fromLocalFile(p).toEncoded() + "\r\n";
+        QMimeData mime;
+        mime.setData(QStringLiteral("text/uri-list"), uriList);
+        QWidget *target = grid()->viewport();
+        const QPoint pos(40, 60);
+        QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(QPointF(pos), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QVERIFY(drop.isAccepted());
+        QCoreApplication::processEvents();
+    }
+    // a.txt, b.txt and a folder photos with img1, img2, img10 and a subfolder.
+    QStringList makeFiles()
+    {
+        makeFile(path("a.txt"), "A");
+        makeFile(path("b.txt"), "B");
+        makeFile(path("photos/img1.jpg"), "1");
+        makeFile(path("photos/img10.jpg"), "10");
+        makeFile(path("photos/img2.jpg"), "2");
+        makeFile(path("photos/sub/deep.jpg"), "deep");
+        return { path("a.txt"), path("b.txt"), path("photos") };
+    }
+    // The drop of makeFiles() through the real folder dialog, all levels.
+    void dropMadeFiles()
+    {
+        const QStringList dropped = makeFiles();
+        whenDialogOpens([](QWidget *form2) {
+            QCOMPARE(form2->objectName(), QStringLiteral("Form2"));
+            QCOMPARE(form2->windowTitle(), QStringLiteral("フォルダ名　photos"));
+            whenDialogOpens(
+                [](QWidget *form5) {
+                    QCOMPARE(form5->objectName(), QStringLiteral("Form5"));
+                    press(form5, "Command1");
+                },
+                form2);
+            // The slider opens at the settings' depth: ∞ by default.
+            press(form2, "Command1");
+        });
+        dropOntoGrid(dropped);
+        QCOMPARE(column(colBefore), QStringLiteral("a.txt|b.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
+    }
+    // Types names into 変換後 from row 1 down, as the user does.
+    void typeNames(const QStringList &names)
+    {
+        const QPoint cell = grid()->cellRectPx(1, colAfter).center();
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell);
+        QLineEdit *text1 = m_window->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        QVERIFY(text1 && text1->isVisible());
+        for (const QString &name : names) {
+            QTest::keyClicks(text1, name);
+            QTest::keyClick(text1, Qt::Key_Return);
+        }
+        // A click elsewhere commits the last edit.
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRectPx(1, colBefore).center());
+    }
+    void applyRenames()
+    {
+        m_ui.answers.enqueue(Answer::Yes); // ファイル名を更新しますか？ OK
+        trigger("mFileN");
+        QCOMPARE(m_ui.shown.first().text, QStringLiteral("ファイル名を更新しますか？"));
+    }
+    void readList(const QString &file, Answer clearFirst)
+    {
+        m_ui.fileNames.enqueue(file);
+        if (app().state.listHasFiles)
+            m_ui.answers.enqueue(clearFirst);
+        trigger("mReadvmr");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The settings file beside the program, as a restart reads it.
+        m_settingsPath = QDir(defaultDataDirectory()).filePath(QStringLiteral("config.cfg"));
+        m_settingsBefore = contentOf(m_settingsPath);
+    }
+    void init()
+    {
+        QFile::remove(m_settingsPath);
+        m_ui = ScriptedUserInterface();
+        m_dir = std::make_unique<QTemporaryDir>();
+        startWindow();
+    }
+    void cleanup()
+    {
+        QVERIFY2(m_ui.unexpected.isEmpty(), qPrintable(m_ui.unexpected.join(QLatin1Char(','))));
+        m_window.reset();
+        QFile::remove(QDir(defaultDataDirectory()).filePath(QStringLiteral("Backup.vmr")));
+    }
+    void cleanupTestCase()
+    {
+        QFile f(m_settingsPath);
+        if (m_settingsBefore != "(missing)" && f.open(QIODevice::WriteOnly))
+            f.write(m_settingsBefore);
+    }
+
+    void dropTypeApplyAndUndoWithTheAutomaticBackup()
+    {
+        dropMadeFiles();
+        QVERIFY(m_window->action(QStringLiteral("mSave"))->isEnabled());
+        QVERIFY(!m_window->action(QStringLiteral("mFileN"))->isEnabled());
+        typeNames({ QStringLiteral("first"), QStringLiteral("second") });
+        QCOMPARE(column(colAfter), QStringLiteral("first|second||||"));
+        QVERIFY(m_window->action(QStringLiteral("mFileN"))->isEnabled());
+
+        app().settings.backupMode = 1;
+        applyRenames();
+        QCOMPARE(m_ui.shownOfKind(QStringLiteral("message")).size(), 1);
+        QCOMPARE(contentOf(path("first.txt")), QByteArray("A"));
+        QCOMPARE(contentOf(path("second.txt")), QByteArray("B"));
+        QVERIFY(!QFile::exists(path("a.txt")));
+        QCOMPARE(column(colBefore), QStringLiteral("first.txt|second.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
+        QCOMPARE(column(colAfter), QStringLiteral("|||||"));
+        // The backup, read back into the list and applied, gives the old names back.
+        const QString backup = QDir(app().dataDir).filePath(QStringLiteral("Backup.vmr"));
+        QVERIFY(QFile::exists(backup));
+        m_ui.shown.clear();
+        readList(backup, Answer::Yes);
+        QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
+        QCOMPARE(column(colBefore), QStringLiteral("first.txt|second.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
+        QCOMPARE(column(colAfter), QStringLiteral("a|b|img1|img2|img10|deep"));
+        QCOMPARE(column(colExt), QStringLiteral("txt|txt|jpg|jpg|jpg|jpg"));
+        app().settings.backupMode = 0;
+        m_ui.shown.clear();
+        applyRenames();
+        QCOMPARE(contentOf(path("a.txt")), QByteArray("A"));
+        QCOMPARE(contentOf(path("b.txt")), QByteArray("B"));
+        QCOMPARE(contentOf(path("photos/img10.jpg")), QByteArray("10"));
+        QVERIFY(!QFile::exists(path("first.txt")));
+        QCOMPARE(column(colBefore), QStringLiteral("a.txt|b.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
+    }
+
+    void undoWithTheBackupFileTheUserNames()
+    {
+        dropMadeFiles();
+        typeNames({ QStringLiteral("x"), QStringLiteral("y") });
+        app().settings.backupMode = 2;
+        m_ui.answers.enqueue(Answer::Yes); // ファイル名を更新しますか？
+        m_ui.answers.enqueue(Answer::Yes); // バックアップファイルを作りますか？
+        m_ui.fileNames.enqueue(path("undo"));
+        trigger("Toolbar1_4");
+        QCOMPARE(m_ui.shown.value(0).title, QStringLiteral("更新確認"));
+        QCOMPARE(m_ui.shown.value(1).text, QStringLiteral("現在の状態に戻せるバックアップファイルを作りますか？"));
+        QVERIFY(QFile::exists(path("x.txt")));
+        QVERIFY(QFile::exists(path("undo.vmr")));
+
+        app().settings.backupMode = 0;
+        readList(path("undo.vmr"), Answer::Yes);
+        m_ui.shown.clear();
+        applyRenames();
+        QCOMPARE(contentOf(path("a.txt")), QByteArray("A"));
+        QCOMPARE(contentOf(path("b.txt")), QByteArray("B"));
+        QVERIFY(!QFile::exists(path("x.txt")));
+        QVERIFY(!QFile::exists(path("y.txt")));
+    }
+
+    void saveClearAndReadTheList()
+    {
+        dropMadeFiles();
+        typeNames({ QStringLiteral("keep1"), QStringLiteral("keep2") });
+        m_ui.fileNames.enqueue(path("list"));
+        trigger("mSave");
+        QVERIFY(QFile::exists(path("list.vmr")));
+
+        m_ui.answers.enqueue(Answer::No); // ファイル名を更新しますか？ No: clear without renaming
+        trigger("mFileC");
+        QCOMPARE(app().list.rows(), 21);
+        QCOMPARE(column(colBefore), QString(19, QLatin1Char('|')));
+        QVERIFY(!m_window->action(QStringLiteral("mSave"))->isEnabled());
+        QVERIFY(QFile::exists(path("a.txt")));
+
+        readList(path("list.vmr"), Answer::Yes);
+        QCOMPARE(column(colBefore), QStringLiteral("a.txt|b.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
+        QCOMPARE(column(colAfter), QStringLiteral("keep1|keep2||||"));
+        QCOMPARE(app().list.text(6, colPath), path("photos/sub/deep.jpg"));
+        QCOMPARE(app().list.text(6, colNumber), QStringLiteral("6"));
+        QVERIFY(m_window->action(QStringLiteral("mSave"))->isEnabled());
+    }
+
+    void serialNumbersThroughTheRealDialogs_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("templateText");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QString>("exts");
+        QTest::newRow("arabic, two digits, into 変換後")
+            << int(colAfter) << QStringLiteral("img_<n2>") << QStringLiteral("img_01|img_02|img_03|||")
+            << QStringLiteral("|||||");
+        QTest::newRow("kanji numerals from row 4 on")
+            << int(colAfter) << QStringLiteral("第<nk+9>回") << QStringLiteral("第十回|第十一回|第十二回|||")
+            << QStringLiteral("|||||");
+        QTest::newRow("into 拡張子") << int(colExt) << QStringLiteral("b<n2>") << QStringLiteral("|||||")
+                                     << QStringLiteral("b01|b02|b03|||");
+    }
+    void serialNumbersThroughTheRealDialogs()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, templateText);
+        QFETCH(QString, names);
+        QFETCH(QString, exts);
+        dropMadeFiles();
+        app().list.selectBlock(1, col, 3, col);
+        QString preview;
+        whenDialogOpens([templateText, &preview](QWidget *form6) {
+            QCOMPARE(form6->objectName(), QStringLiteral("Form6"));
+            form6->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(templateText);
+            whenDialogOpens(
+                [&preview](QWidget *form7) {
+                    QCOMPARE(form7->objectName(), QStringLiteral("Form7"));
+                    preview = form7->findChild<QPlainTextEdit *>()->toPlainText();
+                    press(form7, "Command1");
+                },
+                form6);
+            press(form6, "Command1");
+        });
+        trigger("mRenban");
+        QCOMPARE(column(colAfter), names);
+        QCOMPARE(column(colExt), exts);
+        QVERIFY(!preview.isEmpty());
+        QVERIFY(m_window->action(QStringLiteral("mFileN"))->isEnabled());
+
+        // The template box reopens with the last text, also after a restart.
+        m_window.reset();
+        startWindow();
+        dropMadeFiles();
+        app().list.selectBlock(1, colAfter, 1, colAfter);
+        QString reopened;
+        whenDialogOpens([&reopened](QWidget *form6) {
+            reopened = form6->findChild<QLineEdit *>(QStringLiteral("Text1"))->text();
+            press(form6, "Command2");
+        });
+        trigger("mRenban");
+        QCOMPARE(reopened, templateText);
+    }
+
+    void copyEditElsewhereAndPasteBack()
+    {
+        app().settings.backupMode = 0;
+        dropMadeFiles();
+        typeNames({ QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") });
+        app().list.selectBlock(1, colAfter, 6, colAfter);
+        trigger("mCopy");
+        const QString copied = QGuiApplication::clipboard()->text();
+        QCOMPARE(copied, QStringLiteral("one\r\ntwo\r\nthree\r\n\r\n\r\n"));
+
+        // Changed in a text editor, one name a line, and copied back.
+        QGuiApplication::clipboard()->setText(QStringLiteral("uno\r\ndos\r\ntres\r\ncuatro\r\ncinco\r\nseis\r\n"));
+        app().list.selectBlock(1, colAfter, 6, colAfter);
+        trigger("mPast");
+        QCOMPARE(column(colAfter), QStringLiteral("uno|dos|tres|cuatro|cinco|seis"));
+        QVERIFY(m_window->action(QStringLiteral("mFileN"))->isEnabled());
+
+        applyRenames();
+        QCOMPARE(contentOf(path("uno.txt")), QByteArray("A"));
+        QCOMPARE(contentOf(path("photos/cinco.jpg")), QByteArray("10"));
+        QCOMPARE(contentOf(path("photos/sub/seis.jpg")), QByteArray("deep"));
+    }
+
+    void moveAndDeleteRows()
+    {
+        dropMadeFiles();
+        // Rows 2 and 3 up by one, with the toolbar, then back down.
+        app().list.selectBlock(2, colBefore, 3, colBefore);
+        trigger("Toolbar1_10");
+        QCOMPARE(column(colBefore), QStringLiteral("b.txt|img1.jpg|a.txt|img2.jpg|img10.jpg|deep.jpg"));
+        QCOMPARE(column(colNumber), QStringLiteral("1|2|3|4|5|6"));
+        trigger("Toolbar1_11");
+        QCOMPARE(column(colBefore), QStringLiteral("a.txt|b.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
+
+        // Rows 3 to 4 deleted from the context menu's command.
+        app().list.selectBlock(3, colAfter, 4, colAfter);
+        m_ui.answers.enqueue(Answer::Yes); // 選択された行の内容を削除しますか？
+        trigger("rDelSel");
+        QCOMPARE(column(colBefore), QStringLiteral("a.txt|b.txt|img10.jpg|deep.jpg"));
+        QCOMPARE(column(colNumber), QStringLiteral("1|2|3|4"));
+        QVERIFY(QFile::exists(path("photos/img1.jpg")));
+
+        // The rest deleted with the keyboard: the list is empty, not gone.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        grid()->setFocus();
+        app().list.selectBlock(1, colBefore, 4, colBefore);
+        m_ui.answers.enqueue(Answer::Yes);
+        QTest::keyClick(grid(), Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(app().list.rows() >= 2);
+        QCOMPARE(app().list.text(0, colBefore), QStringLiteral("変換前"));
+        QCOMPARE(app().list.text(1, colPath), QString());
+    }
+
+    void optionsTakeEffectAtOnceAndLast()
+    {
+        dropMadeFiles();
+        typeNames({ QStringLiteral("n1"), QStringLiteral("n2") });
+        app().list.selectBlock(1, colAfter, 2, colExt);
+        trigger("mCopy");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("n1,\r\nn2,"));
+
+        // A tab as the copy delimiter and the automatic backup, through the real dialog.
+        whenDialogOpens([](QWidget *options) {
+            QCOMPARE(options->objectName(), QStringLiteral("frmOptions"));
+            options->findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("|"));
+            options->findChild<QRadioButton *>(QStringLiteral("Option3_1"))->setChecked(true);
+            press(options, "cmdOK");
+        });
+        trigger("moption");
+        app().list.selectBlock(1, colAfter, 2, colExt);
+        trigger("mCopy");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("n1|\r\nn2|"));
+        applyRenames();
+        QVERIFY(QFile::exists(QDir(app().dataDir).filePath(QStringLiteral("Backup.vmr"))));
+        QVERIFY(QFile::exists(path("n1.txt")));
+
+        // A restart reads them back.
+        m_window.reset();
+        startWindow();
+        QCOMPARE(app().settings.copyDelimiter, QStringLiteral("|"));
+        QCOMPARE(int(app().settings.backupMode), 1);
+    }
+};
+
+QTEST_MAIN(TestJourneys)
+#include "tst_journeys.moc"
