@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <limits>
+
 namespace {
 
 // The example caption as the form has always shown it. It reads the kanji
@@ -56,17 +58,11 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 // is drawn a little smaller instead.
 void shrinkToFit(QLabel *label, bool widthOnly = false)
 {
-    QFont font = label->font();
     const int flags = label->wordWrap() ? int(Qt::TextWordWrap) : 0;
     // A line may be a little taller than its place: the glyphs still fit.
     const int slack = label->wordWrap() ? 0 : 4;
-    while (font.pointSizeF() > 6.0) {
-        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, label->width(), 100000), flags, label->text());
-        if (needed.width() <= label->width() && (widthOnly || needed.height() <= label->height() + slack))
-            break;
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    }
-    label->setFont(font);
+    shrinkFontToFit(label, label->text(), label->width(),
+        widthOnly ? std::numeric_limits<int>::max() : label->height() + slack, flags);
 }
 
 } // namespace

@@ -69,21 +69,6 @@ protected:
     }
 };
 
-// The layout was made for a proportional Gothic; a substitute font with
-// full-width kana runs wider. Positions stay as designed: a caption that
-// would run into its neighbour is drawn a little smaller instead.
-void shrinkFontToFit(QWidget *widget, const QString &text, int width, int height, int flags)
-{
-    QFont font = widget->font();
-    while (font.pointSizeF() > 6.0) {
-        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), flags, text);
-        if (needed.width() <= width && needed.height() <= height)
-            break;
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    }
-    widget->setFont(font);
-}
-
 // A frame with its caption on the top line, as the dialog's frames were drawn.
 class CaptionFrame : public QGroupBox {
 public:

@@ -1,5 +1,6 @@
 #include "window/dialoglayout.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -33,4 +34,16 @@ const QScreen *parentOrOwnScreen(const QWidget *window)
 {
     const QWidget *parent = window->parentWidget();
     return parent ? parent->screen() : window->screen();
+}
+
+void shrinkFontToFit(QWidget *widget, const QString &text, int width, int height, int flags)
+{
+    QFont font = widget->font();
+    while (font.pointSizeF() > 6.0) {
+        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), flags, text);
+        if (needed.width() <= width && needed.height() <= height)
+            break;
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
+    widget->setFont(font);
 }

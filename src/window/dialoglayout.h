@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QScreen;
+class QString;
 class QWidget;
 
 /// "ＭＳ Ｐゴシック" first, then the families that stand in for it where it
@@ -24,3 +25,9 @@ void centreOnScreen(QWidget *window, const QScreen *screen, CentreBy by = Centre
 
 /// The screen of the window's parent, or the window's own when it has none.
 const QScreen *parentOrOwnScreen(const QWidget *window);
+
+/// The forms were laid out for a proportional Gothic; a substitute font runs
+/// wider. Sets the widget's font, made smaller in quarter points (down to 6),
+/// until text drawn with flags (Qt::TextFlag, Qt::AlignmentFlag) fits width
+/// and height in pixels.
+void shrinkFontToFit(QWidget *widget, const QString &text, int width, int height, int flags);
