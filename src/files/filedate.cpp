@@ -60,7 +60,9 @@ QString fileDateText(const QDateTime &dateTime)
 
 std::optional<QString> fileDateOf(const QString &path)
 {
-    if (path.isEmpty())
+    // A NUL ends the path for the system: it would date, and let the list
+    // hold, another file than the one named.
+    if (path.isEmpty() || path.contains(QChar(0)))
         return std::nullopt;
 #ifdef Q_OS_UNIX
     // One stat(), following links as QFileInfo does (which makes three system

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QPair>
 #include <QSet>
 
 #include <cerrno>
@@ -173,8 +174,11 @@ bool writeJournal(const QString &path, const Journal &journal)
 {
     const QString temporary = path + QStringLiteral(".new");
     const QByteArray bytes = encodeJournal(journal);
+    // A leftover of an earlier write, whatever it is, goes: opening it would
+    // write through a symlink into another file.
+    systemRenameCalls().unlink(temporary);
     QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     const bool written = file.write(bytes) == bytes.size() && file.flush() && syncFile(file);
     file.close();
@@ -251,11 +255,8 @@ bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
     // Each file is found by its identity under one of the names the run may
     // have left it at; a later interrupted recovery may have left it under a
     // temporary name of its own, so those are looked at too.
-    QString lost;
-    QVector<RenameRequest> requests;
     QHash<QString, QStringList> temporariesIn;
-    for (int i = 0; i < journal->files.size(); ++i) {
-        const JournalFile &f = journal->files.at(i);
+    auto candidatesOf = [&](const JournalFile &f) {
         const QString folder = folderOfPath(f.source);
         auto others = temporariesIn.find(folder);
         if (others == temporariesIn.end()) {
@@ -268,19 +269,70 @@ bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
         QStringList candidates { f.source, f.target };
         candidates += f.temporaries;
         candidates += others.value();
+        return candidates;
+    };
+    auto holdersOf = [&](const QStringList &candidates, const FileId &id) {
         QStringList holders;
-        for (const QString &candidate : qAsConst(candidates)) {
-            FileId id;
-            if (!holders.contains(candidate) && calls.lstat(candidate, &id) == 0 && id == f.id)
+        for (const QString &candidate : candidates) {
+            FileId found;
+            if (!holders.contains(candidate) && calls.lstat(candidate, &found) == 0 && found == id)
                 holders << candidate;
         }
+        return holders;
+    };
+
+    // Rows that were hard links of one file share its identity: any of their
+    // names may be any of them, and two names are no sign of a cut move.
+    QHash<QPair<quint64, quint64>, QVector<int>> sharing;
+    for (int i = 0; i < journal->files.size(); ++i) {
+        const FileId &id = journal->files.at(i).id;
+        sharing[qMakePair(id.device, id.inode)].append(i);
+    }
+    QHash<QPair<quint64, quint64>, QStringList> sharedUsed;
+
+    QString lost;
+    QVector<RenameRequest> requests;
+    for (int i = 0; i < journal->files.size(); ++i) {
+        const JournalFile &f = journal->files.at(i);
+        const QString goal = back ? f.source : f.target;
+        const QPair<quint64, quint64> key(f.id.device, f.id.inode);
+        const QVector<int> &group = sharing.value(key);
+        if (group.size() > 1) {
+            QStringList candidates;
+            QSet<QString> goals;
+            for (int m : group) {
+                candidates += candidatesOf(journal->files.at(m));
+                goals.insert(back ? journal->files.at(m).source : journal->files.at(m).target);
+            }
+            const QStringList holders = holdersOf(candidates, f.id);
+            QStringList &used = sharedUsed[key];
+            QString found;
+            if (holders.contains(goal) && !used.contains(goal)) {
+                found = goal;
+            } else {
+                for (const QString &h : holders) {
+                    if (!used.contains(h) && !goals.contains(h) && folderOfPath(h) == folderOfPath(goal)) {
+                        found = h;
+                        break;
+                    }
+                }
+            }
+            if (found.isEmpty()) {
+                lost += f.source + QStringLiteral("（ファイルが見つかりません）\r\n");
+                continue;
+            }
+            used << found;
+            requests.append({ found, nameOfPath(goal) });
+            continue;
+        }
+
+        const QStringList holders = holdersOf(candidatesOf(f), f.id);
         if (holders.isEmpty()) {
             lost += f.source + QStringLiteral("（ファイルが見つかりません）\r\n");
             continue;
         }
         // Two names for one file: cut short between the link and the unlink
         // of a move. Either name holds the whole file, so the extra one goes.
-        const QString goal = back ? f.source : f.target;
         const QString found = holders.contains(goal) ? goal : holders.first();
         for (const QString &extra : qAsConst(holders)) {
             if (extra != found)

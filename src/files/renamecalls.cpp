@@ -116,10 +116,19 @@ public:
 
 #else
 
+// The C calls end a path at its first NUL: a path holding one would name
+// another file than the one the list shows.
+bool hasNul(const QString &path)
+{
+    return path.contains(QChar(0));
+}
+
 class SystemRenameCalls : public RenameCalls {
 public:
     int renameNoReplace(const QString &from, const QString &to) override
     {
+        if (hasNul(from) || hasNul(to))
+            return ENOENT;
 #if defined(SYS_renameat2)
         // Called through syscall() so that the build does not depend on the
         // C library exposing renameat2 (glibc 2.28+).
@@ -137,18 +146,26 @@ public:
     }
     int link(const QString &from, const QString &to) override
     {
+        if (hasNul(from) || hasNul(to))
+            return ENOENT;
         return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
     }
     int unlink(const QString &path) override
     {
+        if (hasNul(path))
+            return ENOENT;
         return ::unlink(QFile::encodeName(path).constData()) == 0 ? 0 : errno;
     }
     int renameReplacing(const QString &from, const QString &to) override
     {
+        if (hasNul(from) || hasNul(to))
+            return ENOENT;
         return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
     }
     int lstat(const QString &path, FileId *id) override
     {
+        if (hasNul(path))
+            return ENOENT;
         struct stat st;
         if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
             return errno;
@@ -161,6 +178,8 @@ public:
     QStringList entryNames(const QString &folder) override
     {
         QStringList names;
+        if (hasNul(folder))
+            return names;
         DIR *dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
         if (!dir)
             return names;
@@ -204,8 +223,17 @@ int moveWithoutReplacing(RenameCalls &calls, const QString &from, const QString 
         error = calls.unlink(from);
         if (error == 0)
             return 0;
-        // Keep the file under its old name only, as before the attempt.
-        calls.unlink(to);
+        // An NFS unlink that is sent again after the first one went through
+        // answers ENOENT: the old name is gone and to is the file's only one.
+        FileId atFrom;
+        FileId atTo;
+        const int fromState = calls.lstat(from, &atFrom);
+        if (fromState == ENOENT)
+            return 0;
+        // Keep the file under its old name only, as before the attempt, when
+        // to is still the second name just made.
+        if (fromState == 0 && calls.lstat(to, &atTo) == 0 && atTo == atFrom)
+            calls.unlink(to);
         return error;
     }
     if (!linkUnsupported(error))

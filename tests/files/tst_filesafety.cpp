@@ -1,0 +1,225 @@
+// Ways a user's file could be lost or another file touched: a move whose
+// unlink answers late, rows that are hard links of one file in a recovery,
+// paths holding a NUL, and leftovers in the data folder.
+#include "files/journal.h"
+#include "files/renamecalls.h"
+#include "files/renameplan.h"
+#include "files/savefile.h"
+#include "scripteduserinterface.h"
+#include "window/appstate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+
+namespace {
+
+// No RENAME_NOREPLACE (NFS): moves are link, then unlink; the unlink of the
+// old name answers unlinkError, after having removed it when removes is set
+// (an NFS unlink sent again after the first one went through).
+class LateUnlinkCalls : public RenameCalls {
+public:
+    int unlinkError = 0;
+    bool removes = false;
+
+    int renameNoReplace(const QString &, const QString &) override { return EINVAL; }
+    int link(const QString &from, const QString &to) override
+    {
+        m_linked = to;
+        return real().link(from, to);
+    }
+    int unlink(const QString &path) override
+    {
+        if (path == m_linked || unlinkError == 0)
+            return real().unlink(path);
+        if (removes)
+            real().unlink(path);
+        return unlinkError;
+    }
+    int renameReplacing(const QString &from, const QString &to) override { return real().renameReplacing(from, to); }
+    int lstat(const QString &path, FileId *id) override { return real().lstat(path, id); }
+    QStringList entryNames(const QString &folder) override { return real().entryNames(folder); }
+
+private:
+    static RenameCalls &real() { return systemRenameCalls(); }
+    QString m_linked;
+};
+
+QStringList namesIn(const QString &dir)
+{
+    QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    return names;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestFileSafety : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void moveWithLateUnlink_data();
+    void moveWithLateUnlink();
+    void hardLinkedRowsSurviveRecovery_data();
+    void hardLinkedRowsSurviveRecovery();
+    void pathWithNulNamesNoOtherFile();
+    void journalIsNotWrittenThroughALeftoverLink();
+    void symlinkRowRenamesTheLink();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const char *name) const { return m_dir->filePath(QLatin1String(name)); }
+};
+
+void TestFileSafety::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestFileSafety::moveWithLateUnlink_data()
+{
+    QTest::addColumn<int>("unlinkError");
+    QTest::addColumn<bool>("removes");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("unlink answers ENOENT after removing the old name: the new name is kept")
+        << int(ENOENT) << true << 0 << QStringList { QStringLiteral("b") };
+    QTest::newRow("unlink refused: the file keeps its old name only")
+        << int(EACCES) << false << int(EACCES) << QStringList { QStringLiteral("a") };
+}
+
+void TestFileSafety::moveWithLateUnlink()
+{
+    QFETCH(int, unlinkError);
+    QFETCH(bool, removes);
+    QFETCH(int, result);
+    QFETCH(QStringList, names);
+    QVERIFY(writeFile(path("a"), "content of a"));
+    LateUnlinkCalls calls;
+    calls.unlinkError = unlinkError;
+    calls.removes = removes;
+    QCOMPARE(moveWithoutReplacing(calls, path("a"), path("b")), result);
+    QCOMPARE(namesIn(m_dir->path()), names);
+    QCOMPARE(contentOf(m_dir->filePath(names.first())), QByteArray("content of a"));
+}
+
+void TestFileSafety::hardLinkedRowsSurviveRecovery_data()
+{
+    QTest::addColumn<int>("stepsDone");
+    QTest::addColumn<bool>("back");
+    for (int k = 0; k <= 2; ++k) {
+        QTest::addRow("killed after %d steps, back to the old names", k) << k << true;
+        QTest::addRow("killed after %d steps, run finished", k) << k << false;
+    }
+}
+
+// a and b are two names of one file, both listed: a>b, b>c. Both names are
+// the file, so two names are no cut move and neither may be unlinked.
+void TestFileSafety::hardLinkedRowsSurviveRecovery()
+{
+    QFETCH(int, stepsDone);
+    QFETCH(bool, back);
+    QVERIFY(writeFile(path("a"), "one file"));
+    QCOMPARE(systemRenameCalls().link(path("a"), path("b")), 0);
+    RenameCalls &calls = systemRenameCalls();
+    const RenamePlan plan
+        = planRenames({ { path("a"), QStringLiteral("b") }, { path("b"), QStringLiteral("c") } }, calls);
+    QCOMPARE(plan.stepCount(), 2);
+
+    QTemporaryDir data;
+    QVERIFY(writeJournal(journalPath(data.path()), journalOf(plan)));
+    const QVector<RenameStep> steps = plan.allSteps();
+    for (int k = 0; k < stepsDone; ++k)
+        QCOMPARE(moveWithoutReplacing(calls, steps.at(k).from, steps.at(k).to), 0);
+
+    AppState app;
+    ScriptedUserInterface ui;
+    app.ui = &ui;
+    app.dataDir = data.path();
+    ui.answers << (back ? Answer::Yes : Answer::No);
+    QVERIFY(recoverInterruptedRenames(app, calls));
+    const QStringList expected = back ? QStringList { QStringLiteral("a"), QStringLiteral("b") }
+                                      : QStringList { QStringLiteral("b"), QStringLiteral("c") };
+    QCOMPARE(namesIn(m_dir->path()), expected);
+    QCOMPARE(ui.shownOfKind(QStringLiteral("report")).size(), 0);
+    QVERIFY(!QFile::exists(journalPath(data.path())));
+}
+
+// The system ends a path at its first NUL: "a<NUL>x" would stand for a. Such
+// a path names no file, neither for the loader nor for the renaming.
+void TestFileSafety::pathWithNulNamesNoOtherFile()
+{
+    QVERIFY(writeFile(path("a"), "content of a"));
+    const QString withNul = path("a") + QChar(0) + QStringLiteral("x");
+
+    AppState app;
+    ScriptedUserInterface ui;
+    app.ui = &ui;
+    app.list.setRows(1);
+    SaveData data;
+    data.count = 2;
+    data.records = { { QStringLiteral("b"), QString(), withNul } };
+    QCOMPARE(loadSaveRecords(app, 1, data), 0);
+    QCOMPARE(ui.shownOfKind(QStringLiteral("report")).size(), 1);
+    QCOMPARE(ui.shownOfKind(QStringLiteral("report")).at(0).title, QStringLiteral("存在しないファイル"));
+
+    RenameCalls &calls = systemRenameCalls();
+    const RenamePlan plan = planRenames({ { withNul, QStringLiteral("b") } }, calls);
+    const QVector<RenameOutcome> outcomes = performRenamePlan(plan, calls);
+    QCOMPARE(int(outcomes.at(0).status), int(RenameStatus::Missing));
+    QCOMPARE(namesIn(m_dir->path()), QStringList { QStringLiteral("a") });
+}
+
+// A symlink left at the journal's temporary name is not written through.
+void TestFileSafety::journalIsNotWrittenThroughALeftoverLink()
+{
+    QVERIFY(writeFile(path("mine"), "the user's own file"));
+    QVERIFY(writeFile(path("a"), "content of a"));
+    QTemporaryDir data;
+    const QString journal = journalPath(data.path());
+    QVERIFY(QFile::link(path("mine"), journal + QStringLiteral(".new")));
+
+    RenameCalls &calls = systemRenameCalls();
+    const RenamePlan plan = planRenames({ { path("a"), QStringLiteral("b") } }, calls);
+    const QVector<RenameOutcome> outcomes = performJournaledPlan(plan, calls, journal);
+    QCOMPARE(int(outcomes.at(0).status), int(RenameStatus::Done));
+    QCOMPARE(contentOf(path("mine")), QByteArray("the user's own file"));
+    QCOMPARE(namesIn(m_dir->path()), (QStringList { QStringLiteral("b"), QStringLiteral("mine") }));
+    QCOMPARE(namesIn(data.path()), QStringList());
+}
+
+// A row whose path is a symlink renames the link; its target keeps its name.
+void TestFileSafety::symlinkRowRenamesTheLink()
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("target.txt"));
+    QVERIFY(writeFile(target, "linked"));
+    QVERIFY(QFile::link(target, path("link.txt")));
+    RenameCalls &calls = systemRenameCalls();
+    const QVector<RenameOutcome> outcomes
+        = performRenamePlan(planRenames({ { path("link.txt"), QStringLiteral("renamed.txt") } }, calls), calls);
+    QCOMPARE(int(outcomes.at(0).status), int(RenameStatus::Done));
+    QCOMPARE(QFileInfo(path("renamed.txt")).symLinkTarget(), target);
+    QCOMPARE(namesIn(elsewhere.path()), QStringList { QStringLiteral("target.txt") });
+    QVERIFY(!QFileInfo(path("link.txt")).isSymLink());
+}
+
+QTEST_GUILESS_MAIN(TestFileSafety)
+#include "tst_filesafety.moc"
