@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 
 #ifdef Q_OS_WIN
@@ -23,6 +24,9 @@
 namespace {
 
 const QByteArray magic = "VEMORA RENAME JOURNAL 1";
+// Guards against a journal cut short or damaged; BLAKE2b is several times
+// faster than SHA-256 in Qt, and the journal is written before every run.
+constexpr QCryptographicHash::Algorithm checksumAlgorithm = QCryptographicHash::Blake2b_256;
 
 bool syncFile(QFile &file)
 {
@@ -48,9 +52,30 @@ void syncFolder(const QString &folder)
 #endif
 }
 
+// Only what would break the line format is escaped (controls, "%"): a
+// journal of thousands of paths stays a third of the size that escaping
+// every non-ASCII byte gives. Read back by fromPercentEncoding.
 QByteArray field(const QString &text)
 {
-    return text.toUtf8().toPercentEncoding("/");
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray utf8 = text.toUtf8();
+    auto escaped = [](uchar u) { return u < 0x20 || u == 0x7F || u == '%'; };
+    if (std::none_of(utf8.begin(), utf8.end(), [&](char c) { return escaped(uchar(c)); }))
+        return utf8;
+    QByteArray out(utf8.size() * 3, Qt::Uninitialized);
+    char *o = out.data();
+    for (const char c : utf8) {
+        const uchar u = uchar(c);
+        if (escaped(u)) {
+            *o++ = '%';
+            *o++ = hex[u >> 4];
+            *o++ = hex[u & 0xF];
+        } else {
+            *o++ = c;
+        }
+    }
+    out.truncate(o - out.constData());
+    return out;
 }
 
 QString unfield(const QByteArray &bytes)
@@ -115,16 +140,32 @@ Journal journalOf(const RenamePlan &plan)
 QByteArray encodeJournal(const Journal &journal)
 {
     QByteArray body = magic + '\n';
+    // Appended piece by piece: a journal holds four paths for every file.
     for (const JournalFile &f : journal.files) {
-        body += "file\t" + QByteArray::number(f.id.device) + '\t' + QByteArray::number(f.id.inode) + '\t'
-            + field(f.source) + '\t' + field(f.target);
-        for (const QString &t : f.temporaries)
-            body += '\t' + field(t);
+        body += "file\t";
+        body += QByteArray::number(f.id.device);
+        body += '\t';
+        body += QByteArray::number(f.id.inode);
+        body += '\t';
+        body += field(f.source);
+        body += '\t';
+        body += field(f.target);
+        for (const QString &t : f.temporaries) {
+            body += '\t';
+            body += field(t);
+        }
         body += '\n';
     }
-    for (const RenameStep &s : journal.steps)
-        body += "step\t" + QByteArray::number(s.request) + '\t' + field(s.from) + '\t' + field(s.to) + '\n';
-    const QByteArray sum = QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
+    for (const RenameStep &s : journal.steps) {
+        body += "step\t";
+        body += QByteArray::number(s.request);
+        body += '\t';
+        body += field(s.from);
+        body += '\t';
+        body += field(s.to);
+        body += '\n';
+    }
+    const QByteArray sum = QCryptographicHash::hash(body, checksumAlgorithm).toHex();
     return body + "end\t" + QByteArray::number(journal.files.size()) + '\t' + QByteArray::number(journal.steps.size())
         + '\t' + sum + '\n';
 }
@@ -138,7 +179,7 @@ std::optional<Journal> decodeJournal(const QByteArray &bytes)
         return std::nullopt;
     const QByteArray body = bytes.left(endLine + 1);
     const QList<QByteArray> end = bytes.mid(endLine + 1).chopped(1).split('\t');
-    if (end.size() != 4 || end.at(3) != QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex())
+    if (end.size() != 4 || end.at(3) != QCryptographicHash::hash(body, checksumAlgorithm).toHex())
         return std::nullopt;
 
     Journal journal;
