@@ -1,6 +1,7 @@
 #include "files/renameplan.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
@@ -145,6 +146,19 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
         out[i].reason = reason;
     };
 
+    // One file may be listed twice under two spellings of its folder (".//",
+    // "x/../", a symlinked folder): the key names the entry itself.
+    QHash<QString, QString> realFolders;
+    auto entryKey = [&](const QString &source) {
+        const QString folder = folderOfPath(source);
+        auto real = realFolders.find(folder);
+        if (real == realFolders.end()) {
+            const QString canonical = QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).canonicalFilePath();
+            real = realFolders.insert(folder, canonical.isEmpty() ? folder : canonical + QLatin1Char('/'));
+        }
+        return real.value() + nameOfPath(source);
+    };
+
     // Each request on its own: the name, the source.
     QSet<QString> sources;
     for (int i = 0; i < n; ++i) {
@@ -171,11 +185,12 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
             refuse(i, renameErrorText(error));
             continue;
         }
-        if (sources.contains(r.source)) {
+        const QString key = entryKey(r.source);
+        if (sources.contains(key)) {
             refuse(i, QStringLiteral("同じファイルが前の行にもあります"));
             continue;
         }
-        sources.insert(r.source);
+        sources.insert(key);
         o.status = RenameStatus::Planned;
     }
 

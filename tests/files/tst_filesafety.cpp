@@ -81,6 +81,8 @@ private Q_SLOTS:
     void pathWithNulNamesNoOtherFile();
     void journalIsNotWrittenThroughALeftoverLink();
     void symlinkRowRenamesTheLink();
+    void oneFileUnderTwoSpellings_data();
+    void oneFileUnderTwoSpellings();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -219,6 +221,41 @@ void TestFileSafety::symlinkRowRenamesTheLink()
     QCOMPARE(QFileInfo(path("renamed.txt")).symLinkTarget(), target);
     QCOMPARE(namesIn(elsewhere.path()), QStringList { QStringLiteral("target.txt") });
     QVERIFY(!QFileInfo(path("link.txt")).isSymLink());
+}
+
+void TestFileSafety::oneFileUnderTwoSpellings_data()
+{
+    QTest::addColumn<QString>("spelling"); // the folder as the third row spells it
+    QTest::newRow("doubled separator") << QStringLiteral("%1//");
+    QTest::newRow("a subfolder and back") << QStringLiteral("%1/sub/../");
+    QTest::newRow("a symlink to the folder") << QStringLiteral("%1/../folderlink/");
+}
+
+// b>a and a>z move the file at a away and another one in; a third row that
+// names a again, spelt otherwise, would then rename the file that came in.
+// It is the same file as an earlier row's, so it is refused.
+void TestFileSafety::oneFileUnderTwoSpellings()
+{
+    QFETCH(QString, spelling);
+    QTemporaryDir root;
+    const QString dir = root.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(dir + QStringLiteral("/sub")));
+    QVERIFY(QFile::link(dir, root.filePath(QStringLiteral("folderlink"))));
+    QVERIFY(writeFile(dir + QStringLiteral("/a"), "content of a"));
+    QVERIFY(writeFile(dir + QStringLiteral("/b"), "content of b"));
+
+    RenameCalls &calls = systemRenameCalls();
+    const QVector<RenameRequest> requests { { dir + QStringLiteral("/b"), QStringLiteral("a") },
+        { dir + QStringLiteral("/a"), QStringLiteral("z") },
+        { spelling.arg(dir) + QStringLiteral("a"), QStringLiteral("c") } };
+    const RenamePlan plan = planRenames(requests, calls);
+    QCOMPARE(int(plan.outcomes.at(2).status), int(RenameStatus::Refused));
+    const QVector<RenameOutcome> outcomes = performRenamePlan(plan, calls);
+    QCOMPARE(int(outcomes.at(0).status), int(RenameStatus::Done));
+    QCOMPARE(int(outcomes.at(1).status), int(RenameStatus::Done));
+    QCOMPARE(namesIn(dir), (QStringList { QStringLiteral("a"), QStringLiteral("z") }));
+    QCOMPARE(contentOf(dir + QStringLiteral("/a")), QByteArray("content of b"));
+    QCOMPARE(contentOf(dir + QStringLiteral("/z")), QByteArray("content of a"));
 }
 
 QTEST_GUILESS_MAIN(TestFileSafety)
