@@ -8,9 +8,7 @@
 #include <QPushButton>
 
 SerialPreviewDialog::SerialPreviewDialog(QWidget *parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-            | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, fixedSizeDialogFlags)
 {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("確認"));

@@ -68,9 +68,7 @@ void shrinkToFit(QLabel *label, bool widthOnly = false)
 } // namespace
 
 SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-            | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, fixedSizeDialogFlags)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("連番入力"));

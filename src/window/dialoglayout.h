@@ -14,6 +14,11 @@ QStringList japaneseGothicFamilies();
 /// A font of japaneseGothicFamilies() at a size in points.
 QFont japaneseGothicFont(qreal points);
 
+/// A dialog of fixed size with a title bar, a system menu and a close box
+/// only (no context help).
+inline constexpr Qt::WindowFlags fixedSizeDialogFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
 enum class CentreBy {
     FrameSize, ///< the window with its title bar and border
     ClientSize, ///< the window's own width and height
