@@ -2,6 +2,7 @@
 
 #include "files/dropintake.h"
 #include "files/journal.h"
+#include "window/lazyicon.h"
 #include "window/mainwindow.h"
 
 #include <QApplication>
@@ -31,10 +32,14 @@ void describeCommandLine(QCommandLineParser &parser)
 
 QIcon vemoraIcon()
 {
-    QIcon icon;
-    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 })
-        icon.addFile(QStringLiteral(":/icons/vemora-%1.png").arg(size), QSize(size, size));
-    return icon;
+    // Decoded only when the platform asks for a size: most never do.
+    return lazyIcon({ 16, 22, 24, 32, 48, 64, 128, 256 }, [](int size, QIcon::Mode mode) {
+        const QPixmap picture(QStringLiteral(":/icons/vemora-%1.png").arg(size));
+        if (mode != QIcon::Disabled)
+            return picture;
+        QIcon plain(picture);
+        return plain.pixmap(picture.size(), QIcon::Disabled);
+    });
 }
 
 QStringList commandLinePaths(const QStringList &arguments)

@@ -16,6 +16,7 @@
 #include "textedit/texteditdialog.h"
 #include "window/dialoglayout.h"
 #include "window/gridevents.h"
+#include "window/lazyicon.h"
 #include "window/lineeditbox.h"
 #include "window/listflows.h"
 #include "window/qtuserinterface.h"
@@ -71,12 +72,8 @@ QPixmap renderSvg(const QString &path, int size, bool greyed)
 QIcon toolbarIcon(const QString &name)
 {
     const QString path = QStringLiteral(":/icons/%1.svg").arg(name);
-    QIcon icon;
-    for (int size : { 16, 24, 32 }) {
-        icon.addPixmap(renderSvg(path, size, false), QIcon::Normal);
-        icon.addPixmap(renderSvg(path, size, true), QIcon::Disabled);
-    }
-    return icon;
+    return lazyIcon(
+        { 16, 24, 32 }, [path](int size, QIcon::Mode mode) { return renderSvg(path, size, mode == QIcon::Disabled); });
 }
 
 } // namespace
