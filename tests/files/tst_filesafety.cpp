@@ -8,6 +8,7 @@
 #include "scripteduserinterface.h"
 #include "window/appstate.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,6 +83,8 @@ private Q_SLOTS:
     void journalIsNotWrittenThroughALeftoverLink();
     void symlinkRowRenamesTheLink();
     void oneFileUnderTwoSpellings_data();
+    void savedPathsReadBackExactly_data();
+    void savedPathsReadBackExactly();
     void oneFileUnderTwoSpellings();
 
 private:
@@ -256,6 +259,38 @@ void TestFileSafety::oneFileUnderTwoSpellings()
     QCOMPARE(namesIn(dir), (QStringList { QStringLiteral("a"), QStringLiteral("z") }));
     QCOMPARE(contentOf(dir + QStringLiteral("/a")), QByteArray("content of b"));
     QCOMPARE(contentOf(dir + QStringLiteral("/z")), QByteArray("content of a"));
+}
+
+void TestFileSafety::savedPathsReadBackExactly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("quotes and commas") << QStringLiteral("a\"b\",c.txt");
+    QTest::newRow("line ends") << QStringLiteral("a\r\nb\rc\nd.txt");
+    QTest::newRow("spaces at both ends") << QStringLiteral("  a.txt  ");
+    QTest::newRow("backslash and yen") << QStringLiteral("a\\b\u00A5c.txt");
+    QTest::newRow("wave dash and full-width tilde") << QStringLiteral("a\u301Cb\uFF5Ec.txt");
+    QTest::newRow("minus sign and double vertical line") << QStringLiteral("\u2212\u2016.txt");
+    QTest::newRow("outside code page 932") << QStringLiteral("caf\u00E9\U0001F600.txt");
+    QTest::newRow("tab") << QStringLiteral("a\tb.txt");
+}
+
+// A backup's paths name the files that reading it back renames: a path that
+// reads back as another text could name another file.
+void TestFileSafety::savedPathsReadBackExactly()
+{
+    QFETCH(QString, name);
+    SaveData data;
+    data.count = 3;
+    data.records = { { name, QStringLiteral("x"), QStringLiteral("/d/") + name },
+        { QStringLiteral("plain"), QString(), QStringLiteral("/d/plain.txt") } };
+    QByteArray bytes = encodeSaveData(data);
+    QBuffer buffer(&bytes);
+    const std::optional<SaveData> read = readSaveFile(buffer);
+    QVERIFY(read);
+    QCOMPARE(read->records.size(), 2);
+    QCOMPARE(read->records.at(0).name, name);
+    QCOMPARE(read->records.at(0).path, QStringLiteral("/d/") + name);
+    QCOMPARE(read->records.at(1).path, QStringLiteral("/d/plain.txt"));
 }
 
 QTEST_GUILESS_MAIN(TestFileSafety)
