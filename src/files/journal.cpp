@@ -330,6 +330,7 @@ bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
         sharing[qMakePair(id.device, id.inode)].append(i);
     }
     QHash<QPair<quint64, quint64>, QStringList> sharedUsed;
+    QHash<QPair<quint64, quint64>, QStringList> sharedHeld;
 
     QString lost;
     QVector<RenameRequest> requests;
@@ -346,6 +347,7 @@ bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
                 goals.insert(back ? journal->files.at(m).source : journal->files.at(m).target);
             }
             const QStringList holders = holdersOf(candidates, f.id);
+            sharedHeld.insert(key, holders);
             QStringList &used = sharedUsed[key];
             QString found;
             if (holders.contains(goal) && !used.contains(goal)) {
@@ -380,6 +382,17 @@ bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
                 calls.unlink(extra);
         }
         requests.append({ found, nameOfPath(goal) });
+    }
+
+    // More names than rows for one file: a move was cut between its link and
+    // its unlink. Once every row has a name, the names left over go.
+    for (auto it = sharedUsed.constBegin(); it != sharedUsed.constEnd(); ++it) {
+        if (it.value().size() != sharing.value(it.key()).size())
+            continue;
+        for (const QString &extra : sharedHeld.value(it.key())) {
+            if (!it.value().contains(extra))
+                calls.unlink(extra);
+        }
     }
 
     const QVector<RenameOutcome> outcomes = performRenamePlan(planRenames(requests, calls), calls);

@@ -128,10 +128,15 @@ void TestFileSafety::moveWithLateUnlink()
 void TestFileSafety::hardLinkedRowsSurviveRecovery_data()
 {
     QTest::addColumn<int>("stepsDone");
+    QTest::addColumn<bool>("linkOfNext"); // the next step cut between its link and its unlink
     QTest::addColumn<bool>("back");
     for (int k = 0; k <= 2; ++k) {
-        QTest::addRow("killed after %d steps, back to the old names", k) << k << true;
-        QTest::addRow("killed after %d steps, run finished", k) << k << false;
+        QTest::addRow("killed after %d steps, back to the old names", k) << k << false << true;
+        QTest::addRow("killed after %d steps, run finished", k) << k << false << false;
+    }
+    for (int k = 0; k <= 1; ++k) {
+        QTest::addRow("killed inside step %d after its link, back to the old names", k) << k << true << true;
+        QTest::addRow("killed inside step %d after its link, run finished", k) << k << true << false;
     }
 }
 
@@ -140,6 +145,7 @@ void TestFileSafety::hardLinkedRowsSurviveRecovery_data()
 void TestFileSafety::hardLinkedRowsSurviveRecovery()
 {
     QFETCH(int, stepsDone);
+    QFETCH(bool, linkOfNext);
     QFETCH(bool, back);
     QVERIFY(writeFile(path("a"), "one file"));
     QCOMPARE(systemRenameCalls().link(path("a"), path("b")), 0);
@@ -153,6 +159,8 @@ void TestFileSafety::hardLinkedRowsSurviveRecovery()
     const QVector<RenameStep> steps = plan.allSteps();
     for (int k = 0; k < stepsDone; ++k)
         QCOMPARE(moveWithoutReplacing(calls, steps.at(k).from, steps.at(k).to), 0);
+    if (linkOfNext)
+        QCOMPARE(calls.link(steps.at(stepsDone).from, steps.at(stepsDone).to), 0);
 
     AppState app;
     ScriptedUserInterface ui;
