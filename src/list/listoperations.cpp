@@ -55,7 +55,13 @@ void fitColumnWidths(RenameList &list, const TextMeasure &measure)
         }
         list.setColWidth(c, w);
     }
-    list.setColWidth(colCreated, 1700);
+    // 1700 twips hold the date in the Gothic the list was designed for; a
+    // wider font gets the width that the longest date form needs, so no digit
+    // is cut. Every date has that form: one sample measures them all.
+    int dateWidth = 1700;
+    if (measure)
+        dateWidth = qMax(dateWidth, measure(QStringLiteral("2000/12/28 20:58:58")));
+    list.setColWidth(colCreated, dateWidth);
     const int n = list.text(list.rows() - 1, colNumber).toInt();
     int w0 = 300;
     if (n > 99)

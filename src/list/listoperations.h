@@ -21,6 +21,7 @@ void markListLoaded(AppState &app);
 /// holds files and only once.
 void markRenamePending(AppState &app);
 /// Widens columns 1, 2, 3 and 5 to their widest text (never narrows), sets
-/// column 4 to 1700 and column 0 by the last row number.
+/// column 4 to 1700 (or the width a date needs, if more) and column 0 by the
+/// last row number.
 void fitColumnWidths(RenameList &list, const TextMeasure &measure);
 void fitColumnWidths(AppState &app);

@@ -199,9 +199,11 @@ void MainWindow::connectApp()
         const QWidget *w = focusWidget();
         return w ? w->objectName() : QString();
     };
-    // Fitting the columns measures every cell: the meter keeps that fast.
-    m_app.measure = [this, meter = std::make_shared<TextWidthMeter>()](
-                        const QString &text) { return pxToTwipsX(meter->width(m_label1->font(), text), m_label1); };
+    // Fitting the columns measures every cell: the meter keeps that fast. The
+    // width is what the text needs in a cell, so a fitted column shows it whole.
+    m_app.measure = [this, meter = std::make_shared<TextWidthMeter>()](const QString &text) {
+        return pxToTwipsX(meter->width(m_label1->font(), text) + RenameGrid::textPadding, m_label1);
+    };
     m_app.cellRect = [this](int row, int col) { return m_grid->cellRectTwips(row, col); };
     connectListEvents(m_app);
 }

@@ -226,7 +226,7 @@ void RenameGrid::paintCell(QPainter &p, int row, int col, const QRect &rect)
     const QString text = list.text(row, col);
     if (!text.isEmpty()) {
         p.setPen(foreground);
-        const QRect inner = rect.adjusted(3, 0, -3, -1);
+        const QRect inner = rect.adjusted(3, 0, -(textPadding - 3), -1);
         Qt::Alignment align = Qt::AlignVCenter;
         if (row == 0)
             align |= Qt::AlignHCenter;

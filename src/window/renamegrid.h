@@ -14,6 +14,10 @@ class RenameGrid : public QAbstractScrollArea {
 public:
     explicit RenameGrid(AppState &app, QWidget *parent = nullptr);
 
+    /// Pixels of a cell's width that its text cannot use: the gap on either
+    /// side of the text and the grid line.
+    static constexpr int textPadding = 7;
+
     /// CellLeft, CellTop, column width and CellHeight in twips, relative to
     /// the grid's own corner; the cell is scrolled into view first.
     QRect cellRectTwips(int row, int col);

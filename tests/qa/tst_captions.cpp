@@ -2,6 +2,7 @@
 // must show its captions whole and keep its controls apart.
 #include "captionfit.h"
 #include "files/dropdialogs.h"
+#include "files/dropintake.h"
 #include "files/renamedialogs.h"
 #include "files/reportwindow.h"
 #include "serial/serialpreviewdialog.h"
@@ -10,10 +11,13 @@
 #include "settings/optionsvalues.h"
 #include "textedit/texteditdialog.h"
 #include "window/mainwindow.h"
+#include "window/renamegrid.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -140,6 +144,35 @@ private Q_SLOTS:
     }
 
     void mainWindow() { expectWhole(m_window.get()); }
+
+    // Names and dates of dropped files, at the hour that makes the longest date.
+    void gridCellsShowTheirTextWhole()
+    {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (const QString &name :
+            { QStringLiteral("a very long file name with words and 日本語の名前.txt"), QStringLiteral("b.txt") }) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(
+                f.setFileTime(QDateTime(QDate(2024, 11, 28), QTime(23, 58, 58)), QFileDevice::FileModificationTime));
+            paths << f.fileName();
+        }
+        dropPaths(m_window->app(), paths);
+        RenameGrid *grid = m_window->grid();
+        const QFontMetrics fm(grid->font());
+        QStringList cut;
+        for (int row = 1; row <= 2; ++row) {
+            for (int col = colBefore; col <= colPath; ++col) {
+                const QString text = m_window->app().list.text(row, col);
+                const int need = fm.horizontalAdvance(text) + RenameGrid::textPadding;
+                const int width = grid->cellRectPx(row, col).width();
+                if (need > width)
+                    cut << QStringLiteral("%1 in %2 px, needs %3").arg(text).arg(width).arg(need);
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
 };
 
 QTEST_MAIN(TestCaptions)
