@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <algorithm>
@@ -65,6 +67,15 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
     void cleanupTestCase() { m_window.reset(); }
+
+    // Message boxes and file dialogs are Qt's: their buttons speak Japanese
+    // only with Qt's translations installed (build.sh installs them).
+    void qtSpeaksJapanese()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QCOMPARE(translator.translate("QPlatformTheme", "&Yes"), QStringLiteral("はい(&Y)"));
+    }
 
     void dialogs_data()
     {
