@@ -72,7 +72,7 @@ std::optional<QString> fileDateOf(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
     struct tm local;
-    const time_t seconds = st.st_mtim.tv_sec;
+    const time_t seconds = st.st_mtime;
     if (!::localtime_r(&seconds, &local))
         return std::nullopt;
     const int year = local.tm_year + 1900;
