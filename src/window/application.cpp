@@ -28,6 +28,19 @@ void describeCommandLine(QCommandLineParser &parser)
         QStringLiteral("[files or folders...]"));
 }
 
+// Whether the command line only asks for the help or the version text.
+bool asksOnlyForText(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--")
+            return false;
+        if (arg == "-h" || arg == "-?" || arg == "--help" || arg == "--help-all" || arg == "-v" || arg == "--version")
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QIcon vemoraIcon()
@@ -73,6 +86,17 @@ void showMainWindow(MainWindow &window, const QStringList &paths)
 
 int runVemora(int argc, char *argv[])
 {
+    // --help and --version answer without a display, as desktop programs do:
+    // the widgets application would abort where there is none.
+    if (asksOnlyForText(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("vemora"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(VEMORA_VERSION));
+        QCommandLineParser parser;
+        describeCommandLine(parser);
+        parser.process(core); // prints the text and ends the program
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vemora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vemora"));
