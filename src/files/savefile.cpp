@@ -154,7 +154,9 @@ std::optional<SaveData> readSaveFile(QIODevice &device)
 
 std::optional<SaveData> readSaveFile(const QString &path)
 {
-    if (path.isEmpty())
+    // Opening a pipe waits for a writer and a device may never end: only a
+    // plain file (or a link to one) is read.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -9,13 +9,17 @@
 #include "window/appstate.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -85,6 +89,8 @@ private Q_SLOTS:
     void oneFileUnderTwoSpellings_data();
     void savedPathsReadBackExactly_data();
     void savedPathsReadBackExactly();
+    void specialFileIsNoSaveFile_data();
+    void specialFileIsNoSaveFile();
     void oneFileUnderTwoSpellings();
 
 private:
@@ -301,5 +307,46 @@ void TestFileSafety::savedPathsReadBackExactly()
     QCOMPARE(read->records.at(1).path, QStringLiteral("/d/plain.txt"));
 }
 
-QTEST_GUILESS_MAIN(TestFileSafety)
+void TestFileSafety::specialFileIsNoSaveFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a named pipe, which no one writes") << QStringLiteral("fifo");
+    QTest::newRow("a link to an endless device") << QStringLiteral("device");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+}
+
+// A dropped or picked "x.vmr" that is no plain file is not read: opening a
+// pipe waits for a writer and a device never ends, and the window would hang.
+// Read in a child process, so that a hang fails the test instead of the run.
+void TestFileSafety::specialFileIsNoSaveFile()
+{
+    QFETCH(QString, kind);
+    const QString path = m_dir->filePath(QStringLiteral("list.vmr"));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else
+        QVERIFY(QDir().mkdir(path));
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--read"), path });
+    const bool finished = child.waitForFinished(30000);
+    if (!finished) {
+        child.kill();
+        child.waitForFinished();
+    }
+    QVERIFY(finished);
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 1); // nothing read
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--read") == 0)
+        return readSaveFile(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    TestFileSafety test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_filesafety.moc"
