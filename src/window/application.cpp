@@ -99,7 +99,7 @@ int runVemora(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vemora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vemora"));
+    // No display name: X11 would append it to every window's caption ("設定 — Vemora").
     // The program speaks Japanese whatever the system's language: Qt's own
     // buttons (はい, いいえ, キャンセル) too, where the translation is installed.
     QTranslator qtTranslator;

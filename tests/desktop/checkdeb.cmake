@@ -16,8 +16,9 @@ execute_process(COMMAND "${DPKG_DEB}" -f "${debs}" Package Depends Section RESUL
 if(rc)
   message(FATAL_ERROR "dpkg-deb -f failed")
 endif()
-# The dependencies come from the linked libraries, so they name the Qt runtime.
-foreach(package libqt6core6 libqt6gui6 libqt6widgets6 libc6)
+# The dependencies come from the linked libraries, so they name the Qt runtime,
+# plus a font that has the Japanese captions.
+foreach(package libqt6core6 libqt6gui6 libqt6widgets6 libc6 fonts-noto-cjk)
   if(NOT control MATCHES "Depends:[^\n]*${package}")
     message(FATAL_ERROR "Depends does not name ${package}:\n${control}")
   endif()
