@@ -107,6 +107,15 @@ void refreshAfterIntake(AppState &app)
     if (!listIsEmpty(app.list))
         markListLoaded(app);
     fitColumnWidths(app);
+    // Records that bring new names (a saved list, a backup to undo with) are
+    // renames waiting like typed ones: the rename command applies them, and
+    // closing asks before they are lost.
+    for (int row = 1; row < app.list.rows(); ++row) {
+        if (!app.list.text(row, colAfter).isEmpty() || !app.list.text(row, colExt).isEmpty()) {
+            markRenamePending(app);
+            break;
+        }
+    }
 }
 
 SaveData listRecords(const RenameList &list)

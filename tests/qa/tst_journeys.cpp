@@ -229,11 +229,15 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path("a.txt")));
         QCOMPARE(column(colBefore), QStringLiteral("first.txt|second.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
         QCOMPARE(column(colAfter), QStringLiteral("|||||"));
-        // The backup, read back into the list and applied, gives the old names back.
+        // The backup, read back into the list of a new start and applied,
+        // gives the old names back.
         const QString backup = QDir(app().dataDir).filePath(QStringLiteral("Backup.vmr"));
         QVERIFY(QFile::exists(backup));
+        m_window.reset();
+        startWindow();
         m_ui.shown.clear();
         readList(backup, Answer::Yes);
+        QVERIFY(m_window->action(QStringLiteral("mFileN"))->isEnabled());
         QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
         QCOMPARE(column(colBefore), QStringLiteral("first.txt|second.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
         QCOMPARE(column(colAfter), QStringLiteral("a|b|img1|img2|img10|deep"));
