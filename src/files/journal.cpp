@@ -139,8 +139,20 @@ Journal journalOf(const RenamePlan &plan)
 
 QByteArray encodeJournal(const Journal &journal)
 {
-    QByteArray body = magic + '\n';
-    // Appended piece by piece: a journal holds four paths for every file.
+    // Appended piece by piece into room made once: a journal holds four
+    // paths for every file (UTF-8 takes at most three bytes a code unit).
+    qsizetype room = magic.size() + 1;
+    for (const JournalFile &f : journal.files) {
+        room += 48 + 3 * (f.source.size() + f.target.size());
+        for (const QString &t : f.temporaries)
+            room += 1 + 3 * t.size();
+    }
+    for (const RenameStep &s : journal.steps)
+        room += 24 + 3 * (s.from.size() + s.to.size());
+    QByteArray body;
+    body.reserve(room);
+    body += magic;
+    body += '\n';
     for (const JournalFile &f : journal.files) {
         body += "file\t";
         body += QByteArray::number(f.id.device);
