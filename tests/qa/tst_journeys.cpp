@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -407,6 +408,42 @@ private Q_SLOTS:
         QVERIFY(app().list.rows() >= 2);
         QCOMPARE(app().list.text(0, colBefore), QStringLiteral("変換前"));
         QCOMPARE(app().list.text(1, colPath), QString());
+    }
+
+    void twoRowsAskingForOneNameNeverLoseAFile()
+    {
+        app().settings.backupMode = 0;
+        dropMadeFiles();
+        typeNames({ QStringLiteral("same"), QStringLiteral("same") });
+        applyRenames();
+        QCOMPARE(contentOf(path("same.txt")), QByteArray("A"));
+        QCOMPARE(contentOf(path("b.txt")), QByteArray("B"));
+        const auto reports = m_ui.shownOfKind(QStringLiteral("report"));
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.first().title, QStringLiteral("変更できなかったファイル"));
+        QVERIFY(reports.first().text.contains(path("b.txt")));
+        QCOMPARE(column(colBefore), QStringLiteral("same.txt|b.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
+        QCOMPARE(app().list.text(2, colAfter), QStringLiteral("same"));
+    }
+
+    void insertAFileFromTheContextMenu()
+    {
+        dropMadeFiles();
+        const QString extra = makeFile(path("other/extra.txt"), "X");
+        const QPoint cell = grid()->cellRectPx(3, colAfter).center();
+        m_ui.fileNames.enqueue(extra);
+        bool shown = false;
+        QTimer::singleShot(0, [this, &shown] {
+            QMenu *menu = m_window->contextMenu();
+            shown = menu->isVisible();
+            menu->setActiveAction(m_window->action(QStringLiteral("mSounyu")));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::mousePress(grid()->viewport(), Qt::RightButton, {}, cell);
+        QTRY_VERIFY(shown);
+        QCOMPARE(column(colBefore), QStringLiteral("a.txt|b.txt|extra.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
+        QCOMPARE(column(colNumber), QStringLiteral("1|2|3|4|5|6|7"));
+        QCOMPARE(app().list.text(3, colPath), extra);
     }
 
     void optionsTakeEffectAtOnceAndLast()
