@@ -18,6 +18,7 @@
 #include <qt_windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -88,6 +89,75 @@ std::optional<quint64> number(const QByteArray &bytes)
     bool ok = false;
     const quint64 value = bytes.toULongLong(&ok);
     return ok ? std::optional<quint64>(value) : std::nullopt;
+}
+
+// A run holds its journal locked while it lasts, so that another instance of
+// the program does not take the journal of a live run for one cut short and
+// move its files at the same time.
+class JournalLock {
+public:
+    JournalLock() = default;
+    JournalLock(const JournalLock &) = delete;
+    JournalLock &operator=(const JournalLock &) = delete;
+    ~JournalLock() { release(); }
+
+    /// Locks the open file behind handle (the lock stays with the file when
+    /// the handle is closed). False when another process holds it.
+    bool take(int handle)
+    {
+#ifdef Q_OS_WIN
+        Q_UNUSED(handle)
+        return true;
+#else
+        release();
+        if (handle < 0)
+            return true;
+        m_fd = ::dup(handle);
+        if (m_fd < 0)
+            return true; // cannot tell: as before locks existed
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        const bool busy = errno == EWOULDBLOCK;
+        release();
+        return !busy;
+#endif
+    }
+    void release()
+    {
+#ifndef Q_OS_WIN
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+#endif
+    }
+
+private:
+    int m_fd = -1;
+};
+
+bool writeJournalLocked(const QString &path, const Journal &journal, JournalLock *lock)
+{
+    const QString temporary = path + QStringLiteral(".new");
+    const QByteArray bytes = encodeJournal(journal);
+    // A leftover of an earlier write, whatever it is, goes: opening it would
+    // write through a symlink into another file.
+    systemRenameCalls().unlink(temporary);
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    // Locked before it takes the journal's name: no one sees it unlocked.
+    if (lock)
+        lock->take(file.handle());
+    const bool written = file.write(bytes) == bytes.size() && file.flush() && syncFile(file);
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError || systemRenameCalls().renameReplacing(temporary, path) != 0) {
+        QFile::remove(temporary);
+        if (lock)
+            lock->release();
+        return false;
+    }
+    syncFolder(folderOfPath(QDir::fromNativeSeparators(path)));
+    return true;
 }
 
 QString setAside(const QString &path, RenameCalls &calls)
@@ -225,22 +295,7 @@ std::optional<Journal> decodeJournal(const QByteArray &bytes)
 
 bool writeJournal(const QString &path, const Journal &journal)
 {
-    const QString temporary = path + QStringLiteral(".new");
-    const QByteArray bytes = encodeJournal(journal);
-    // A leftover of an earlier write, whatever it is, goes: opening it would
-    // write through a symlink into another file.
-    systemRenameCalls().unlink(temporary);
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    const bool written = file.write(bytes) == bytes.size() && file.flush() && syncFile(file);
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError || systemRenameCalls().renameReplacing(temporary, path) != 0) {
-        QFile::remove(temporary);
-        return false;
-    }
-    syncFolder(folderOfPath(QDir::fromNativeSeparators(path)));
-    return true;
+    return writeJournalLocked(path, journal, nullptr);
 }
 
 void removeJournal(const QString &path, const QStringList &folders)
@@ -258,7 +313,8 @@ QVector<RenameOutcome> performJournaledPlan(const RenamePlan &plan, RenameCalls 
     const Journal journal = journalOf(plan);
     // Without a journal the run is no worse off than it always was; the
     // renaming itself matters more than the record of it.
-    const bool journaled = writeJournal(path, journal);
+    JournalLock lock;
+    const bool journaled = writeJournalLocked(path, journal, &lock);
     const QVector<RenameOutcome> outcomes = performRenamePlan(plan, calls);
     if (journaled) {
         QSet<QString> folders;
@@ -285,8 +341,14 @@ bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
     if (!app.ui)
         return false;
     std::optional<Journal> journal;
-    if (file.open(QIODevice::ReadOnly))
+    JournalLock lock;
+    if (file.open(QIODevice::ReadOnly)) {
+        // Locked by a run that is still going on (another window): not cut
+        // short, and not to be touched.
+        if (!lock.take(file.handle()))
+            return false;
         journal = decodeJournal(file.readAll());
+    }
     file.close();
     if (!journal) {
         // Never acted on; set aside for the user, so that it neither blocks

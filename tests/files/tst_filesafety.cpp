@@ -5,6 +5,7 @@
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
 #include "files/savefile.h"
+#include "renamefaultcalls.h"
 #include "scripteduserinterface.h"
 #include "window/appstate.h"
 
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void savedPathsReadBackExactly();
     void specialFileIsNoSaveFile_data();
     void specialFileIsNoSaveFile();
+    void liveRunIsNoInterruptedRun();
     void oneFileUnderTwoSpellings();
 
 private:
@@ -338,6 +340,44 @@ void TestFileSafety::specialFileIsNoSaveFile()
     QVERIFY(finished);
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 1); // nothing read
+}
+
+// Another window starting while a run goes on finds its journal: locked by
+// the run, it is no run cut short, so nothing is asked and no file moves.
+void TestFileSafety::liveRunIsNoInterruptedRun()
+{
+    QVERIFY(writeFile(path("a"), "content of a"));
+    QVERIFY(writeFile(path("b"), "content of b"));
+    QTemporaryDir data;
+    const QString journal = journalPath(data.path());
+    AppState app;
+    ScriptedUserInterface ui;
+    app.ui = &ui;
+    app.dataDir = data.path();
+
+    // What the other window sees from inside each move of the run.
+    QVector<bool> askedDuringRun;
+    RenameFaultCalls calls;
+    calls.beforeMove = [&](int, const QString &, const QString &) {
+        ui.answers << Answer::Yes;
+        QVERIFY(!recoverInterruptedRenames(app));
+        askedDuringRun << !ui.shown.isEmpty();
+        ui.answers.clear();
+    };
+    const RenamePlan plan
+        = planRenames({ { path("a"), QStringLiteral("c") }, { path("b"), QStringLiteral("d") } }, systemRenameCalls());
+    const QVector<RenameOutcome> outcomes = performJournaledPlan(plan, calls, journal);
+    QCOMPARE(askedDuringRun, (QVector<bool> { false, false }));
+    QCOMPARE(int(outcomes.at(0).status), int(RenameStatus::Done));
+    QCOMPARE(int(outcomes.at(1).status), int(RenameStatus::Done));
+    QCOMPARE(namesIn(m_dir->path()), (QStringList { QStringLiteral("c"), QStringLiteral("d") }));
+    QVERIFY(!QFile::exists(journal));
+
+    // Once no run holds it, a journal left behind is asked about as before.
+    QVERIFY(writeJournal(journal, journalOf(planRenames({ { path("c"), QStringLiteral("e") } }, calls))));
+    ui.answers << Answer::Yes;
+    QVERIFY(recoverInterruptedRenames(app));
+    QCOMPARE(ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 1);
 }
 
 int main(int argc, char *argv[])
