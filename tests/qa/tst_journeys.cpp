@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -408,6 +409,36 @@ private Q_SLOTS:
         QVERIFY(app().list.rows() >= 2);
         QCOMPARE(app().list.text(0, colBefore), QStringLiteral("変換前"));
         QCOMPARE(app().list.text(1, colPath), QString());
+    }
+
+    // The folder options of the real dialog govern the very next drop.
+    void folderOptionsGovernTheNextDrop_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QString>("names");
+        QTest::newRow("always, the folder's own files only")
+            << QStringLiteral("Option2_0") << 1 << QStringLiteral("a.txt|b.txt|img1.jpg|img2.jpg|img10.jpg");
+        QTest::newRow("always, all levels")
+            << QStringLiteral("Option2_0") << 5 << QStringLiteral("a.txt|b.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg");
+        QTest::newRow("never") << QStringLiteral("Option2_1") << 3 << QStringLiteral("a.txt|b.txt");
+    }
+    void folderOptionsGovernTheNextDrop()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, depth);
+        QFETCH(QString, names);
+        whenDialogOpens([option, depth](QWidget *options) {
+            options->findChild<QRadioButton *>(option)->setChecked(true);
+            options->findChild<QSlider *>(QStringLiteral("Slider1"))->setValue(depth);
+            press(options, "cmdOK");
+        });
+        trigger("moption");
+        // No folder question is left to answer: the drop asks nothing.
+        dropOntoGrid(makeFiles());
+        QCoreApplication::processEvents();
+        QCOMPARE(column(colBefore), names);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void twoRowsAskingForOneNameNeverLoseAFile()
