@@ -10,6 +10,7 @@
 #include "window/userinterface.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 namespace {
@@ -265,7 +266,15 @@ void backupAndRename(AppState &app, bool &renameCancelled, RenameCalls &calls)
             QStringLiteral("vmr(Vemora Save File)|*.vmr|"), QStringLiteral("バックアップファイルの保存"), true);
         if (chosen.isEmpty())
             return;
-        runRenames(app, renameCancelled, calls, withVmrExtension(chosen), false);
+        const QString backupPath = withVmrExtension(chosen);
+        // The dialog asked about the name without the extension; the backup
+        // must not replace another file unasked. いいえ ends the step as a
+        // cancelled dialog does.
+        if (backupPath != chosen && QFileInfo::exists(backupPath)
+            && !app.ui->askYesNo(QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(nameOfPath(backupPath)),
+                QStringLiteral("バックアップファイルの保存")))
+            return;
+        runRenames(app, renameCancelled, calls, backupPath, false);
         return;
     }
     default:

@@ -4,8 +4,10 @@
 #include "files/journal.h"
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
+#include "files/renaming.h"
 #include "files/savefile.h"
 #include "renamefaultcalls.h"
+#include "renamefixture.h"
 #include "scripteduserinterface.h"
 #include "window/appstate.h"
 
@@ -93,6 +95,8 @@ private Q_SLOTS:
     void specialFileIsNoSaveFile_data();
     void specialFileIsNoSaveFile();
     void liveRunIsNoInterruptedRun();
+    void appendedVmrAsksBeforeReplacingABackup_data();
+    void appendedVmrAsksBeforeReplacingABackup();
     void oneFileUnderTwoSpellings();
 
 private:
@@ -378,6 +382,37 @@ void TestFileSafety::liveRunIsNoInterruptedRun()
     ui.answers << Answer::Yes;
     QVERIFY(recoverInterruptedRenames(app));
     QCOMPARE(ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 1);
+}
+
+void TestFileSafety::appendedVmrAsksBeforeReplacingABackup_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("はい: the backup replaces it and the files are renamed") << true;
+    QTest::newRow("いいえ: the file is kept and nothing is renamed") << false;
+}
+
+// The dialog asked about "bk"; the backup goes to "bk.vmr", another file.
+void TestFileSafety::appendedVmrAsksBeforeReplacingABackup()
+{
+    QFETCH(bool, yes);
+    RenameFixture f;
+    f.app.settings.backupMode = 2;
+    f.addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
+    const QString existing = f.data.filePath(QStringLiteral("bk.vmr"));
+    QVERIFY(writeFile(existing, "the user's own file"));
+    f.ui.answers << Answer::Yes << (yes ? Answer::Yes : Answer::No);
+    f.ui.fileNames << f.data.filePath(QStringLiteral("bk"));
+    bool cancelled = false;
+    backupAndRename(f.app, cancelled);
+
+    QVERIFY(f.ui.unexpected.isEmpty());
+    const QList<ScriptedUserInterface::Shown> asked = f.ui.shownOfKind(QStringLiteral("yesNo"));
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.at(1).text, QStringLiteral("bk.vmr は既に存在します。\n上書きしますか？"));
+    QCOMPARE(asked.at(1).title, QStringLiteral("バックアップファイルの保存"));
+    QCOMPARE(contentOf(existing) == "the user's own file", !yes);
+    QCOMPARE(f.names(), QStringList { yes ? QStringLiteral("b.doc") : QStringLiteral("a.doc") });
+    QCOMPARE(f.app.state.renamePending, !yes);
 }
 
 int main(int argc, char *argv[])
