@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QPair>
 #include <QSet>
@@ -186,6 +187,17 @@ QString journalPath(const QString &dataDir)
     return QDir(dataDir).filePath(QStringLiteral("rename.journal"));
 }
 
+namespace {
+
+// A row may hold a relative path (from a save file made by hand): the journal
+// names its files wherever the next start's working folder is.
+QString absolute(const QString &path)
+{
+    return QFileInfo(path).isRelative() ? QDir::current().filePath(path) : path;
+}
+
+} // namespace
+
 Journal journalOf(const RenamePlan &plan)
 {
     Journal journal;
@@ -195,14 +207,16 @@ Journal journalOf(const RenamePlan &plan)
         if (o.status != RenameStatus::Planned)
             continue;
         fileOf.insert(i, journal.files.size());
-        journal.files.append({ o.id, o.finalPath, o.target, {} });
+        journal.files.append({ o.id, absolute(o.finalPath), absolute(o.target), {} });
     }
     for (const RenameStep &step : plan.allSteps()) {
         const int file = fileOf.value(step.request, -1);
         JournalFile &f = journal.files[file];
-        if (step.to != f.target && !f.temporaries.contains(step.to))
-            f.temporaries.append(step.to);
-        journal.steps.append({ file, step.from, step.to });
+        const QString from = absolute(step.from);
+        const QString to = absolute(step.to);
+        if (to != f.target && !f.temporaries.contains(to))
+            f.temporaries.append(to);
+        journal.steps.append({ file, from, to });
     }
     return journal;
 }

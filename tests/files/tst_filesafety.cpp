@@ -97,6 +97,7 @@ private Q_SLOTS:
     void liveRunIsNoInterruptedRun();
     void appendedVmrAsksBeforeReplacingABackup_data();
     void appendedVmrAsksBeforeReplacingABackup();
+    void relativeRowsRecoverFromAnotherFolder();
     void oneFileUnderTwoSpellings();
 
 private:
@@ -413,6 +414,37 @@ void TestFileSafety::appendedVmrAsksBeforeReplacingABackup()
     QCOMPARE(contentOf(existing) == "the user's own file", !yes);
     QCOMPARE(f.names(), QStringList { yes ? QStringLiteral("b.doc") : QStringLiteral("a.doc") });
     QCOMPARE(f.app.state.renamePending, !yes);
+}
+
+// Rows with relative paths, cut short after the first step of a chain; the
+// next start runs in another working folder and still puts them back.
+void TestFileSafety::relativeRowsRecoverFromAnotherFolder()
+{
+    QVERIFY(writeFile(path("a"), "content of a"));
+    QVERIFY(writeFile(path("b"), "content of b"));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    RenameCalls &calls = systemRenameCalls();
+    const RenamePlan plan = planRenames(
+        { { QStringLiteral("a"), QStringLiteral("b") }, { QStringLiteral("b"), QStringLiteral("c") } }, calls);
+    QTemporaryDir data;
+    const bool written = writeJournal(journalPath(data.path()), journalOf(plan));
+    const int moved = moveWithoutReplacing(calls, plan.allSteps().at(0).from, plan.allSteps().at(0).to);
+    QVERIFY(QDir::setCurrent(data.path()));
+    QVERIFY(written);
+    QCOMPARE(moved, 0);
+
+    AppState app;
+    ScriptedUserInterface ui;
+    app.ui = &ui;
+    app.dataDir = data.path();
+    ui.answers << Answer::Yes;
+    const bool recovered = recoverInterruptedRenames(app, calls);
+    QVERIFY(QDir::setCurrent(before));
+    QVERIFY(recovered);
+    QCOMPARE(ui.shownOfKind(QStringLiteral("report")).size(), 0);
+    QCOMPARE(namesIn(m_dir->path()), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
+    QCOMPARE(contentOf(path("b")), QByteArray("content of b"));
 }
 
 int main(int argc, char *argv[])
