@@ -175,6 +175,7 @@ private:
     }
     void applyRenames()
     {
+        m_ui.shown.clear();
         m_ui.answers.enqueue(Answer::Yes); // ファイル名を更新しますか？ OK
         trigger("mFileN");
         QCOMPARE(m_ui.shown.first().text, QStringLiteral("ファイル名を更新しますか？"));
@@ -439,6 +440,40 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(column(colBefore), names);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A command given while a name is still being typed keeps that name in its row.
+    void commandsWhileANameIsBeingTyped()
+    {
+        app().settings.backupMode = 0;
+        dropMadeFiles();
+        const QPoint cell = grid()->cellRectPx(2, colAfter).center();
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell);
+        QLineEdit *text1 = m_window->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        QVERIFY(text1->isVisible());
+        QTest::keyClicks(text1, QStringLiteral("moved"));
+        trigger("Toolbar1_10");
+        QVERIFY(text1->isHidden());
+        QCOMPARE(column(colBefore), QStringLiteral("b.txt|a.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
+        QCOMPARE(column(colAfter), QStringLiteral("moved|||||"));
+
+        // Typed, not committed, then saved: the file holds it.
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRectPx(2, colAfter).center());
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRectPx(2, colAfter).center());
+        QTest::keyClicks(text1, QStringLiteral("saved"));
+        m_ui.fileNames.enqueue(path("typed.vmr"));
+        trigger("mSave");
+        QVERIFY(contentOf(path("typed.vmr")).contains("\"saved\""));
+
+        // Typed, not committed, then applied.
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRectPx(3, colAfter).center());
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRectPx(3, colAfter).center());
+        QTest::keyClicks(text1, QStringLiteral("applied"));
+        applyRenames();
+        QCOMPARE(contentOf(path("moved.txt")), QByteArray("B"));
+        QCOMPARE(contentOf(path("saved.txt")), QByteArray("A"));
+        QCOMPARE(contentOf(path("photos/applied.jpg")), QByteArray("1"));
     }
 
     void twoRowsAskingForOneNameNeverLoseAFile()
