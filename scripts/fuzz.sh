@@ -7,6 +7,17 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 jobs=$(nproc 2>/dev/null || echo 2)
+# clang and its libFuzzer runtime, installed where missing as build.sh does for the rest.
+missing=()
+for p in clang libclang-rt-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVEMORA_FUZZ=ON -DVEMORA_BUILD_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=("$@")
