@@ -2,6 +2,8 @@
 #include "settings/textencoding.h"
 
 #include <QBuffer>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 
 // One read of a scripted sequence: "t" text, "n" number; the expectation is
@@ -36,6 +38,7 @@ private Q_SLOTS:
     void textRoundTrip_data();
     void textRoundTrip();
     void encodesCodePage932();
+    void everyCharacterAsTheConverterWritesIt();
     void fallsBackToUtf8WithBom_data();
     void fallsBackToUtf8WithBom();
     void decodesBothEncodings();
@@ -150,6 +153,34 @@ void TestRecordLine::encodesCodePage932()
     const QString text = QString::fromUtf8("第５\\～①「 」\r\n");
     QCOMPARE(TextEncoding::encodeFile(text).toHex(' '), QByteArray("91 e6 82 54 5c 81 60 87 40 81 75 20 81 76 0d 0a"));
     QVERIFY(TextEncoding::fitsCodePage932(text));
+}
+
+// The encoder works from a table: for every character of the BMP it must give
+// exactly the converter's bytes where those read back as the character, and
+// refuse the character (one-way "best fit" mappings, unmapped ones) otherwise.
+void TestRecordLine::everyCharacterAsTheConverterWritesIt()
+{
+    int mapped = 0;
+    for (int u = 0; u < 0x10000; ++u) {
+        const QChar c(u);
+        if (c.isSurrogate())
+            continue;
+        const QString text(c);
+        QStringEncoder encoder("windows-31j");
+        const QByteArray expected = encoder.encode(text);
+        QStringDecoder decoder("windows-31j");
+        const bool exact = !encoder.hasError() && decoder.decode(expected) == text && !decoder.hasError();
+        if (TextEncoding::fitsCodePage932(text) != exact)
+            QFAIL(qPrintable(
+                QStringLiteral("U+%1: fits %2, converter %3").arg(u, 4, 16, QLatin1Char('0')).arg(!exact).arg(exact)));
+        if (exact) {
+            ++mapped;
+            if (TextEncoding::encodeFile(text) != expected)
+                QFAIL(qPrintable(QStringLiteral("U+%1 is written differently").arg(u, 4, 16, QLatin1Char('0'))));
+        }
+    }
+    // Code page 932 holds about 7,900 characters besides the single bytes.
+    QVERIFY(mapped > 7000);
 }
 
 void TestRecordLine::fallsBackToUtf8WithBom_data()
