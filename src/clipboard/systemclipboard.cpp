@@ -26,7 +26,21 @@ bool SystemClipboard::hasText() const
 QString SystemClipboard::text() const
 {
     QClipboard *clipboard = systemClipboard();
-    return clipboard ? clipboard->text(QClipboard::Clipboard) : QString();
+    if (!clipboard)
+        return QString();
+    // Lines from a text editor of this desktop end in a bare LF; the list's
+    // paste reads lines ended by CR LF, as copy writes them.
+    const QString text = clipboard->text(QClipboard::Clipboard);
+    if (!text.contains(QLatin1Char('\n')))
+        return text;
+    QString lines;
+    lines.reserve(text.size() + text.count(QLatin1Char('\n')));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\n') && (i == 0 || text.at(i - 1) != QLatin1Char('\r')))
+            lines += QLatin1Char('\r');
+        lines += text.at(i);
+    }
+    return lines;
 }
 
 void SystemClipboard::setText(const QString &text)

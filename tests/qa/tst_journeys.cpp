@@ -358,8 +358,17 @@ private Q_SLOTS:
         QCOMPARE(reopened, templateText);
     }
 
+    void copyEditElsewhereAndPasteBack_data()
+    {
+        QTest::addColumn<QString>("edited");
+        QTest::newRow("lines ended by CR LF, as a Windows editor keeps them")
+            << QStringLiteral("uno\r\ndos\r\ntres\r\ncuatro\r\ncinco\r\nseis\r\n");
+        QTest::newRow("lines ended by LF, as an editor of this desktop writes them")
+            << QStringLiteral("uno\ndos\ntres\ncuatro\ncinco\nseis\n");
+    }
     void copyEditElsewhereAndPasteBack()
     {
+        QFETCH(QString, edited);
         app().settings.backupMode = 0;
         dropMadeFiles();
         typeNames({ QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") });
@@ -369,7 +378,7 @@ private Q_SLOTS:
         QCOMPARE(copied, QStringLiteral("one\r\ntwo\r\nthree\r\n\r\n\r\n"));
 
         // Changed in a text editor, one name a line, and copied back.
-        QGuiApplication::clipboard()->setText(QStringLiteral("uno\r\ndos\r\ntres\r\ncuatro\r\ncinco\r\nseis\r\n"));
+        QGuiApplication::clipboard()->setText(edited);
         app().list.selectBlock(1, colAfter, 6, colAfter);
         trigger("mPast");
         QCOMPARE(column(colAfter), QStringLiteral("uno|dos|tres|cuatro|cinco|seis"));
