@@ -94,7 +94,9 @@ QString joinPath(const QString &folder, const QString &name)
 {
     if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator()))
         return folder + name;
-    return folder + QLatin1Char('/') + name;
+    // The platform's separator, as dropped paths have it: a file dropped
+    // itself and found again in its dropped folder must be one text.
+    return folder + QDir::separator() + name;
 }
 
 #ifdef Q_OS_UNIX

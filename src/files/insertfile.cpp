@@ -5,12 +5,15 @@
 #include "window/appstate.h"
 #include "window/userinterface.h"
 
+#include <QDir>
+
 void insertFileAtRow(AppState &app)
 {
     if (!app.ui)
         return;
     RenameList &list = app.list;
-    const QString path = app.ui->openFileName(QString(), QString());
+    // File dialogs answer with "/"; the list holds paths as drops bring them.
+    const QString path = QDir::toNativeSeparators(app.ui->openFileName(QString(), QString()));
     if (path.isEmpty())
         return;
     for (int row = 1; row < list.rows(); ++row) {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -61,12 +62,24 @@ void fillUnloadedWithDefaults(Settings &settings, bool includeSerial)
     }
 }
 
+bool canWriteIn(const QString &folder)
+{
+#ifdef Q_OS_WIN
+    // isWritable() does not look at NTFS rights (a folder under Program Files
+    // passes): only a file made there tells.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("vemora-XXXXXX.tmp")));
+    return probe.open();
+#else
+    return QFileInfo(folder).isWritable();
+#endif
+}
+
 } // namespace
 
 QString dataDirectoryFor(const QString &programDir)
 {
     const QFileInfo info(programDir);
-    if (info.isDir() && info.isWritable())
+    if (info.isDir() && canWriteIn(programDir))
         return programDir;
     const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(perUser);

@@ -69,7 +69,7 @@ QStringList commandLinePaths(const QStringList &arguments)
             continue;
         }
         // A folder named with a trailing separator would otherwise have no name of its own.
-        paths << QDir::cleanPath(info.absoluteFilePath());
+        paths << QDir::toNativeSeparators(QDir::cleanPath(info.absoluteFilePath()));
     }
     return paths;
 }
