@@ -99,6 +99,13 @@ private Q_SLOTS:
                 QStringLiteral("/home/user/a.txt\r\n/home/user/b.txt\r\n"));
             return d;
         });
+        QTest::newRow("Form8 report, the longest label") << Maker([owner] {
+            auto *d = new ReportWindow(owner);
+            d->setReport(QStringLiteral("取り込めなかったファイル"),
+                QStringLiteral("リストの上限（5460件）を超えたため、以下のファイルは取り込まれませんでした"),
+                QStringLiteral("/home/user/a.txt\r\n"));
+            return d;
+        });
         QTest::newRow("Form6 serial template") << Maker([owner] {
             auto *d = new SerialTemplateDialog(owner);
             SerialDialogSetup setup;
