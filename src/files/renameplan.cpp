@@ -45,7 +45,9 @@ QString invalidNameReason(const QString &name)
     for (QChar c : name) {
         if (isSeparator(c))
             return QStringLiteral("新しい名前に「%1」は使えません").arg(c);
-        if (c.unicode() == 0)
+        // Line breaks and other control characters reach a name through a
+        // paste into the edit box; the system would take them into the name.
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             return QStringLiteral("新しい名前が正しくありません");
     }
     if (encodedNameLength(name) > 255)

@@ -485,6 +485,33 @@ private Q_SLOTS:
         QCOMPARE(contentOf(path("photos/applied.jpg")), QByteArray("1"));
     }
 
+    // Several lines pasted into the one-line edit box: the name would hold
+    // line breaks, and the system would give the file exactly that name.
+    void aNameWithLineBreaksIsRefused()
+    {
+        app().settings.backupMode = 0;
+        dropMadeFiles();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        const QPoint cell = grid()->cellRectPx(1, colAfter).center();
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell);
+        QLineEdit *text1 = m_window->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        QCOMPARE(QApplication::focusWidget(), text1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("two\r\nlines"));
+        QTest::keyClick(text1, Qt::Key_V, Qt::ControlModifier);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRectPx(1, colBefore).center());
+        QCOMPARE(app().list.text(1, colAfter), QStringLiteral("two\r\nlines"));
+
+        applyRenames();
+        QCOMPARE(contentOf(path("a.txt")), QByteArray("A"));
+        const auto reports = m_ui.shownOfKind(QStringLiteral("report"));
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.first().title, QStringLiteral("変更できなかったファイル"));
+        QVERIFY(reports.first().text.contains(path("a.txt")));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), (QStringList { "a.txt", "b.txt" }));
+    }
+
     void twoRowsAskingForOneNameNeverLoseAFile()
     {
         app().settings.backupMode = 0;
