@@ -133,7 +133,7 @@ public:
     }
 
 private:
-    int m_fd = -1;
+    [[maybe_unused]] int m_fd = -1; // no lock on Windows
 };
 
 bool writeJournalLocked(const QString &path, const Journal &journal, JournalLock *lock)

@@ -17,6 +17,13 @@
 
 namespace {
 
+// The system calls end a path at its first NUL: a path holding one would name
+// another file than the one the list shows.
+bool hasNul(const QString &path)
+{
+    return path.contains(QChar(0));
+}
+
 #ifdef Q_OS_WIN
 
 std::wstring nativePath(const QString &path)
@@ -60,26 +67,36 @@ public:
     // Without MOVEFILE_REPLACE_EXISTING, MoveFileExW refuses an existing target.
     int renameNoReplace(const QString &from, const QString &to) override
     {
+        if (hasNul(from) || hasNul(to))
+            return ENOENT;
         return MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(), 0) ? 0 : errnoFromWin32(GetLastError());
     }
     int link(const QString &from, const QString &to) override
     {
+        if (hasNul(from) || hasNul(to))
+            return ENOENT;
         return CreateHardLinkW(nativePath(to).c_str(), nativePath(from).c_str(), nullptr)
             ? 0
             : errnoFromWin32(GetLastError());
     }
     int unlink(const QString &path) override
     {
+        if (hasNul(path))
+            return ENOENT;
         return DeleteFileW(nativePath(path).c_str()) ? 0 : errnoFromWin32(GetLastError());
     }
     int renameReplacing(const QString &from, const QString &to) override
     {
+        if (hasNul(from) || hasNul(to))
+            return ENOENT;
         return MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(), MOVEFILE_REPLACE_EXISTING)
             ? 0
             : errnoFromWin32(GetLastError());
     }
     int lstat(const QString &path, FileId *id) override
     {
+        if (hasNul(path))
+            return ENOENT;
         HANDLE h = CreateFileW(nativePath(path).c_str(), FILE_READ_ATTRIBUTES,
             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -100,6 +117,8 @@ public:
     QStringList entryNames(const QString &folder) override
     {
         QStringList names;
+        if (hasNul(folder))
+            return names;
         WIN32_FIND_DATAW data;
         const bool ends = folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'));
         const std::wstring pattern = nativePath(folder + (ends ? QStringLiteral("*") : QStringLiteral("/*")));
@@ -115,13 +134,6 @@ public:
 };
 
 #else
-
-// The C calls end a path at its first NUL: a path holding one would name
-// another file than the one the list shows.
-bool hasNul(const QString &path)
-{
-    return path.contains(QChar(0));
-}
 
 class SystemRenameCalls : public RenameCalls {
 public:

@@ -186,7 +186,7 @@ TextEditDialog::TextEditDialog(QWidget *parent, AppState &app)
     auto onSelect = [this](QButtonGroup *g, auto handler) {
         connect(g, &QButtonGroup::idToggled, this, [this, handler](int id, bool checked) {
             if (checked)
-                handle([this, handler, id] { handler(id); });
+                handle([handler, id] { handler(id); });
         });
     };
     onSelect(m_option1, [this](int id) { m_search.selectOutput(OutputColumn(id)); });
