@@ -1,0 +1,168 @@
+// Long random sessions in the real main window: commands in any order, on any
+// selection (header cells included), with any answers, and files on disk that
+// come and go. Whatever happens, the list keeps its shape and no file is lost.
+#include "../files/scripteddropquestions.h"
+#include "../serial/scriptedserialquestions.h"
+#include "files/dropintake.h"
+#include "scriptedrenamequestions.h"
+#include "scripteduserinterface.h"
+#include "window/mainwindow.h"
+#include "window/renamegrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class TestMonkey : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void randomSessions_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : { 1u, 7u, 42u, 2024u, 31337u, 65535u })
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void randomSessions()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        const auto pick = [&random](int n) { return int(random.bounded(n)); };
+
+        QTemporaryDir dir;
+        QStringList contents;
+        for (int i = 0; i < 12; ++i) {
+            const QString sub = i < 6 ? QString() : QStringLiteral("sub/");
+            QDir().mkpath(dir.filePath(QStringLiteral("sub")));
+            QFile f(dir.filePath(sub + QStringLiteral("f%1.txt").arg(i)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::number(i));
+            contents << QString::number(i);
+        }
+
+        MainWindow window;
+        ScriptedUserInterface ui;
+        ScriptedDropQuestions drops;
+        ScriptedRenameQuestions renames;
+        ScriptedSerialQuestions serials;
+        AppState &app = window.app();
+        app.ui = &ui;
+        app.dropQuestions = &drops;
+        app.renameQuestions = &renames;
+        app.serialQuestions = &serials;
+        app.settings.backupMode = 0;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QStringList commands { "mFileC", "mReadvmr", "mSave", "mFileN", "mcut", "mCopy", "mPast", "mDelSel",
+            "DelLis", "mRenban", "rCut", "rCopy", "rPast", "mSounyu", "rDel", "rDelSel", "rRenban", "Toolbar1_1",
+            "Toolbar1_3", "Toolbar1_4", "Toolbar1_6", "Toolbar1_7", "Toolbar1_8", "Toolbar1_10", "Toolbar1_11" };
+        const QStringList texts { "x", "a/b", "名前", "", "a.b", "img_<n2>", "<mk>", "q\r\nw\r\n", "e\nr", "abc",
+            "1.2.3", "ext" };
+        QLineEdit *text1 = window.findChild<QLineEdit *>(QStringLiteral("Text1"));
+        RenameList &list = app.list;
+        const QStringList header { "", "変換前", "変換後", "拡張子", "作成日時", "ファイルパス" };
+
+        int triggered = 0;
+        for (int step = 0; step < 400; ++step) {
+            // Answers for whatever the step asks.
+            for (int i = 0; i < 3; ++i) {
+                ui.answers.enqueue(Answer(pick(3)));
+                drops.folderAnswers.enqueue({ 3 + pick(6), FolderAnswer::Apply(pick(4)) });
+                drops.importAnswers.enqueue(1 + pick(3));
+                renames.forbiddenCharsAnswers.enqueue(1 + pick(3));
+                serials.presses.enqueue(
+                    { ScriptedSerialQuestions::Button(pick(3)), texts.at(pick(texts.size())), pick(2) });
+                serials.previewAnswers.enqueue(pick(2) == 0);
+            }
+            ui.fileNames.enqueue(pick(2) ? dir.filePath(QStringLiteral("list.vmr"))
+                                         : dir.filePath(QStringLiteral("sub/f%1.txt").arg(6 + pick(6))));
+            QGuiApplication::clipboard()->setText(texts.at(pick(texts.size())));
+
+            const int rows = list.rows();
+            switch (pick(6)) {
+            case 0: { // a drop
+                QStringList paths;
+                for (int i = 0; i < 1 + pick(3); ++i) {
+                    const int what = pick(4);
+                    paths << (what == 0 ? dir.filePath(QStringLiteral("sub"))
+                            : what == 1 ? dir.filePath(QStringLiteral("list.vmr"))
+                                        : dir.filePath(QStringLiteral("f%1.txt").arg(pick(6))));
+                }
+                app.settings.folderDropMode = pick(3);
+                app.settings.saveFileDropMode = pick(3);
+                dropPaths(app, paths);
+                break;
+            }
+            case 1: // typing into a cell
+                list.selectBlock(pick(rows), pick(6), list.row(), list.col());
+                list.setRow(qMax(1, pick(rows)));
+                list.setCol(2 + pick(2));
+                QTest::mouseDClick(
+                    grid()->viewport(), Qt::LeftButton, {}, grid()->cellRectPx(list.row(), list.col()).center());
+                // Typed text, as an input method hands it over.
+                if (text1->isVisible())
+                    text1->insert(texts.at(pick(texts.size())));
+                if (text1->isVisible() && pick(2))
+                    QTest::keyClick(text1, Qt::Key_Return);
+                break;
+            default: { // a command on a random block, the header row and column included
+                const int r1 = pick(rows), r2 = pick(rows);
+                list.selectBlock(r1, pick(6), r2, pick(6));
+                QAction *a = window.action(commands.at(pick(commands.size())));
+                if (a->isEnabled()) {
+                    a->trigger();
+                    ++triggered;
+                }
+                break;
+            }
+            }
+            // The shape of the list holds after every step.
+            QCOMPARE(list.text(0, colBefore), header.at(1));
+            QCOMPARE(list.text(0, colPath), header.at(5));
+            QVERIFY(list.rows() >= 2);
+            QVERIFY(list.rows() <= 5461);
+            for (int r = 1; r < list.rows(); ++r)
+                QCOMPARE(list.text(r, colNumber), QString::number(r));
+        }
+
+        // The session did work: most steps ran a command.
+        QVERIFY(triggered > 100);
+        // No file is lost: the same contents are still on disk, under whatever names.
+        QStringList found;
+        QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            // Save files written on the way may be listed and renamed too.
+            const QString content = QString::fromUtf8(f.readAll());
+            if (!content.contains(QLatin1Char('"')))
+                found << content;
+        }
+        found.sort();
+        contents.sort();
+        QCOMPARE(found, contents);
+    }
+
+private:
+    RenameGrid *grid() const
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<MainWindow *>(w))
+                return window->grid();
+        return nullptr;
+    }
+};
+
+QTEST_MAIN(TestMonkey)
+#include "tst_monkey.moc"
