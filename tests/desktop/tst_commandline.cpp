@@ -14,7 +14,7 @@ class TestCommandLine : public QObject {
 private:
     QTemporaryDir m_dir;
 
-    QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
+    QString path(const QString &name) const { return QDir::toNativeSeparators(QDir(m_dir.path()).filePath(name)); }
     static void touch(const QString &file)
     {
         QFile f(file);

@@ -15,7 +15,7 @@ private Q_SLOTS:
     void fullListReportsTheFile();
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString path(const QString &name) const { return QDir::toNativeSeparators(m_dir->filePath(name)); }
     void fillAbc(IntakeApp &t);
     std::unique_ptr<QTemporaryDir> m_dir;
 };
