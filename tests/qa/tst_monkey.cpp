@@ -31,6 +31,10 @@ private Q_SLOTS:
         QTest::addColumn<quint32>("seed");
         for (quint32 seed : { 1u, 7u, 42u, 2024u, 31337u, 65535u })
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+        // VEMORA_MONKEY_SEEDS=n adds the seeds 1000 to 1000 + n - 1 for a longer hunt by hand.
+        const int more = qEnvironmentVariableIntValue("VEMORA_MONKEY_SEEDS");
+        for (int i = 0; i < more; ++i)
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(1000 + i))) << quint32(1000 + i);
     }
     void randomSessions()
     {
@@ -60,6 +64,9 @@ private Q_SLOTS:
         app.renameQuestions = &renames;
         app.serialQuestions = &serials;
         app.settings.backupMode = 0;
+        // Its own Backup.vmr and journal, away from the other tests' data folder.
+        QTemporaryDir dataDir;
+        app.dataDir = dataDir.path();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -89,6 +96,18 @@ private Q_SLOTS:
             QGuiApplication::clipboard()->setText(texts.at(pick(texts.size())));
 
             const int rows = list.rows();
+            if (pick(10) == 0) {
+                // Someone else moves a listed file away meanwhile, or changes a setting.
+                const QString listed = list.text(qMax(1, pick(rows)), colPath);
+                QDir().mkpath(dir.filePath(QStringLiteral("elsewhere")));
+                if (!listed.isEmpty())
+                    QFile::rename(listed, dir.filePath(QStringLiteral("elsewhere/%1-%2").arg(step).arg(pick(1000))));
+                app.settings.pasteSplitChar = texts.at(pick(texts.size())).left(1);
+                app.settings.copyDelimiter = pick(2) ? QStringLiteral(",") : QStringLiteral(".");
+                app.settings.copyDotBetweenNameAndExt = pick(2);
+                app.settings.fitColumnsAfterEdit = pick(2);
+                app.settings.backupMode = pick(2);
+            }
             switch (pick(6)) {
             case 0: { // a drop
                 QStringList paths;
