@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -80,6 +82,82 @@ QByteArray field(const QString &text)
     return out;
 }
 
+// Writes a journal into room made once (the caller's bound on its size):
+// the journal is built before every run, and appending piece by piece cost
+// as much as its flush.
+class JournalWriter {
+public:
+    explicit JournalWriter(qsizetype room)
+        : m_bytes(room, Qt::Uninitialized)
+        , m_at(m_bytes.data())
+    {
+    }
+
+    void put(char c) { *m_at++ = c; }
+    void raw(QByteArrayView bytes)
+    {
+        std::memcpy(m_at, bytes.data(), size_t(bytes.size()));
+        m_at += bytes.size();
+    }
+    template<typename Number> void number(Number value) { m_at = std::to_chars(m_at, m_at + 24, value).ptr; }
+
+    /// What field(text) gives, without a QByteArray of its own.
+    void text(const QString &text)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        auto byte = [&](uchar u) {
+            if (u < 0x20 || u == 0x7F || u == '%') {
+                *m_at++ = '%';
+                *m_at++ = hex[u >> 4];
+                *m_at++ = hex[u & 0xF];
+            } else {
+                *m_at++ = char(u);
+            }
+        };
+        char *const start = m_at;
+        const QChar *p = text.constData();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            char32_t c = p[i].unicode();
+            if (c < 0x80) {
+                byte(uchar(c));
+                continue;
+            }
+            if (QChar::isSurrogate(c)) {
+                if (!QChar::isHighSurrogate(c) || i + 1 >= n || !p[i + 1].isLowSurrogate()) {
+                    // A lone surrogate: encoded as toUtf8() does it.
+                    m_at = start;
+                    raw(field(text));
+                    return;
+                }
+                c = QChar::surrogateToUcs4(char16_t(c), p[++i].unicode());
+            }
+            if (c < 0x800) {
+                *m_at++ = char(0xC0 | (c >> 6));
+            } else if (c < 0x10000) {
+                *m_at++ = char(0xE0 | (c >> 12));
+                *m_at++ = char(0x80 | ((c >> 6) & 0x3F));
+            } else {
+                *m_at++ = char(0xF0 | (c >> 18));
+                *m_at++ = char(0x80 | ((c >> 12) & 0x3F));
+                *m_at++ = char(0x80 | ((c >> 6) & 0x3F));
+            }
+            *m_at++ = char(0x80 | (c & 0x3F));
+        }
+    }
+
+    QByteArrayView written() const { return QByteArrayView(m_bytes.constData(), m_at - m_bytes.constData()); }
+    QByteArray finish()
+    {
+        m_bytes.truncate(m_at - m_bytes.constData());
+        return std::move(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+    char *m_at;
+};
+
 QString unfield(const QByteArray &bytes)
 {
     return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
@@ -136,7 +214,9 @@ private:
     [[maybe_unused]] int m_fd = -1; // no lock on Windows
 };
 
-bool writeJournalLocked(const QString &path, const Journal &journal, JournalLock *lock)
+// Without syncItsFolder the caller flushes the journal's folder before the
+// first move (together with the backup's, when they share it).
+bool writeJournalLocked(const QString &path, const Journal &journal, JournalLock *lock, bool syncItsFolder)
 {
     const QString temporary = path + QStringLiteral(".new");
     const QByteArray bytes = encodeJournal(journal);
@@ -157,7 +237,8 @@ bool writeJournalLocked(const QString &path, const Journal &journal, JournalLock
             lock->release();
         return false;
     }
-    syncFolder(folderOfPath(QDir::fromNativeSeparators(path)));
+    if (syncItsFolder)
+        syncFolder(folderOfPath(QDir::fromNativeSeparators(path)));
     return true;
 }
 
@@ -193,6 +274,11 @@ namespace {
 // names its files wherever the next start's working folder is.
 QString absolute(const QString &path)
 {
+#ifndef Q_OS_WIN
+    // The common case without a QFileInfo: a journal names thousands of paths.
+    if (path.startsWith(QLatin1Char('/')))
+        return path;
+#endif
     return QFileInfo(path).isRelative() ? QDir::current().filePath(path) : path;
 }
 
@@ -223,47 +309,82 @@ Journal journalOf(const RenamePlan &plan)
 
 QByteArray encodeJournal(const Journal &journal)
 {
-    // Appended piece by piece into room made once: a journal holds four
-    // paths for every file (UTF-8 takes at most three bytes a code unit).
-    qsizetype room = magic.size() + 1;
+    // Room is made once, from a bound on every line: UTF-8 takes at most
+    // three bytes a UTF-16 code unit, an escaped byte three, a number 20.
+    qsizetype room = magic.size() + 1 + 128;
     for (const JournalFile &f : journal.files) {
-        room += 48 + 3 * (f.source.size() + f.target.size());
+        room += 64 + 3 * (f.source.size() + f.target.size());
         for (const QString &t : f.temporaries)
             room += 1 + 3 * t.size();
     }
-    for (const RenameStep &s : journal.steps)
-        room += 24 + 3 * (s.from.size() + s.to.size());
-    QByteArray body;
-    body.reserve(room);
-    body += magic;
-    body += '\n';
-    for (const JournalFile &f : journal.files) {
-        body += "file\t";
-        body += QByteArray::number(f.id.device);
-        body += '\t';
-        body += QByteArray::number(f.id.inode);
-        body += '\t';
-        body += field(f.source);
-        body += '\t';
-        body += field(f.target);
-        for (const QString &t : f.temporaries) {
-            body += '\t';
-            body += field(t);
-        }
-        body += '\n';
-    }
+    // A step names paths of its file's line by their place there (0 the
+    // source, 1 the target, 2 on the temporaries): a journal then holds each
+    // path once. A path the file does not list is written out.
+    auto placeOf = [&](const RenameStep &s, const QString &path) {
+        if (s.request < 0 || s.request >= journal.files.size())
+            return -1;
+        const JournalFile &f = journal.files.at(s.request);
+        if (path == f.source)
+            return 0;
+        if (path == f.target)
+            return 1;
+        const int t = f.temporaries.indexOf(path);
+        return t < 0 ? -1 : t + 2;
+    };
+    QVector<QPair<int, int>> places;
+    places.reserve(journal.steps.size());
     for (const RenameStep &s : journal.steps) {
-        body += "step\t";
-        body += QByteArray::number(s.request);
-        body += '\t';
-        body += field(s.from);
-        body += '\t';
-        body += field(s.to);
-        body += '\n';
+        places.append({ placeOf(s, s.from), placeOf(s, s.to) });
+        room += 64;
+        if (places.last().first < 0 || places.last().second < 0)
+            room += 3 * (s.from.size() + s.to.size());
     }
-    const QByteArray sum = QCryptographicHash::hash(body, checksumAlgorithm).toHex();
-    return body + "end\t" + QByteArray::number(journal.files.size()) + '\t' + QByteArray::number(journal.steps.size())
-        + '\t' + sum + '\n';
+
+    JournalWriter out(room);
+    out.raw(magic);
+    out.put('\n');
+    for (const JournalFile &f : journal.files) {
+        out.raw("file\t");
+        out.number(f.id.device);
+        out.put('\t');
+        out.number(f.id.inode);
+        out.put('\t');
+        out.text(f.source);
+        out.put('\t');
+        out.text(f.target);
+        for (const QString &t : f.temporaries) {
+            out.put('\t');
+            out.text(t);
+        }
+        out.put('\n');
+    }
+    for (int i = 0; i < journal.steps.size(); ++i) {
+        const RenameStep &s = journal.steps.at(i);
+        const QPair<int, int> &p = places.at(i);
+        const bool listed = p.first >= 0 && p.second >= 0;
+        out.raw(listed ? "move\t" : "step\t");
+        out.number(s.request);
+        out.put('\t');
+        if (listed) {
+            out.number(p.first);
+            out.put('\t');
+            out.number(p.second);
+        } else {
+            out.text(s.from);
+            out.put('\t');
+            out.text(s.to);
+        }
+        out.put('\n');
+    }
+    const QByteArray sum = QCryptographicHash::hash(out.written(), checksumAlgorithm).toHex();
+    out.raw("end\t");
+    out.number(journal.files.size());
+    out.put('\t');
+    out.number(journal.steps.size());
+    out.put('\t');
+    out.raw(sum);
+    out.put('\n');
+    return out.finish();
 }
 
 std::optional<Journal> decodeJournal(const QByteArray &bytes)
@@ -298,6 +419,22 @@ std::optional<Journal> decodeJournal(const QByteArray &bytes)
             if (!request || *request >= quint64(journal.files.size()))
                 return std::nullopt;
             journal.steps.append({ int(*request), unfield(f.at(2)), unfield(f.at(3)) });
+        } else if (f.at(0) == "move" && f.size() == 4) {
+            const auto request = number(f.at(1));
+            if (!request || *request >= quint64(journal.files.size()))
+                return std::nullopt;
+            const JournalFile &file = journal.files.at(int(*request));
+            auto pathAt = [&](const QByteArray &place) -> std::optional<QString> {
+                const auto k = number(place);
+                if (!k || *k >= quint64(2 + file.temporaries.size()))
+                    return std::nullopt;
+                return *k == 0 ? file.source : *k == 1 ? file.target : file.temporaries.at(int(*k - 2));
+            };
+            const auto from = pathAt(f.at(2));
+            const auto to = pathAt(f.at(3));
+            if (!from || !to)
+                return std::nullopt;
+            journal.steps.append({ int(*request), *from, *to });
         } else {
             return std::nullopt;
         }
@@ -309,7 +446,7 @@ std::optional<Journal> decodeJournal(const QByteArray &bytes)
 
 bool writeJournal(const QString &path, const Journal &journal)
 {
-    return writeJournalLocked(path, journal, nullptr);
+    return writeJournalLocked(path, journal, nullptr, true);
 }
 
 void removeJournal(const QString &path, const QStringList &folders)
@@ -320,15 +457,28 @@ void removeJournal(const QString &path, const QStringList &folders)
     syncFolder(folderOfPath(QDir::fromNativeSeparators(path)));
 }
 
-QVector<RenameOutcome> performJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path)
+QVector<RenameOutcome> performJournaledPlan(
+    const RenamePlan &plan, RenameCalls &calls, const QString &path, const QStringList &unsyncedFiles)
 {
-    if (path.isEmpty() || plan.stepCount() == 0)
+    // One flush for each folder that got a new file: a backup and the
+    // journal in the data folder cost one between them.
+    auto syncFoldersOf = [](const QStringList &files) {
+        QSet<QString> folders;
+        for (const QString &file : files)
+            folders.insert(QFileInfo(file).absolutePath());
+        for (const QString &folder : qAsConst(folders))
+            syncFolder(folder);
+    };
+    if (path.isEmpty() || plan.stepCount() == 0) {
+        syncFoldersOf(unsyncedFiles);
         return performRenamePlan(plan, calls);
+    }
     const Journal journal = journalOf(plan);
     // Without a journal the run is no worse off than it always was; the
     // renaming itself matters more than the record of it.
     JournalLock lock;
-    const bool journaled = writeJournalLocked(path, journal, &lock);
+    const bool journaled = writeJournalLocked(path, journal, &lock, false);
+    syncFoldersOf(journaled ? unsyncedFiles + QStringList { path } : unsyncedFiles);
     const QVector<RenameOutcome> outcomes = performRenamePlan(plan, calls);
     if (journaled) {
         QSet<QString> folders;

@@ -43,7 +43,10 @@ bool writeJournal(const QString &path, const Journal &journal);
 void removeJournal(const QString &path, const QStringList &folders);
 
 /// Runs the plan under a journal at path (none when path is empty).
-QVector<RenameOutcome> performJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path);
+/// unsyncedFiles: files just written whose folders are not yet flushed (a
+/// backup); they are made durable with the journal, before the first move.
+QVector<RenameOutcome> performJournaledPlan(
+    const RenamePlan &plan, RenameCalls &calls, const QString &path, const QStringList &unsyncedFiles = {});
 
 /// At start-up, before the window is shown: when a journal is left from a run
 /// that did not end, asks whether to go back to the old names (はい), finish

@@ -67,7 +67,8 @@ void runRenames(
     SaveData backup;
     if (!backupPath.isEmpty()) {
         backup = backupRecords(list, pathAfterRun);
-        if (!writeSaveData(backupPath, backup))
+        // Its folder is flushed with the journal's, before the first move.
+        if (!writeSaveData(backupPath, backup, FolderSync::ByCaller))
             return;
         if (announceBackup && app.ui)
             app.ui->showMessage(
@@ -77,7 +78,8 @@ void runRenames(
     }
 
     const QVector<RenameOutcome> outcomes
-        = performJournaledPlan(plan, calls, app.dataDir.isEmpty() ? QString() : journalPath(app.dataDir));
+        = performJournaledPlan(plan, calls, app.dataDir.isEmpty() ? QString() : journalPath(app.dataDir),
+            backupPath.isEmpty() ? QStringList() : QStringList { backupPath });
 
     QString missing;
     QString failed;

@@ -142,11 +142,11 @@ QByteArray encodeSaveData(const SaveData &data)
     return writer.toBytes();
 }
 
-bool writeSaveData(const QString &path, const SaveData &data)
+bool writeSaveData(const QString &path, const SaveData &data, FolderSync sync)
 {
     if (path.isEmpty())
         return false;
-    return writeFileSafely(path, encodeSaveData(data));
+    return writeFileSafely(path, encodeSaveData(data), sync);
 }
 
 std::optional<SaveData> readSaveFile(QIODevice &device)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/safefile.h"
+
 #include <QString>
 #include <QVector>
 
@@ -34,7 +36,8 @@ SaveData listRecords(const RenameList &list);
 /// when a text cannot be represented).
 QByteArray encodeSaveData(const SaveData &data);
 /// Writes the file safely: a failed write leaves an existing file intact.
-bool writeSaveData(const QString &path, const SaveData &data);
+/// With FolderSync::ByCaller the caller flushes the folder (syncFolderOf).
+bool writeSaveData(const QString &path, const SaveData &data, FolderSync sync = FolderSync::Now);
 /// Reads a whole save file; nullopt when it is unreadable, truncated or bad.
 std::optional<SaveData> readSaveFile(QIODevice &device);
 std::optional<SaveData> readSaveFile(const QString &path);

@@ -8,8 +8,6 @@
 #include <unistd.h>
 #endif
 
-namespace {
-
 // Makes the rename itself durable; without it a power cut can bring back the
 // old file or none. Best effort: not every file system allows it.
 void syncFolderOf(const QString &path)
@@ -26,9 +24,7 @@ void syncFolderOf(const QString &path)
 #endif
 }
 
-} // namespace
-
-bool writeFileSafely(const QString &path, const QByteArray &bytes)
+bool writeFileSafely(const QString &path, const QByteArray &bytes, FolderSync sync)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -41,6 +37,7 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes)
     }
     if (!file.commit())
         return false;
-    syncFolderOf(path);
+    if (sync == FolderSync::Now)
+        syncFolderOf(path);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "window/appstate.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -103,6 +104,7 @@ class TestJournal : public QObject {
 private Q_SLOTS:
     void init();
     void roundTrip();
+    void stepsNameListedPathsOnce();
     void killedAfterEveryStep_data();
     void killedAfterEveryStep();
     void cutBetweenLinkAndUnlink_data();
@@ -176,6 +178,46 @@ void TestJournal::roundTrip()
     QCOMPARE(decoded->steps.size(), 2);
     QCOMPARE(decoded->steps.at(0).from, journal.steps.at(0).from);
     QCOMPARE(decoded->steps.at(1).request, 1);
+}
+
+void TestJournal::stepsNameListedPathsOnce()
+{
+    // A name outside the Basic Multilingual Plane, a lone surrogate, and a
+    // step whose paths its file's line does not list.
+    const QString emoji = QStringLiteral("/d/\U0001F600.txt");
+    const QString lone = QStringLiteral("/d/x") + QChar(0xD800) + QStringLiteral(".txt");
+    Journal journal;
+    journal.files = { { { 1, 2 }, emoji, QStringLiteral("/d/after.txt"), { QStringLiteral("/d/.vemora-2") } },
+        { { 1, 3 }, lone, QStringLiteral("/d/y.txt"), {} } };
+    journal.steps = { { 0, emoji, QStringLiteral("/d/.vemora-2") },
+        { 0, QStringLiteral("/d/.vemora-2"), QStringLiteral("/d/after.txt") }, { 1, lone, QStringLiteral("/d/y.txt") },
+        { 1, QStringLiteral("/elsewhere/a"), QStringLiteral("/elsewhere/b") } };
+    const QByteArray bytes = encodeJournal(journal);
+    QCOMPARE(bytes.count(emoji.toUtf8()), 1);
+    QCOMPARE(bytes.count("/d/.vemora-2"), 1);
+    QCOMPARE(bytes.count("/elsewhere/a"), 1);
+    const auto decoded = decodeJournal(bytes);
+    QVERIFY(decoded);
+    QCOMPARE(decoded->files.at(0).source, emoji);
+    QCOMPARE(decoded->files.at(1).source, QString::fromUtf8(lone.toUtf8()));
+    QCOMPARE(decoded->steps.size(), journal.steps.size());
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(decoded->steps.at(i).from, journal.steps.at(i).from);
+        QCOMPARE(decoded->steps.at(i).to, journal.steps.at(i).to);
+    }
+    QCOMPARE(decoded->steps.at(2).to, journal.steps.at(2).to);
+    QCOMPARE(decoded->steps.at(3).from, journal.steps.at(3).from);
+    QCOMPARE(decoded->steps.at(3).request, 1);
+
+    // A step that points past its file's paths is no intact journal.
+    QByteArray broken = bytes;
+    const int move = broken.indexOf("move\t0\t0\t2\n");
+    QVERIFY(move >= 0);
+    broken[move + 9] = '7';
+    const int end = broken.lastIndexOf("\nend\t");
+    const QByteArray body = broken.left(end + 1);
+    broken = body + "end\t2\t4\t" + QCryptographicHash::hash(body, QCryptographicHash::Blake2b_256).toHex() + '\n';
+    QVERIFY(!decodeJournal(broken));
 }
 
 void TestJournal::killedAfterEveryStep_data()
