@@ -105,45 +105,44 @@ public:
     void text(const QString &text)
     {
         static const char hex[] = "0123456789ABCDEF";
-        auto byte = [&](uchar u) {
-            if (u < 0x20 || u == 0x7F || u == '%') {
-                *m_at++ = '%';
-                *m_at++ = hex[u >> 4];
-                *m_at++ = hex[u & 0xF];
-            } else {
-                *m_at++ = char(u);
-            }
-        };
-        char *const start = m_at;
+        // A local cursor: stores through a char pointer could change a
+        // member one, which would be reloaded after every byte.
+        char *o = m_at;
         const QChar *p = text.constData();
         const qsizetype n = text.size();
         for (qsizetype i = 0; i < n; ++i) {
             char32_t c = p[i].unicode();
             if (c < 0x80) {
-                byte(uchar(c));
+                if (c < 0x20 || c == 0x7F || c == '%') {
+                    *o++ = '%';
+                    *o++ = hex[c >> 4];
+                    *o++ = hex[c & 0xF];
+                } else {
+                    *o++ = char(c);
+                }
                 continue;
             }
             if (QChar::isSurrogate(c)) {
                 if (!QChar::isHighSurrogate(c) || i + 1 >= n || !p[i + 1].isLowSurrogate()) {
                     // A lone surrogate: encoded as toUtf8() does it.
-                    m_at = start;
                     raw(field(text));
                     return;
                 }
                 c = QChar::surrogateToUcs4(char16_t(c), p[++i].unicode());
             }
             if (c < 0x800) {
-                *m_at++ = char(0xC0 | (c >> 6));
+                *o++ = char(0xC0 | (c >> 6));
             } else if (c < 0x10000) {
-                *m_at++ = char(0xE0 | (c >> 12));
-                *m_at++ = char(0x80 | ((c >> 6) & 0x3F));
+                *o++ = char(0xE0 | (c >> 12));
+                *o++ = char(0x80 | ((c >> 6) & 0x3F));
             } else {
-                *m_at++ = char(0xF0 | (c >> 18));
-                *m_at++ = char(0x80 | ((c >> 12) & 0x3F));
-                *m_at++ = char(0x80 | ((c >> 6) & 0x3F));
+                *o++ = char(0xF0 | (c >> 18));
+                *o++ = char(0x80 | ((c >> 12) & 0x3F));
+                *o++ = char(0x80 | ((c >> 6) & 0x3F));
             }
-            *m_at++ = char(0x80 | (c & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
         }
+        m_at = o;
     }
 
     QByteArrayView written() const { return QByteArrayView(m_bytes.constData(), m_at - m_bytes.constData()); }
