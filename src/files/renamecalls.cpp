@@ -200,6 +200,30 @@ public:
         ::closedir(dir);
         return names;
     }
+    std::optional<QStringList> entryNamesUpTo(const QString &folder, int limit) override
+    {
+        if (hasNul(folder))
+            return std::nullopt;
+        DIR *dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+        if (!dir)
+            return std::nullopt;
+        QStringList names;
+        bool complete = true;
+        errno = 0;
+        while (const dirent *entry = ::readdir(dir)) {
+            if (names.size() >= limit) {
+                complete = false;
+                break;
+            }
+            names << QFile::decodeName(entry->d_name);
+        }
+        if (errno != 0)
+            complete = false;
+        ::closedir(dir);
+        if (!complete)
+            return std::nullopt;
+        return names;
+    }
 };
 
 #endif

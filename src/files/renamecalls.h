@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
+
 /// Identity of a file on disk: device and inode (volume serial and file
 /// index on Windows).
 struct FileId {
@@ -35,6 +37,15 @@ public:
     /// The names the folder lists, spelt as stored (a lookup that succeeds
     /// on a case-insensitive file system may use another spelling).
     virtual QStringList entryNames(const QString &folder) = 0;
+    /// The same, or nullopt when the folder holds more than limit entries
+    /// (then read no further) or cannot be read.
+    virtual std::optional<QStringList> entryNamesUpTo(const QString &folder, int limit)
+    {
+        QStringList names = entryNames(folder);
+        if (names.isEmpty() || names.size() > limit)
+            return std::nullopt;
+        return names;
+    }
 };
 
 /// The process's real file system.

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -60,6 +61,52 @@ const QString &heldReason()
     static const QString text = QStringLiteral("同じ名前のファイルが既にあります");
     return text;
 }
+
+// The loosest spelling a file system may match a name by: case folded,
+// Unicode compatibility forms decomposed.
+QString looseKey(const QString &name)
+{
+    return name.normalized(QString::NormalizationForm_KD).toCaseFolded();
+}
+
+// A folder's names as one listing showed them, for the targets in it.
+struct FolderListing {
+    static constexpr int worthListing = 32; // targets in one folder
+    static constexpr int entriesPerTarget = 8; // a longer listing costs more than the lookups
+
+    explicit FolderListing(const std::optional<QStringList> &entries, bool forFreeNames = true)
+    {
+        if (!entries)
+            return;
+        names = QSet<QString>(entries->begin(), entries->end());
+        // Every listing that worked holds "."; the folder's own entry.
+        complete = names.contains(QStringLiteral("."));
+        if (!complete || !forFreeNames)
+            return;
+        usable = true;
+        loose.reserve(entries->size());
+        for (const QString &entry : *entries)
+            loose.insert(looseKey(entry));
+    }
+
+    /// True when no entry spells name even loosely. Windows maps further
+    /// names onto existing ones (trailing dots and spaces, device names,
+    /// short names): there every name is looked up.
+    bool surelyFree(const QString &name) const
+    {
+#ifdef Q_OS_WIN
+        Q_UNUSED(name)
+        return false;
+#else
+        return usable && !name.contains(QLatin1Char('~')) && !loose.contains(looseKey(name));
+#endif
+    }
+
+    QSet<QString> names;
+    QSet<QString> loose;
+    bool complete = false;
+    bool usable = false;
+};
 
 QString freeTemporaryName(const QString &folder, RenameCalls &calls, QSet<QString> &taken)
 {
@@ -217,7 +264,17 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
     // first; i itself for a name that only an alias of its own name holds
     // (a case-only rename on a case-insensitive file system); -1 when free.
     std::vector<int> next(size_t(n), -1);
-    QHash<QString, QSet<QString>> listings; // read once per folder, only when a target is taken
+    // Looking up a name that does not exist costs as much as reading several
+    // entries of its folder: where many targets share a folder, one listing
+    // shows which names are free, and only names that some entry spells
+    // even loosely are looked up. The no-replace move stays the final guard
+    // against a file that appears meanwhile.
+    QHash<QString, int> targetsIn;
+    for (int i = 0; i < n; ++i) {
+        if (out.at(i).status == RenameStatus::Planned && !bySource.contains(out.at(i).target))
+            ++targetsIn[folderOfPath(out.at(i).target)];
+    }
+    QHash<QString, FolderListing> listings;
     for (int i = 0; i < n; ++i) {
         if (out.at(i).status != RenameStatus::Planned)
             continue;
@@ -227,6 +284,18 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
             next[i] = holder.value();
             continue;
         }
+        const QString folder = folderOfPath(target);
+        const QString name = nameOfPath(target);
+        auto listed = listings.find(folder);
+        if (listed == listings.end()) {
+            const int targets = targetsIn.value(folder);
+            listed = listings.insert(folder,
+                targets >= FolderListing::worthListing
+                    ? FolderListing(calls.entryNamesUpTo(folder, FolderListing::entriesPerTarget * targets))
+                    : FolderListing(std::nullopt));
+        }
+        if (listed->surelyFree(name))
+            continue;
         FileId held;
         const int error = calls.lstat(target, &held);
         if (error == ENOENT)
@@ -235,14 +304,9 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
             refuse(i, renameErrorText(error));
             continue;
         }
-        const QString folder = folderOfPath(target);
-        const QString name = nameOfPath(target);
-        auto listed = listings.find(folder);
-        if (listed == listings.end()) {
-            const QStringList names = calls.entryNames(folder);
-            listed = listings.insert(folder, QSet<QString>(names.begin(), names.end()));
-        }
-        if (listed->contains(name)) {
+        if (!listed->complete)
+            *listed = FolderListing(calls.entryNames(folder), false);
+        if (listed->names.contains(name)) {
             refuse(
                 i, held == out.at(i).id ? QStringLiteral("同じファイルの別の名前（ハードリンク）です") : heldReason());
             continue;

@@ -184,6 +184,8 @@ private Q_SLOTS:
     void hardLinkTargetIsRefused();
     void danglingSymlinkTargetIsRefused();
     void caseOnlyRenameOnCaseInsensitiveLookup();
+    void manyTargetsInOneFolder_data();
+    void manyTargetsInOneFolder();
     void randomPlans_data();
     void randomPlans();
     void stopAfterEveryStep_data();
@@ -370,6 +372,79 @@ void TestRenamePlan::caseOnlyRenameOnCaseInsensitiveLookup()
     const QVector<RenameOutcome> outcomes = performRenamePlan(plan, fs);
     QCOMPARE(outcomes.at(0).status, RenameStatus::Done);
     QCOMPARE(listing(dir.path()), (Listing { { QStringLiteral("A.txt"), "data" } }));
+}
+
+void TestRenamePlan::manyTargetsInOneFolder_data()
+{
+    QTest::addColumn<bool>("caseInsensitive");
+    QTest::addColumn<bool>("unlistable");
+    QTest::newRow("listed folder: held names refused, free ones renamed") << false << false;
+    QTest::newRow("case-insensitive lookup: a name held in another case is refused") << true << false;
+    QTest::newRow("folder that cannot be listed: every name looked up") << true << true;
+}
+
+// Enough targets in one folder for the planner to read the folder once: a
+// name held by a file that stays, or by one spelt in another case on a
+// case-insensitive file system, is still refused before anything moves.
+void TestRenamePlan::manyTargetsInOneFolder()
+{
+    QFETCH(bool, caseInsensitive);
+    QFETCH(bool, unlistable);
+    class Lookup : public RenameFaultCalls {
+    public:
+        bool caseInsensitive = false;
+        bool unlistable = false;
+        int lstat(const QString &path, FileId *id) override
+        {
+            if (!caseInsensitive)
+                return real().lstat(path, id);
+            const QString folder = folderOfPath(path);
+            const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            for (const QString &name : names) {
+                if (name.compare(nameOfPath(path), Qt::CaseInsensitive) == 0)
+                    return real().lstat(folder + name, id);
+            }
+            return ENOENT;
+        }
+        QStringList entryNames(const QString &folder) override
+        {
+            return unlistable ? QStringList() : real().entryNames(folder);
+        }
+        std::optional<QStringList> entryNamesUpTo(const QString &folder, int limit) override
+        {
+            if (unlistable)
+                return std::nullopt;
+            return RenameFaultCalls::real().entryNamesUpTo(folder, limit);
+        }
+    } fs;
+    fs.caseInsensitive = caseInsensitive;
+    fs.unlistable = unlistable;
+
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    writeFile(folder + QStringLiteral("held.txt"), "stays");
+    writeFile(folder + QStringLiteral("Other.TXT"), "stays too");
+    QVector<RenameRequest> requests;
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QStringLiteral("f%1").arg(i);
+        writeFile(folder + name, name.toUtf8());
+        requests.append({ folder + name, QStringLiteral("g%1").arg(i) });
+    }
+    requests[0].newName = QStringLiteral("held.txt");
+    requests[1].newName = QStringLiteral("other.txt");
+    const Listing before = listing(dir.path());
+
+    const QVector<RenameOutcome> outcomes = performRenamePlan(planRenames(requests, fs), fs);
+    QCOMPARE(outcomes.at(0).status, RenameStatus::Refused);
+    QCOMPARE(outcomes.at(1).status, caseInsensitive ? RenameStatus::Refused : RenameStatus::Done);
+    for (int i = 2; i < 40; ++i)
+        QCOMPARE(outcomes.at(i).status, RenameStatus::Done);
+    QCOMPARE(fs.log.count(QStringLiteral("noreplace")), caseInsensitive ? 38 : 39);
+    const Listing after = listing(dir.path());
+    QCOMPARE(after.value(QStringLiteral("held.txt")), QByteArray("stays"));
+    QCOMPARE(after.value(QStringLiteral("Other.TXT")), QByteArray("stays too"));
+    QCOMPARE(after.value(QStringLiteral("g39")), QByteArray("f39"));
+    QCOMPARE(after.size(), before.size());
 }
 
 void TestRenamePlan::randomPlans_data()
