@@ -26,6 +26,26 @@ bool renamesSettled(const AppState &app)
     return !app.state.renamePending;
 }
 
+using RenameRun = void (*)(AppState &, bool &);
+
+// The answer to "rename before closing?": Yes closes once the run went
+// through, No closes, Cancel keeps the window.
+bool closeAfterAnswer(AppState &app, Answer answer, RenameRun rename)
+{
+    switch (answer) {
+    case Answer::Yes: {
+        bool renameCancelled = false;
+        rename(app, renameCancelled);
+        return renamesSettled(app);
+    }
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 void clearListCommand(AppState &app, bool fromToolbar)
@@ -65,18 +85,7 @@ bool confirmClose(AppState &app)
     if (!app.state.renamePending)
         return true;
     const QString text = QStringLiteral("ファイル名が更新されていません\r\nファイル名を更新しますか？");
-    switch (askYesNoCancel(app, text, confirmTitle)) {
-    case Answer::Yes: {
-        bool renameCancelled = false;
-        backupAndRename(app, renameCancelled);
-        return renamesSettled(app);
-    }
-    case Answer::No:
-        return true;
-    case Answer::Cancel:
-        break;
-    }
-    return false;
+    return closeAfterAnswer(app, askYesNoCancel(app, text, confirmTitle), backupAndRename);
 }
 
 bool quitProgram(AppState &app)
@@ -85,16 +94,5 @@ bool quitProgram(AppState &app)
         return true;
     if (app.list.text(1, colBefore).isEmpty())
         return true;
-    switch (askYesNoCancel(app, applyQuestion, confirmTitle)) {
-    case Answer::Yes: {
-        bool renameCancelled = false;
-        applyRenames(app, renameCancelled);
-        return renamesSettled(app);
-    }
-    case Answer::No:
-        return true;
-    case Answer::Cancel:
-        break;
-    }
-    return false;
+    return closeAfterAnswer(app, askYesNoCancel(app, applyQuestion, confirmTitle), applyRenames);
 }
