@@ -14,6 +14,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
+#endif
 
 namespace {
 
@@ -223,6 +228,104 @@ public:
         if (!complete)
             return std::nullopt;
         return names;
+    }
+    std::optional<FolderEntries> folderEntriesUpTo(const QString &folder, int limit) override
+    {
+        if (hasNul(folder))
+            return std::nullopt;
+        DIR *dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+        if (!dir)
+            return std::nullopt;
+        struct stat folderStat;
+        const unsigned long type = fileSystemType(dir);
+        const bool vouches = givesIdentities(type) && ::fstat(::dirfd(dir), &folderStat) == 0;
+        FolderEntries entries;
+        entries.exactNames = matchesExactly(dir, type);
+        QByteArray sample;
+        FileId sampleId;
+        bool complete = true;
+        errno = 0;
+        while (const dirent *entry = ::readdir(dir)) {
+            if (entries.names.size() >= limit) {
+                complete = false;
+                break;
+            }
+            const QString name = QFile::decodeName(entry->d_name);
+            entries.names << name;
+            // Only plain files and links: a folder may be a mount point, whose
+            // listed inode is the one underneath. A name that did not decode
+            // cleanly may stand for another file that decodes alike.
+            if (!vouches || (entry->d_type != DT_REG && entry->d_type != DT_LNK)
+                || name.contains(QChar::ReplacementCharacter))
+                continue;
+            const FileId id { quint64(folderStat.st_dev), quint64(entry->d_ino) };
+            entries.ids.insert(name, id);
+            if (sample.isEmpty()) {
+                sample = entry->d_name;
+                sampleId = id;
+            }
+        }
+        if (errno != 0)
+            complete = false;
+        // One lookup to confirm that this listing and lstat agree on who is who.
+        struct stat st;
+        if (complete && !sample.isEmpty()
+            && (::fstatat(::dirfd(dir), sample.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+                || FileId { quint64(st.st_dev), quint64(st.st_ino) } != sampleId))
+            entries.ids.clear();
+        ::closedir(dir);
+        if (!complete)
+            return std::nullopt;
+        return entries;
+    }
+
+private:
+    static unsigned long fileSystemType(DIR *dir)
+    {
+#ifdef Q_OS_LINUX
+        struct statfs fs;
+        if (::fstatfs(::dirfd(dir), &fs) == 0)
+            return static_cast<unsigned long>(fs.f_type);
+#else
+        Q_UNUSED(dir)
+#endif
+        return 0;
+    }
+
+    static constexpr unsigned long ext4Type = 0xEF53UL; // ext2, ext3, ext4
+    static constexpr unsigned long xfsType = 0x58465342UL;
+    static constexpr unsigned long btrfsType = 0x9123683EUL;
+    static constexpr unsigned long tmpfsType = 0x01021994UL;
+    static constexpr unsigned long f2fsType = 0xF2F52010UL;
+
+    // File systems whose listings carry the inode number that lstat reports
+    // and whose files share their folder's device; elsewhere (overlays, FUSE,
+    // network file systems) a listing's numbers may be of another kind.
+    static bool givesIdentities(unsigned long type)
+    {
+        return type == ext4Type || type == xfsType || type == btrfsType || type == tmpfsType || type == f2fsType;
+    }
+
+    // Byte-exact names, unless the folder is marked case-insensitive (ext4,
+    // F2FS and tmpfs allow that per folder). XFS is left out: it may have
+    // been made case-insensitive as a whole.
+    static bool matchesExactly(DIR *dir, unsigned long type)
+    {
+#if defined(Q_OS_LINUX) && defined(FS_IOC_GETFLAGS)
+        if (type == btrfsType)
+            return true;
+        if (type != ext4Type && type != tmpfsType && type != f2fsType)
+            return false;
+        int flags = 0;
+        if (::ioctl(::dirfd(dir), FS_IOC_GETFLAGS, &flags) != 0)
+            return type == tmpfsType && errno == ENOTTY; // older tmpfs: no flags, no folding
+        constexpr int caseFoldFlag = 0x40000000; // FS_CASEFOLD_FL
+        return (flags & caseFoldFlag) == 0;
+#else
+        Q_UNUSED(dir)
+        Q_UNUSED(type)
+        return false;
+#endif
     }
 };
 

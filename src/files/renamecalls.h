@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -14,6 +15,17 @@ struct FileId {
 
     bool operator==(const FileId &other) const { return device == other.device && inode == other.inode; }
     bool operator!=(const FileId &other) const { return !(*this == other); }
+};
+
+/// A folder's entries as one reading of it showed them.
+struct FolderEntries {
+    QStringList names;
+    /// Who the entries are, for the names whose identity the reading itself
+    /// gives reliably; other names need a lookup of their own.
+    QHash<QString, FileId> ids;
+    /// The file system matches names byte for byte here (no case folding,
+    /// no Unicode forms, no short names): a name not listed is free.
+    bool exactNames = false;
 };
 
 /// The few file-system calls that renaming makes. Each returns 0 or an errno
@@ -45,6 +57,14 @@ public:
         if (names.isEmpty() || names.size() > limit)
             return std::nullopt;
         return names;
+    }
+    /// The same with the identities the listing gives, or nullopt.
+    virtual std::optional<FolderEntries> folderEntriesUpTo(const QString &folder, int limit)
+    {
+        std::optional<QStringList> names = entryNamesUpTo(folder, limit);
+        if (!names)
+            return std::nullopt;
+        return FolderEntries { *names, {} };
     }
 };
 

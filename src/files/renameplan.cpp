@@ -35,7 +35,16 @@ int encodedNameLength(const QString &name)
 #ifdef Q_OS_WIN
     return name.size();
 #else
-    return QFile::encodeName(name).size();
+    // File names are UTF-8 here; counted without making the bytes, except
+    // where a surrogate leaves the encoder's choice to it.
+    int bytes = 0;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (c.isSurrogate())
+            return QFile::encodeName(name).size();
+        bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+    }
+    return bytes;
 #endif
 }
 
@@ -69,41 +78,53 @@ QString looseKey(const QString &name)
     return name.normalized(QString::NormalizationForm_KD).toCaseFolded();
 }
 
-// A folder's names as one listing showed them, for the targets in it.
+// A folder's names as one listing showed them, for the requests in it.
 struct FolderListing {
-    static constexpr int worthListing = 32; // targets in one folder
-    static constexpr int entriesPerTarget = 8; // a longer listing costs more than the lookups
+    static constexpr int worthListing = 32; // requests in one folder
+    static constexpr int entriesPerRequest = 8; // a longer listing costs more than the lookups
 
-    explicit FolderListing(const std::optional<QStringList> &entries, bool forFreeNames = true)
+    explicit FolderListing(std::optional<FolderEntries> entries, bool forFreeNames = true)
     {
         if (!entries)
             return;
-        names = QSet<QString>(entries->begin(), entries->end());
+        names = QSet<QString>(entries->names.begin(), entries->names.end());
         // Every listing that worked holds "."; the folder's own entry.
         complete = names.contains(QStringLiteral("."));
-        if (!complete || !forFreeNames)
+        if (!complete)
             return;
-        usable = true;
-        loose.reserve(entries->size());
-        for (const QString &entry : *entries)
-            loose.insert(looseKey(entry));
+        ids = std::move(entries->ids);
+        exact = entries->exactNames;
+        usable = forFreeNames;
     }
 
     /// True when no entry spells name even loosely. Windows maps further
     /// names onto existing ones (trailing dots and spaces, device names,
     /// short names): there every name is looked up.
-    bool surelyFree(const QString &name) const
+    bool surelyFree(const QString &name)
     {
 #ifdef Q_OS_WIN
         Q_UNUSED(name)
         return false;
 #else
-        return usable && !name.contains(QLatin1Char('~')) && !loose.contains(looseKey(name));
+        if (!usable)
+            return false;
+        if (exact)
+            return !names.contains(name);
+        if (name.contains(QLatin1Char('~')))
+            return false;
+        if (loose.isEmpty()) {
+            loose.reserve(names.size());
+            for (const QString &entry : qAsConst(names))
+                loose.insert(looseKey(entry));
+        }
+        return !loose.contains(looseKey(name));
 #endif
     }
 
     QSet<QString> names;
+    QHash<QString, FileId> ids;
     QSet<QString> loose;
+    bool exact = false;
     bool complete = false;
     bool usable = false;
 };
@@ -195,26 +216,74 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
         out[i].reason = reason;
     };
 
+    // Looking up a name costs as much as reading several entries of its
+    // folder: where many requests share a folder, one listing shows which
+    // sources are there (and who they are, where the listing can tell) and
+    // which targets are free; only the rest is looked up. The no-replace
+    // move stays the final guard against a file that appears meanwhile.
+    // Rows of one folder mostly come together: a request whose folder is its
+    // predecessor's shares it without a lookup.
+    QVector<int> folderOf(n);
+    QVector<QString> names(n);
+    QStringList folders;
+    QVector<int> requestsIn;
+    {
+        QHash<QString, int> folderIds;
+        for (int i = 0; i < n; ++i) {
+            const QString &source = requests.at(i).source;
+            const int cut = lastSeparator(source) + 1;
+            int id = i > 0 ? folderOf.at(i - 1) : -1;
+            if (id < 0 || folders.at(id).size() != cut || !source.startsWith(folders.at(id))) {
+                const QString folder = source.left(cut);
+                id = folderIds.value(folder, -1);
+                if (id < 0) {
+                    id = folders.size();
+                    folderIds.insert(folder, id);
+                    folders.append(folder);
+                    requestsIn.append(0);
+                }
+            }
+            folderOf[i] = id;
+            ++requestsIn[id];
+            names[i] = source.mid(cut);
+        }
+    }
+    std::vector<std::optional<FolderListing>> listings(size_t(folders.size()));
+    auto listingOf = [&](int id) -> FolderListing & {
+        std::optional<FolderListing> &listed = listings[size_t(id)];
+        if (!listed) {
+            const int count = requestsIn.at(id);
+            listed.emplace(count >= FolderListing::worthListing
+                    ? calls.folderEntriesUpTo(folders.at(id), FolderListing::entriesPerRequest * count)
+                    : std::nullopt);
+        }
+        return *listed;
+    };
+
     // One file may be listed twice under two spellings of its folder (".//",
     // "x/../", a symlinked folder): the key names the entry itself.
-    QHash<QString, QString> realFolders;
-    auto entryKey = [&](const QString &source) {
-        const QString folder = folderOfPath(source);
-        auto real = realFolders.find(folder);
-        if (real == realFolders.end()) {
+    QStringList realFolders;
+    auto entryKey = [&](int i) {
+        const int id = folderOf.at(i);
+        while (realFolders.size() <= id)
+            realFolders.append(QString());
+        QString &real = realFolders[id];
+        if (real.isNull()) {
+            const QString &folder = folders.at(id);
             const QString canonical = QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).canonicalFilePath();
-            real = realFolders.insert(folder, canonical.isEmpty() ? folder : canonical + QLatin1Char('/'));
+            real = canonical.isEmpty() ? folder : canonical + QLatin1Char('/');
         }
-        return real.value() + nameOfPath(source);
+        return real + names.at(i);
     };
 
     // Each request on its own: the name, the source.
     QSet<QString> sources;
+    sources.reserve(n);
     for (int i = 0; i < n; ++i) {
         const RenameRequest &r = requests.at(i);
         RenameOutcome &o = out[i];
         o.finalPath = r.source;
-        o.target = folderOfPath(r.source) + r.newName;
+        o.target = folders.at(folderOf.at(i)) + r.newName;
         const QString invalid = invalidNameReason(r.newName);
         if (!invalid.isEmpty()) {
             o.target = r.source;
@@ -225,7 +294,13 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
             o.status = RenameStatus::Unchanged;
             continue;
         }
-        const int error = calls.lstat(r.source, &o.id);
+        const FolderListing &listed = listingOf(folderOf.at(i));
+        const auto known = listed.ids.constFind(names.at(i));
+        int error = 0;
+        if (known != listed.ids.constEnd())
+            o.id = known.value();
+        else
+            error = calls.lstat(r.source, &o.id);
         if (error == ENOENT || error == ENOTDIR) {
             o.status = RenameStatus::Missing;
             continue;
@@ -234,27 +309,31 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
             refuse(i, renameErrorText(error));
             continue;
         }
-        const QString key = entryKey(r.source);
-        if (sources.contains(key)) {
+        const qsizetype distinct = sources.size();
+        sources.insert(entryKey(i));
+        if (sources.size() == distinct) {
             refuse(i, QStringLiteral("同じファイルが前の行にもあります"));
             continue;
         }
-        sources.insert(key);
         o.status = RenameStatus::Planned;
     }
 
     // One target, one request: the first keeps it.
-    QHash<QString, int> byTarget;
-    for (int i = 0; i < n; ++i) {
-        if (out.at(i).status != RenameStatus::Planned)
-            continue;
-        if (byTarget.contains(out.at(i).target))
-            refuse(i, QStringLiteral("前の行と同じ名前になります"));
-        else
-            byTarget.insert(out.at(i).target, i);
+    {
+        QSet<QString> targets;
+        targets.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            if (out.at(i).status != RenameStatus::Planned)
+                continue;
+            const qsizetype distinct = targets.size();
+            targets.insert(out.at(i).target);
+            if (targets.size() == distinct)
+                refuse(i, QStringLiteral("前の行と同じ名前になります"));
+        }
     }
 
     QHash<QString, int> bySource;
+    bySource.reserve(n);
     for (int i = 0; i < n; ++i) {
         if (out.at(i).status == RenameStatus::Planned)
             bySource.insert(requests.at(i).source, i);
@@ -264,17 +343,6 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
     // first; i itself for a name that only an alias of its own name holds
     // (a case-only rename on a case-insensitive file system); -1 when free.
     std::vector<int> next(size_t(n), -1);
-    // Looking up a name that does not exist costs as much as reading several
-    // entries of its folder: where many targets share a folder, one listing
-    // shows which names are free, and only names that some entry spells
-    // even loosely are looked up. The no-replace move stays the final guard
-    // against a file that appears meanwhile.
-    QHash<QString, int> targetsIn;
-    for (int i = 0; i < n; ++i) {
-        if (out.at(i).status == RenameStatus::Planned && !bySource.contains(out.at(i).target))
-            ++targetsIn[folderOfPath(out.at(i).target)];
-    }
-    QHash<QString, FolderListing> listings;
     for (int i = 0; i < n; ++i) {
         if (out.at(i).status != RenameStatus::Planned)
             continue;
@@ -284,17 +352,10 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
             next[i] = holder.value();
             continue;
         }
-        const QString folder = folderOfPath(target);
-        const QString name = nameOfPath(target);
-        auto listed = listings.find(folder);
-        if (listed == listings.end()) {
-            const int targets = targetsIn.value(folder);
-            listed = listings.insert(folder,
-                targets >= FolderListing::worthListing
-                    ? FolderListing(calls.entryNamesUpTo(folder, FolderListing::entriesPerTarget * targets))
-                    : FolderListing(std::nullopt));
-        }
-        if (listed->surelyFree(name))
+        const QString &folder = folders.at(folderOf.at(i));
+        const QString &name = requests.at(i).newName;
+        FolderListing &listed = listingOf(folderOf.at(i));
+        if (listed.surelyFree(name))
             continue;
         FileId held;
         const int error = calls.lstat(target, &held);
@@ -304,15 +365,15 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
             refuse(i, renameErrorText(error));
             continue;
         }
-        if (!listed->complete)
-            *listed = FolderListing(calls.entryNames(folder), false);
-        if (listed->names.contains(name)) {
+        if (!listed.complete)
+            listed = FolderListing(FolderEntries { calls.entryNames(folder), {} }, false);
+        if (listed.names.contains(name)) {
             refuse(
                 i, held == out.at(i).id ? QStringLiteral("同じファイルの別の名前（ハードリンク）です") : heldReason());
             continue;
         }
         // The lookup matched another spelling of an existing name.
-        if (nameOfPath(requests.at(i).source).compare(name, Qt::CaseInsensitive) == 0) {
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
             next[i] = i;
             continue;
         }

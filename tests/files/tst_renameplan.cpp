@@ -186,6 +186,9 @@ private Q_SLOTS:
     void caseOnlyRenameOnCaseInsensitiveLookup();
     void manyTargetsInOneFolder_data();
     void manyTargetsInOneFolder();
+    void listingGivesWhatLookupsGive();
+    void listedFolder_data();
+    void listedFolder();
     void randomPlans_data();
     void randomPlans();
     void stopAfterEveryStep_data();
@@ -445,6 +448,110 @@ void TestRenamePlan::manyTargetsInOneFolder()
     QCOMPARE(after.value(QStringLiteral("Other.TXT")), QByteArray("stays too"));
     QCOMPARE(after.value(QStringLiteral("g39")), QByteArray("f39"));
     QCOMPARE(after.size(), before.size());
+}
+
+// A reading of a folder stands in for a lookup of each name in it: it must
+// name the same entries and, where it gives identities, the ones lstat gives.
+void TestRenamePlan::listingGivesWhatLookupsGive()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    writeFile(folder + QStringLiteral("講義資料.txt"), "file");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    RenameCalls &calls = systemRenameCalls();
+    QCOMPARE(calls.link(folder + QStringLiteral("講義資料.txt"), folder + QStringLiteral("second")), 0);
+#ifdef Q_OS_UNIX
+    QVERIFY(QFile::link(folder + QStringLiteral("nowhere"), folder + QStringLiteral("dangling")));
+#endif
+
+    const std::optional<FolderEntries> entries = calls.folderEntriesUpTo(folder, 100);
+    QVERIFY(entries);
+    QStringList names = entries->names;
+    QStringList expected = calls.entryNames(folder);
+    names.sort();
+    expected.sort();
+    QCOMPARE(names, expected);
+    QVERIFY(!entries->ids.contains(QStringLiteral("sub")));
+    QVERIFY(!entries->ids.contains(QStringLiteral(".")));
+    for (auto it = entries->ids.constBegin(); it != entries->ids.constEnd(); ++it) {
+        FileId looked;
+        QCOMPARE(calls.lstat(folder + it.key(), &looked), 0);
+        QVERIFY2(looked == it.value(), qPrintable(it.key()));
+    }
+    if (!entries->ids.isEmpty())
+        QCOMPARE(entries->ids.value(QStringLiteral("second")), entries->ids.value(QStringLiteral("講義資料.txt")));
+
+    QVERIFY(!calls.folderEntriesUpTo(folder, 3));
+    QVERIFY(!calls.folderEntriesUpTo(folder + QStringLiteral("missing/"), 100));
+}
+
+void TestRenamePlan::listedFolder_data()
+{
+    QTest::addColumn<QString>("twist");
+    QTest::newRow("a source that is gone is missing, the rest renamed") << QStringLiteral("missing");
+    QTest::newRow("a target that is a second link of its source is refused") << QStringLiteral("link");
+    QTest::newRow("a file listed twice under two folder spellings is renamed once") << QStringLiteral("twice");
+    QTest::newRow("a symlink among the sources is renamed itself") << QStringLiteral("symlink");
+}
+
+// Enough requests in one folder for the planner to take the sources from one
+// reading of it: every refusal and identity must be what lookups would give.
+void TestRenamePlan::listedFolder()
+{
+    QFETCH(QString, twist);
+#ifndef Q_OS_UNIX
+    if (twist == QLatin1String("symlink"))
+        QSKIP("needs symbolic links");
+#endif
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    RenameCalls &calls = systemRenameCalls();
+    QVector<RenameRequest> requests;
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QStringLiteral("資料_%1.txt").arg(i);
+        writeFile(folder + name, name.toUtf8());
+        requests.append({ folder + name, QStringLiteral("第%1回.txt").arg(i) });
+    }
+    RenameStatus expected = RenameStatus::Done;
+    if (twist == QLatin1String("missing")) {
+        requests[7].source = folder + QStringLiteral("資料_gone.txt");
+        expected = RenameStatus::Missing;
+    } else if (twist == QLatin1String("link")) {
+        QCOMPARE(calls.link(requests.at(7).source, folder + QStringLiteral("別名.txt")), 0);
+        requests[7].newName = QStringLiteral("別名.txt");
+        expected = RenameStatus::Refused;
+    } else if (twist == QLatin1String("twice")) {
+        requests.append({ folder + QStringLiteral("./資料_7.txt"), QStringLiteral("other.txt") });
+    } else {
+        QVERIFY(QFile::remove(requests.at(7).source));
+        QVERIFY(QFile::link(folder + QStringLiteral("資料_8.txt"), requests.at(7).source));
+    }
+
+    const RenamePlan plan = planRenames(requests, calls);
+    for (int i = 0; i < plan.outcomes.size(); ++i) {
+        FileId looked;
+        if (plan.outcomes.at(i).status == RenameStatus::Planned) {
+            QCOMPARE(calls.lstat(requests.at(i).source, &looked), 0);
+            QVERIFY2(looked == plan.outcomes.at(i).id, qPrintable(requests.at(i).source));
+        }
+    }
+    const QVector<RenameOutcome> outcomes = performRenamePlan(plan, calls);
+    QCOMPARE(outcomes.at(7).status, expected);
+    if (twist == QLatin1String("link"))
+        QVERIFY(outcomes.at(7).reason.contains(QStringLiteral("ハードリンク")));
+    if (twist == QLatin1String("twice")) {
+        QCOMPARE(outcomes.at(40).status, RenameStatus::Refused);
+        QVERIFY(!QFile::exists(folder + QStringLiteral("other.txt")));
+    }
+    for (int i = 0; i < 40; ++i) {
+        if (i != 7)
+            QCOMPARE(outcomes.at(i).status, RenameStatus::Done);
+    }
+    if (twist == QLatin1String("symlink")) {
+        QCOMPARE(
+            QFileInfo(folder + QStringLiteral("第7回.txt")).symLinkTarget(), folder + QStringLiteral("資料_8.txt"));
+        QCOMPARE(QFileInfo(folder + QStringLiteral("第8回.txt")).isSymLink(), false);
+    }
 }
 
 void TestRenamePlan::randomPlans_data()
