@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -130,7 +131,13 @@ SaveData listRecords(const RenameList &list)
 
 QByteArray encodeSaveData(const SaveData &data)
 {
+    // Room for the longest bytes the records can take (two a character, the
+    // quotes and separators), made once.
+    qsizetype room = 32;
+    for (const SaveRecord &record : data.records)
+        room += 2 * (record.name.size() + record.ext.size() + record.path.size()) + 10;
     RecordLineWriter writer;
+    writer.reserve(room);
     writer.addNumber(data.count);
     writer.endRecord();
     for (const SaveRecord &record : data.records) {
@@ -139,7 +146,7 @@ QByteArray encodeSaveData(const SaveData &data)
         writer.addText(record.path);
         writer.endRecord();
     }
-    return writer.toBytes();
+    return std::move(writer).toBytes();
 }
 
 bool writeSaveData(const QString &path, const SaveData &data, FolderSync sync)

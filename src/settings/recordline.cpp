@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 
+#include <charconv>
 #include <limits>
 
 namespace {
@@ -46,16 +47,64 @@ qint64 leadingNumber(const QString &field)
 
 } // namespace
 
+char *RecordLineWriter::room(qsizetype bytes)
+{
+    if (!m_started) {
+        m_started = true;
+        // Otherwise every byte goes through the text (never on Windows'
+        // code page, kept for a converter that maps ASCII elsewhere).
+        if (!TextEncoding::codePage932KeepsAscii())
+            toUnicode();
+    }
+    if (m_unicode)
+        return nullptr;
+    if (m_bytes.size() - m_used < bytes)
+        m_bytes.resize(qMax(m_bytes.size() * 2, m_used + bytes));
+    return m_bytes.data() + m_used;
+}
+
+void RecordLineWriter::reserve(qsizetype bytes)
+{
+    if (!m_unicode && m_bytes.size() < bytes)
+        m_bytes.resize(bytes);
+}
+
+// Bytes written so far read back as the very text they came from: each
+// character was written only where its bytes read back as it.
+void RecordLineWriter::toUnicode()
+{
+    m_unicode = true;
+    m_text = m_used > 0 ? TextEncoding::decodeFile(QByteArray(m_bytes.constData(), m_used)) : QString();
+    m_bytes = QByteArray();
+    m_used = 0;
+}
+
 void RecordLineWriter::separate()
 {
-    if (m_recordOpen)
-        m_text += comma;
+    const bool open = m_recordOpen;
     m_recordOpen = true;
+    if (!open)
+        return;
+    if (char *out = room(1)) {
+        *out = ',';
+        ++m_used;
+    } else {
+        m_text += comma;
+    }
 }
 
 void RecordLineWriter::addText(const QString &value)
 {
     separate();
+    if (char *out = room(2 * value.size() + 2)) {
+        *out++ = '"';
+        if (char *end = TextEncoding::writeCodePage932(value, out, u'"')) {
+            *end++ = '"';
+            m_used = end - m_bytes.constData();
+            return;
+        }
+        toUnicode();
+    }
     m_text += quote;
     if (value.contains(quote)) {
         QString escaped = value;
@@ -70,18 +119,45 @@ void RecordLineWriter::addText(const QString &value)
 void RecordLineWriter::addNumber(qint64 value)
 {
     separate();
+    if (char *out = room(24)) {
+        m_used = std::to_chars(out, out + 24, value).ptr - m_bytes.constData();
+        return;
+    }
     m_text += QString::number(value);
 }
 
 void RecordLineWriter::endRecord()
 {
-    m_text += QStringLiteral("\r\n");
     m_recordOpen = false;
+    if (char *out = room(2)) {
+        out[0] = '\r';
+        out[1] = '\n';
+        m_used += 2;
+        return;
+    }
+    m_text += QStringLiteral("\r\n");
 }
 
-QByteArray RecordLineWriter::toBytes() const
+QString RecordLineWriter::text() const
 {
-    return TextEncoding::encodeFile(m_text);
+    if (m_unicode)
+        return m_text;
+    return m_used > 0 ? TextEncoding::decodeFile(QByteArray(m_bytes.constData(), m_used)) : QString();
+}
+
+QByteArray RecordLineWriter::toBytes() const &
+{
+    if (m_unicode)
+        return TextEncoding::encodeFile(m_text);
+    return QByteArray(m_bytes.constData(), m_used);
+}
+
+QByteArray RecordLineWriter::toBytes() &&
+{
+    if (m_unicode)
+        return TextEncoding::encodeFile(m_text);
+    m_bytes.truncate(m_used);
+    return std::move(m_bytes);
 }
 
 RecordLineReader::RecordLineReader(const QString &text)

@@ -19,16 +19,29 @@ public:
     void addNumber(qint64 value);
     /// Ends the current record with CR LF.
     void endRecord();
+    /// Makes room for about this many bytes at once (a save file of
+    /// thousands of records).
+    void reserve(qsizetype bytes);
 
     /// Everything written so far, as text.
-    const QString &text() const { return m_text; }
+    QString text() const;
     /// The text encoded as a whole file (see TextEncoding::encodeFile).
-    QByteArray toBytes() const;
+    QByteArray toBytes() const &;
+    QByteArray toBytes() &&;
 
 private:
+    char *room(qsizetype bytes);
     void separate();
+    void toUnicode();
 
+    // The file's bytes in code page 932 while every text fits it, written
+    // straight away (m_bytes beyond m_used is room); the text from the first
+    // one that does not, which then goes out as UTF-8.
+    QByteArray m_bytes;
+    qsizetype m_used = 0;
     QString m_text;
+    bool m_unicode = false;
+    bool m_started = false;
     bool m_recordOpen = false;
 };
 

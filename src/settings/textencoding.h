@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 /// Whole-file text encoding of config.cfg and save files.
 ///
@@ -21,5 +22,15 @@ QByteArray encodeFile(const QString &text);
 /// A file's text: UTF-8 when it starts with a UTF-8 BOM (the BOM is
 /// dropped), otherwise code page 932.
 QString decodeFile(const QByteArray &bytes);
+
+/// True when code page 932 writes printable ASCII, CR and LF as the same
+/// bytes, so that a writer may put them down itself.
+bool codePage932KeepsAscii();
+
+/// Writes text in code page 932 at out, which has room for two bytes a
+/// UTF-16 code unit, each doubled character twice (the record format's
+/// quotes; none when 0). Returns the end of what was written, or nullptr
+/// when a character has no exact mapping (out is then left half written).
+char *writeCodePage932(QStringView text, char *out, char16_t doubled = 0);
 
 } // namespace TextEncoding

@@ -26,6 +26,33 @@ QList<Read> reads(std::initializer_list<std::pair<const char *, QString>> list)
 
 const QString end = QStringLiteral("<end>");
 
+// The bytes a file of text had before the encoder worked from a table: each
+// character as the converter writes it where that reads back as the same
+// character, otherwise the whole text as UTF-8 with a BOM.
+QByteArray convertedFile(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        QStringEncoder encoder("windows-31j");
+        QStringDecoder decoder("windows-31j");
+        const QByteArray one = encoder.encode(QString(c));
+        if (c.isSurrogate() || encoder.hasError() || decoder.decode(one) != QString(c) || decoder.hasError())
+            return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        bytes += one;
+    }
+    return bytes;
+}
+
+// The record format's text, written the plain way.
+QString recordText(const QStringList &fields)
+{
+    QString text;
+    for (QString field : fields)
+        text += QLatin1Char('"') + field.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QStringLiteral("\",");
+    text.chop(1);
+    return text + QStringLiteral("\r\n");
+}
+
 } // namespace
 
 class TestRecordLine : public QObject {
@@ -39,6 +66,8 @@ private Q_SLOTS:
     void textRoundTrip();
     void encodesCodePage932();
     void everyCharacterAsTheConverterWritesIt();
+    void writesWhatTheConverterWrites_data();
+    void writesWhatTheConverterWrites();
     void fallsBackToUtf8WithBom_data();
     void fallsBackToUtf8WithBom();
     void decodesBothEncodings();
@@ -181,6 +210,68 @@ void TestRecordLine::everyCharacterAsTheConverterWritesIt()
     }
     // Code page 932 holds about 7,900 characters besides the single bytes.
     QVERIFY(mapped > 7000);
+}
+
+void TestRecordLine::writesWhatTheConverterWrites_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    auto row = [](const char *name, std::initializer_list<const char16_t *> fields) {
+        QStringList list;
+        for (const char16_t *f : fields)
+            list << QString::fromUtf16(f);
+        QTest::newRow(name) << list;
+    };
+    row("ASCII with backslash and tilde", { u"C:\\dir\\a~b.txt", u"txt" });
+    row("long ASCII runs around kanji at every offset",
+        { u"/home/user/files/\u8B1B\u7FA9_0001.txt", u"abcdefg\u7B2C", u"abcdefgh\u7B2Cabcdefghijklmno",
+            u"\u7B2Cabcdefghijklmnopq" });
+    row("controls the converter moves: SUB, FS, DEL, NUL, tab", { u"\u001A\u001C\u007F", u"a\u0000b\tc" });
+    row("line ends inside a text", { u"line1\r\nline2\nline3\r" });
+    row("half-width kana", { u"\uFF71\uFF72\uFF73\uFF9F\uFF61" });
+    row("JIS X 0208 kanji and Windows' symbols",
+        { u"\u7B2C\uFF15\u5343\u56DE\u3000\u300C\u300D", u"\uFF5E\uFF0D\uFFE2\u2225" });
+    row("NEC special characters", { u"\u2460\u2473\u2160\u3231\u2252\u2261" });
+    row("IBM extensions also in NEC's selection", { u"\u7E8A\u2170\uFFE4\u9AD9\uFF07\uFF02" });
+    row("user-defined area", { u"\uE000\uE757" });
+    row("empty fields", { u"", u"", u"" });
+    row("doubled quotes, also around kanji and in long runs",
+        { u"\"", u"\"\"", u"a\"b", u"\u7B2C\"\u56DE", u"abcdefg\"hijklmnop\"", u"\"abcdefghijklmnop" });
+    row("accented letter makes the file UTF-8", { u"\u7B2C\u001A\u007F\uFF5E", u"caf\u00E9" });
+    row("emoji makes the file UTF-8", { u"a", u"\U0001F600" });
+    row("wave dash code page 932 lacks", { u"\u301C" });
+    row("yen sign, written only by best fit", { u"\u00A5", u"\\" });
+    row("replacement character", { u"\uFFFD" });
+    row("lone high surrogate",
+        { u"abc\xD800"
+          u"def" });
+    row("lone low surrogate after a long run", { u"abcdefghijkl\xDC00" });
+    row("high surrogate ending a field, low one starting the next", { u"a\xD83D", u"\xDE00" });
+    row("unrepresentable character after many fields", { u"\u7B2C", u"\"x\"", u"ok", u"\u00E9", u"\u7B2C\"" });
+}
+
+// Texts written straight into bytes must give the same file as the text
+// written first and converted as a whole, in either encoding.
+void TestRecordLine::writesWhatTheConverterWrites()
+{
+    QFETCH(QStringList, fields);
+    const QString text = recordText(fields) + QStringLiteral("12,-3\r\n") + recordText(fields);
+    RecordLineWriter writer;
+    for (const QString &field : fields)
+        writer.addText(field);
+    writer.endRecord();
+    writer.addNumber(12);
+    writer.addNumber(-3);
+    writer.endRecord();
+    for (const QString &field : fields)
+        writer.addText(field);
+    writer.endRecord();
+
+    const QByteArray expected = convertedFile(text);
+    QCOMPARE(TextEncoding::encodeFile(text), expected);
+    QCOMPARE(TextEncoding::fitsCodePage932(text), !expected.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(writer.toBytes(), expected);
+    QCOMPARE(writer.text(), text);
+    QCOMPARE(std::move(writer).toBytes(), expected);
 }
 
 void TestRecordLine::fallsBackToUtf8WithBom_data()
