@@ -11,38 +11,39 @@
 
 namespace {
 
-void appendNumber(QString &text, int value, int digits)
+char16_t *putNumber(char16_t *at, int value, int digits)
 {
-    char buffer[8];
+    char16_t buffer[8];
     int n = 0;
     do {
-        buffer[n++] = char('0' + value % 10);
+        buffer[n++] = char16_t(u'0' + value % 10);
         value /= 10;
     } while (value > 0 || n < digits);
     while (n > 0)
-        text += QLatin1Char(buffer[--n]);
+        *at++ = buffer[--n];
+    return at;
 }
 
-// Written by hand: the date of every dropped file is formatted, and the
-// locale machinery of QDateTime::toString costs more than the stat.
+// Written by hand into one buffer: the date of every dropped file is
+// formatted, and the locale machinery of QDateTime::toString (or a string
+// grown a character at a time) costs more than the stat.
 QString dateText(int year, int month, int day, int hour, int minute, int second)
 {
-    QString text;
-    text.reserve(19);
-    appendNumber(text, year, 4);
-    text += QLatin1Char('/');
-    appendNumber(text, month, 2);
-    text += QLatin1Char('/');
-    appendNumber(text, day, 2);
-    if (hour == 0 && minute == 0 && second == 0)
-        return text;
-    text += QLatin1Char(' ');
-    appendNumber(text, hour, 1);
-    text += QLatin1Char(':');
-    appendNumber(text, minute, 2);
-    text += QLatin1Char(':');
-    appendNumber(text, second, 2);
-    return text;
+    char16_t text[32];
+    char16_t *at = putNumber(text, year, 4);
+    *at++ = u'/';
+    at = putNumber(at, month, 2);
+    *at++ = u'/';
+    at = putNumber(at, day, 2);
+    if (hour != 0 || minute != 0 || second != 0) {
+        *at++ = u' ';
+        at = putNumber(at, hour, 1);
+        *at++ = u':';
+        at = putNumber(at, minute, 2);
+        *at++ = u':';
+        at = putNumber(at, second, 2);
+    }
+    return QString(reinterpret_cast<const QChar *>(text), at - text);
 }
 
 } // namespace

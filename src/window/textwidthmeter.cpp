@@ -61,10 +61,14 @@ int TextWidthMeter::width(const QFont &font, const QString &text)
     // Advances are multiples of 1/64 pixel, which float and double hold
     // exactly: the sum rounds as the shaped width would.
     double sum = 0;
+    const float *known = m_advances.data();
     for (QChar c : text) {
-        const float a = advance(c.unicode());
-        if (a < 0)
-            return QFontMetrics(font).horizontalAdvance(text);
+        float a = known[c.unicode()];
+        if (a < 0) {
+            a = advance(c.unicode());
+            if (a < 0)
+                return QFontMetrics(font).horizontalAdvance(text);
+        }
         sum += a;
     }
     return qRound(sum);
