@@ -229,7 +229,7 @@ public:
             return std::nullopt;
         return names;
     }
-    std::optional<FolderEntries> folderEntriesUpTo(const QString &folder, int limit) override
+    std::optional<NamesWithIds> namesWithIdsUpTo(const QString &folder, int limit) override
     {
         if (hasNul(folder))
             return std::nullopt;
@@ -239,7 +239,7 @@ public:
         struct stat folderStat;
         const unsigned long type = fileSystemType(dir);
         const bool vouches = givesIdentities(type) && ::fstat(::dirfd(dir), &folderStat) == 0;
-        FolderEntries entries;
+        NamesWithIds entries;
         entries.exactNames = matchesExactly(dir, type);
         QByteArray sample;
         FileId sampleId;

@@ -18,7 +18,7 @@ struct FileId {
 };
 
 /// A folder's entries as one reading of it showed them.
-struct FolderEntries {
+struct NamesWithIds {
     QStringList names;
     /// Who the entries are, for the names whose identity the reading itself
     /// gives reliably; other names need a lookup of their own.
@@ -59,12 +59,12 @@ public:
         return names;
     }
     /// The same with the identities the listing gives, or nullopt.
-    virtual std::optional<FolderEntries> folderEntriesUpTo(const QString &folder, int limit)
+    virtual std::optional<NamesWithIds> namesWithIdsUpTo(const QString &folder, int limit)
     {
         std::optional<QStringList> names = entryNamesUpTo(folder, limit);
         if (!names)
             return std::nullopt;
-        return FolderEntries { *names, {} };
+        return NamesWithIds { *names, {} };
     }
 };
 

@@ -83,7 +83,7 @@ struct FolderListing {
     static constexpr int worthListing = 32; // requests in one folder
     static constexpr int entriesPerRequest = 8; // a longer listing costs more than the lookups
 
-    explicit FolderListing(std::optional<FolderEntries> entries, bool forFreeNames = true)
+    explicit FolderListing(std::optional<NamesWithIds> entries, bool forFreeNames = true)
     {
         if (!entries)
             return;
@@ -254,7 +254,7 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
         if (!listed) {
             const int count = requestsIn.at(id);
             listed.emplace(count >= FolderListing::worthListing
-                    ? calls.folderEntriesUpTo(folders.at(id), FolderListing::entriesPerRequest * count)
+                    ? calls.namesWithIdsUpTo(folders.at(id), FolderListing::entriesPerRequest * count)
                     : std::nullopt);
         }
         return *listed;
@@ -366,7 +366,7 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
             continue;
         }
         if (!listed.complete)
-            listed = FolderListing(FolderEntries { calls.entryNames(folder), {} }, false);
+            listed = FolderListing(NamesWithIds { calls.entryNames(folder), {} }, false);
         if (listed.names.contains(name)) {
             refuse(
                 i, held == out.at(i).id ? QStringLiteral("同じファイルの別の名前（ハードリンク）です") : heldReason());

@@ -464,7 +464,7 @@ void TestRenamePlan::listingGivesWhatLookupsGive()
     QVERIFY(QFile::link(folder + QStringLiteral("nowhere"), folder + QStringLiteral("dangling")));
 #endif
 
-    const std::optional<FolderEntries> entries = calls.folderEntriesUpTo(folder, 100);
+    const std::optional<NamesWithIds> entries = calls.namesWithIdsUpTo(folder, 100);
     QVERIFY(entries);
     QStringList names = entries->names;
     QStringList expected = calls.entryNames(folder);
@@ -481,8 +481,8 @@ void TestRenamePlan::listingGivesWhatLookupsGive()
     if (!entries->ids.isEmpty())
         QCOMPARE(entries->ids.value(QStringLiteral("second")), entries->ids.value(QStringLiteral("講義資料.txt")));
 
-    QVERIFY(!calls.folderEntriesUpTo(folder, 3));
-    QVERIFY(!calls.folderEntriesUpTo(folder + QStringLiteral("missing/"), 100));
+    QVERIFY(!calls.namesWithIdsUpTo(folder, 3));
+    QVERIFY(!calls.namesWithIdsUpTo(folder + QStringLiteral("missing/"), 100));
 }
 
 void TestRenamePlan::listedFolder_data()
