@@ -33,6 +33,19 @@ QString displayName(const QByteArray &name)
     return QString::fromUtf8(name);
 }
 
+// True when name is what raw decodes to and encodes back from, so that the
+// list's text reaches this very file. File names are UTF-8 on Linux, where
+// valid UTF-8 without a byte order mark (which the decoder drops) always
+// comes back as it was; elsewhere the round trip is made.
+bool roundTrips(const QByteArray &raw, const QString &name)
+{
+#ifdef Q_OS_LINUX
+    if (!raw.startsWith("\xEF\xBB\xBF") && QByteArrayView(raw).isValidUtf8())
+        return true;
+#endif
+    return QFile::encodeName(name) == raw;
+}
+
 enum class Kind { Other, File, Folder, FolderLink };
 
 Kind kindOf(int dirFd, const char *name, unsigned char type)
@@ -120,7 +133,7 @@ FolderEntries listFolder(const QString &folder)
         if (kind == Kind::Other || kind == Kind::FolderLink)
             continue;
         const QString name = QFile::decodeName(raw);
-        if (QFile::encodeName(name) != raw) {
+        if (!roundTrips(raw, name)) {
             entries.unreadable << displayName(raw) + (kind == Kind::Folder ? QStringLiteral("/") : QString());
             continue;
         }

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void listedFilesAreReported();
     void walkSkipsHiddenLinksAndUnreadableNames();
     void walkOrderIsNumeric();
+    void walkTakesOnlyNamesThatComeBack_data();
+    void walkTakesOnlyNamesThatComeBack();
     void depth_data();
     void depth();
     void fileRowsComeBeforeFolderFiles();
@@ -163,6 +165,46 @@ void TestDropIntake::walkOrderIsNumeric()
     QCOMPARE(entries.files,
         QStringList({ QStringLiteral("img1.jpg"), QStringLiteral("img2.jpg"), QStringLiteral("img10.jpg") }));
     QCOMPARE(entries.folders, QStringList({ QStringLiteral("a9"), QStringLiteral("a10") }));
+}
+
+void TestDropIntake::walkTakesOnlyNamesThatComeBack_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("UTF-8 kanji") << QByteArray("\xe8\xac\x9b\xe7\xbe\xa9.txt") << true;
+    QTest::newRow("four-byte character") << QByteArray("\xf0\x9f\x93\x84.txt") << true;
+    QTest::newRow("noncharacter U+FFFE") << QByteArray("\xef\xbf\xbe.txt") << true;
+    // A decoder drops it: the text would name another file.
+    QTest::newRow("leading byte order mark") << QByteArray("\xef\xbb\xbf"
+                                                           "bom.txt")
+                                             << false;
+    QTest::newRow("Shift_JIS bytes") << QByteArray("\x8d\x75\x8b\x60.txt") << false;
+    QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf"
+                                                  "b.txt")
+                                    << false;
+    QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80.txt") << false;
+    QTest::newRow("cut-off sequence") << QByteArray("\xe8\xac.txt") << false;
+}
+
+// A name is taken only when its text leads back to this very file.
+void TestDropIntake::walkTakesOnlyNamesThatComeBack()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(bool, taken);
+    const QString folder = path(QStringLiteral("bytes"));
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray file = QFile::encodeName(folder) + '/' + raw;
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        QSKIP("the file system refuses this name");
+    ::close(fd);
+    // Names that do not decode are beyond the temporary folder's own clean-up.
+    const auto removeFile = qScopeGuard([&] { ::unlink(file.constData()); });
+    const FolderEntries entries = listFolder(folder);
+    QCOMPARE(entries.files.size() + entries.unreadable.size(), 1);
+    QCOMPARE(entries.files.size(), taken ? 1 : 0);
+    if (taken)
+        QCOMPARE(QFile::encodeName(folder + QLatin1Char('/') + entries.files.at(0)), file);
 }
 
 void TestDropIntake::depth_data()
