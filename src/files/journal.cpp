@@ -10,11 +10,18 @@
 #include <QHash>
 #include <QPair>
 #include <QSet>
+#include <QtAlgorithms>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define VEMORA_SSE2 1
+#endif
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -27,10 +34,20 @@
 
 namespace {
 
-const QByteArray magic = "VEMORA RENAME JOURNAL 1";
-// Guards against a journal cut short or damaged; BLAKE2b is several times
-// faster than SHA-256 in Qt, and the journal is written before every run.
-constexpr QCryptographicHash::Algorithm checksumAlgorithm = QCryptographicHash::Blake2b_256;
+const QByteArray magic = "VEMORA RENAME JOURNAL 2";
+// The first version differs only in its checksum (BLAKE2b-256, in hex). It is
+// still read: a journal left by a run cut short must be recoverable after an
+// upgrade.
+const QByteArray firstMagic = "VEMORA RENAME JOURNAL 1";
+
+// The end line's checksum of the lines before it, in hex: it guards against
+// a journal cut short or damaged.
+QByteArray checksumOf(QByteArrayView body, bool firstVersion)
+{
+    if (firstVersion)
+        return QCryptographicHash::hash(body, QCryptographicHash::Blake2b_256).toHex();
+    return QByteArray::number(xxHash64(body), 16).rightJustified(16, '0');
+}
 
 bool syncFile(QFile &file)
 {
@@ -111,6 +128,27 @@ public:
         const QChar *p = text.constData();
         const qsizetype n = text.size();
         for (qsizetype i = 0; i < n; ++i) {
+#ifdef VEMORA_SSE2
+            // Paths are mostly ASCII: eight characters at a time while none
+            // is escaped or beyond ASCII. The room holds three bytes a code
+            // unit, so eight left leave room for the eight stored at once.
+            if (n - i >= 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+                const __m128i printable
+                    = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x1F)), _mm_cmplt_epi16(v, _mm_set1_epi16(0x7F)));
+                const uint plain
+                    = uint(_mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('%')), printable)));
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_packus_epi16(v, v));
+                if (plain == 0xFFFF) {
+                    o += 8;
+                    i += 7;
+                    continue;
+                }
+                const int ascii = int(qCountTrailingZeroBits(~plain)) / 2;
+                o += ascii;
+                i += ascii;
+            }
+#endif
             char32_t c = p[i].unicode();
             if (c < 0x80) {
                 if (c < 0x20 || c == 0x7F || c == '%') {
@@ -145,7 +183,10 @@ public:
         m_at = o;
     }
 
-    QByteArrayView written() const { return QByteArrayView(m_bytes.constData(), m_at - m_bytes.constData()); }
+    QByteArrayView written() const
+    {
+        return QByteArrayView(m_bytes.constData(), m_at - m_bytes.constData());
+    }
     QByteArray finish()
     {
         m_bytes.truncate(m_at - m_bytes.constData());
@@ -262,6 +303,54 @@ const QString &recoveryTitle()
 
 } // namespace
 
+quint64 xxHash64(QByteArrayView bytes)
+{
+    constexpr quint64 prime1 = 0x9E3779B185EBCA87ULL;
+    constexpr quint64 prime2 = 0xC2B2AE3D27D4EB4FULL;
+    constexpr quint64 prime3 = 0x165667B19E3779F9ULL;
+    constexpr quint64 prime4 = 0x85EBCA77C2B2AE63ULL;
+    constexpr quint64 prime5 = 0x27D4EB2F165667C5ULL;
+    auto rotl = [](quint64 x, int r) { return (x << r) | (x >> (64 - r)); };
+    auto round = [&](quint64 acc, quint64 input) { return rotl(acc + input * prime2, 31) * prime1; };
+    auto merge = [&](quint64 acc, quint64 value) { return (acc ^ round(0, value)) * prime1 + prime4; };
+    auto read64 = [](const char *at) { return qFromLittleEndian<quint64>(at); };
+
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    quint64 h;
+    if (bytes.size() >= 32) {
+        quint64 v1 = prime1 + prime2;
+        quint64 v2 = prime2;
+        quint64 v3 = 0;
+        quint64 v4 = 0 - prime1;
+        for (; end - p >= 32; p += 32) {
+            v1 = round(v1, read64(p));
+            v2 = round(v2, read64(p + 8));
+            v3 = round(v3, read64(p + 16));
+            v4 = round(v4, read64(p + 24));
+        }
+        h = rotl(v1, 1) + rotl(v2, 7) + rotl(v3, 12) + rotl(v4, 18);
+        h = merge(merge(merge(merge(h, v1), v2), v3), v4);
+    } else {
+        h = prime5;
+    }
+    h += quint64(bytes.size());
+    for (; end - p >= 8; p += 8)
+        h = rotl(h ^ round(0, read64(p)), 27) * prime1 + prime4;
+    if (end - p >= 4) {
+        h = rotl(h ^ (quint64(qFromLittleEndian<quint32>(p)) * prime1), 23) * prime2 + prime3;
+        p += 4;
+    }
+    for (; p != end; ++p)
+        h = rotl(h ^ (quint64(uchar(*p)) * prime5), 11) * prime1;
+    h ^= h >> 33;
+    h *= prime2;
+    h ^= h >> 29;
+    h *= prime3;
+    h ^= h >> 32;
+    return h;
+}
+
 QString journalPath(const QString &dataDir)
 {
     return QDir(dataDir).filePath(QStringLiteral("rename.journal"));
@@ -375,7 +464,7 @@ QByteArray encodeJournal(const Journal &journal)
         }
         out.put('\n');
     }
-    const QByteArray sum = QCryptographicHash::hash(out.written(), checksumAlgorithm).toHex();
+    const QByteArray sum = checksumOf(out.written(), false);
     out.raw("end\t");
     out.number(journal.files.size());
     out.put('\t');
@@ -395,12 +484,13 @@ std::optional<Journal> decodeJournal(const QByteArray &bytes)
         return std::nullopt;
     const QByteArray body = bytes.left(endLine + 1);
     const QList<QByteArray> end = bytes.mid(endLine + 1).chopped(1).split('\t');
-    if (end.size() != 4 || end.at(3) != QCryptographicHash::hash(body, checksumAlgorithm).toHex())
+    const bool firstVersion = bytes.startsWith(firstMagic + '\n');
+    if (end.size() != 4 || end.at(3) != checksumOf(body, firstVersion))
         return std::nullopt;
 
     Journal journal;
     QList<QByteArray> lines = body.chopped(1).split('\n');
-    if (lines.isEmpty() || lines.takeFirst() != magic)
+    if (lines.isEmpty() || lines.takeFirst() != (firstVersion ? firstMagic : magic))
         return std::nullopt;
     for (const QByteArray &line : lines) {
         const QList<QByteArray> f = line.split('\t');

@@ -4,6 +4,7 @@
 #include "files/renameplan.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -32,6 +33,9 @@ struct Journal {
 QString journalPath(const QString &dataDir);
 
 Journal journalOf(const RenamePlan &plan);
+/// xxHash64 (seed 0), the checksum of a journal's lines: a cryptographic
+/// hash cost as much as writing the journal of a full list.
+quint64 xxHash64(QByteArrayView bytes);
 QByteArray encodeJournal(const Journal &journal);
 /// nullopt for anything but a complete, intact journal.
 std::optional<Journal> decodeJournal(const QByteArray &bytes);

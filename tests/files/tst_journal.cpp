@@ -97,6 +97,43 @@ int runChild(const QString &dir, int killAfter, const QString &journal)
     return 0;
 }
 
+// The end line's checksum of a journal's lines: xxHash64 from the second
+// version on, BLAKE2b-256 in the first one.
+QByteArray checksum(const QByteArray &body)
+{
+    return QByteArray::number(xxHash64(body), 16).rightJustified(16, '0');
+}
+
+QByteArray firstVersionChecksum(const QByteArray &body)
+{
+    return QCryptographicHash::hash(body, QCryptographicHash::Blake2b_256).toHex();
+}
+
+// The journal as the first version wrote it: the same lines under its own
+// first line, with its own checksum.
+QByteArray asFirstVersion(const QByteArray &journal)
+{
+    const int firstLine = journal.indexOf('\n');
+    const int endLine = journal.lastIndexOf("\nend\t");
+    const QByteArray body = "VEMORA RENAME JOURNAL 1" + journal.mid(firstLine, endLine + 1 - firstLine);
+    QList<QByteArray> end = journal.mid(endLine + 1).chopped(1).split('\t');
+    end.last() = firstVersionChecksum(body);
+    return body + end.join('\t') + '\n';
+}
+
+// A journal the first version wrote: two files in a folder with kanji, one
+// moved through a temporary name, a target with "%" and a tab, and a step
+// whose paths its file does not list.
+const QByteArray firstVersionJournal = "VEMORA RENAME JOURNAL 1\n"
+                                       "file\t2049\t131\t/home/user/講義/第1回.txt\t/home/user/講義/第2回.txt\t"
+                                       "/home/user/講義/.vemora-7\n"
+                                       "file\t2049\t132\t/home/user/講義/第2回.txt\t/home/user/講義/50%25%09.txt\n"
+                                       "move\t0\t0\t2\n"
+                                       "move\t1\t0\t1\n"
+                                       "move\t0\t2\t1\n"
+                                       "step\t1\t/elsewhere/a\t/elsewhere/b\n"
+                                       "end\t2\t4\t7db50e2b2786347cfc6827860ad1dd9432a172d89274fa390a3a2fea5a6dfeff\n";
+
 } // namespace
 
 class TestJournal : public QObject {
@@ -105,8 +142,14 @@ private Q_SLOTS:
     void init();
     void roundTrip();
     void stepsNameListedPathsOnce();
+    void checksumIsXxHash64();
+    void firstVersionIsStillRead();
+    void pathsAreEscapedUtf8_data();
+    void pathsAreEscapedUtf8();
     void killedAfterEveryStep_data();
     void killedAfterEveryStep();
+    void firstVersionJournalIsRecovered_data();
+    void firstVersionJournalIsRecovered();
     void cutBetweenLinkAndUnlink_data();
     void cutBetweenLinkAndUnlink();
     void filesChangedBySomeoneElse_data();
@@ -216,8 +259,103 @@ void TestJournal::stepsNameListedPathsOnce()
     broken[move + 9] = '7';
     const int end = broken.lastIndexOf("\nend\t");
     const QByteArray body = broken.left(end + 1);
-    broken = body + "end\t2\t4\t" + QCryptographicHash::hash(body, QCryptographicHash::Blake2b_256).toHex() + '\n';
+    broken = body + "end\t2\t4\t" + checksum(body) + '\n';
     QVERIFY(!decodeJournal(broken));
+}
+
+void TestJournal::checksumIsXxHash64()
+{
+    // The reference values of xxHash64 with seed 0: no tail, the one-byte,
+    // four-byte and eight-byte tails, and 32-byte stripes.
+    QCOMPARE(xxHash64(QByteArrayView()), 0xEF46DB3751D8E999ULL);
+    QCOMPARE(xxHash64("a"), 0xD24EC4F1A98C6E5BULL);
+    QCOMPARE(xxHash64("abc"), 0x44BC2CF5AD770999ULL);
+    QCOMPARE(xxHash64("asdf"), 0x415872F599CEA71EULL);
+    QCOMPARE(xxHash64("Nobody inspects the spammish repetition"), 0xFBCEA83C8A378BF1ULL);
+}
+
+void TestJournal::firstVersionIsStillRead()
+{
+    const QString folder = QStringLiteral("/home/user/講義/");
+    Journal journal;
+    journal.files = { { { 2049, 131 }, folder + QStringLiteral("第1回.txt"), folder + QStringLiteral("第2回.txt"),
+                          { folder + QStringLiteral(".vemora-7") } },
+        { { 2049, 132 }, folder + QStringLiteral("第2回.txt"), folder + QStringLiteral("50%\t.txt"), {} } };
+    journal.steps = { { 0, folder + QStringLiteral("第1回.txt"), folder + QStringLiteral(".vemora-7") },
+        { 1, folder + QStringLiteral("第2回.txt"), folder + QStringLiteral("50%\t.txt") },
+        { 0, folder + QStringLiteral(".vemora-7"), folder + QStringLiteral("第2回.txt") },
+        { 1, QStringLiteral("/elsewhere/a"), QStringLiteral("/elsewhere/b") } };
+    const QByteArray written = encodeJournal(journal);
+    QVERIFY(written.startsWith("VEMORA RENAME JOURNAL 2\n"));
+    QCOMPARE(asFirstVersion(written), firstVersionJournal);
+
+    for (const QByteArray &bytes : { written, firstVersionJournal }) {
+        const auto decoded = decodeJournal(bytes);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->files.size(), journal.files.size());
+        for (int i = 0; i < journal.files.size(); ++i) {
+            QCOMPARE(decoded->files.at(i).id, journal.files.at(i).id);
+            QCOMPARE(decoded->files.at(i).source, journal.files.at(i).source);
+            QCOMPARE(decoded->files.at(i).target, journal.files.at(i).target);
+            QCOMPARE(decoded->files.at(i).temporaries, journal.files.at(i).temporaries);
+        }
+        QCOMPARE(decoded->steps.size(), journal.steps.size());
+        for (int i = 0; i < journal.steps.size(); ++i) {
+            QCOMPARE(decoded->steps.at(i).request, journal.steps.at(i).request);
+            QCOMPARE(decoded->steps.at(i).from, journal.steps.at(i).from);
+            QCOMPARE(decoded->steps.at(i).to, journal.steps.at(i).to);
+        }
+    }
+
+    // Each version is checked by its own checksum only; a changed byte is
+    // refused in both.
+    auto withSum = [](const QByteArray &bytes, const QByteArray &sum) {
+        const int endLine = bytes.lastIndexOf("\nend\t");
+        return bytes.left(endLine + 1) + "end\t2\t4\t" + sum + '\n';
+    };
+    const QByteArray firstBody = firstVersionJournal.left(firstVersionJournal.lastIndexOf("\nend\t") + 1);
+    const QByteArray body = written.left(written.lastIndexOf("\nend\t") + 1);
+    QVERIFY(!decodeJournal(withSum(firstVersionJournal, checksum(firstBody))));
+    QVERIFY(!decodeJournal(withSum(written, firstVersionChecksum(body))));
+    for (QByteArray bytes : { written, firstVersionJournal }) {
+        bytes[bytes.indexOf("move\t1") + 5] = '0';
+        QVERIFY(!decodeJournal(bytes));
+    }
+}
+
+void TestJournal::pathsAreEscapedUtf8_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("long ASCII path") << QStringLiteral("/home/user/Documents/lectures/2026/a_b-c.d.txt");
+    QTest::newRow("kanji after a long ASCII run") << QStringLiteral("/home/user/files/講義資料_0001.txt");
+    QTest::newRow("escapes at every offset of a run")
+        << QStringLiteral("%abcdefgh%ijklmno\tpqrstu\x7Fvwxyzabc\ndefghij%");
+    QTest::newRow("escape right after kanji") << QStringLiteral("第%1回\r\n講義abcdefghi");
+    QTest::newRow("emoji among ASCII") << QStringLiteral("/abcdefg\U0001F600hijklmnop");
+    QTest::newRow("lone surrogate after a long run")
+        << QStringLiteral("/abcdefghijklmnop") + QChar(0xDC00) + QStringLiteral("qrstuvwxyz");
+    QTest::newRow("lone high surrogate at the end") << QStringLiteral("/abcdefghij") + QChar(0xD800);
+    QTest::newRow("short") << QStringLiteral("/é");
+}
+
+// A path is its UTF-8 bytes (as toUtf8() gives them), controls and "%"
+// escaped, and reads back as those bytes say.
+void TestJournal::pathsAreEscapedUtf8()
+{
+    QFETCH(QString, path);
+    QByteArray escaped;
+    for (const char c : path.toUtf8()) {
+        const uchar u = uchar(c);
+        escaped += u < 0x20 || u == 0x7F || u == '%' ? '%' + QByteArray::number(u, 16).rightJustified(2, '0').toUpper()
+                                                     : QByteArray(1, c);
+    }
+    Journal journal;
+    journal.files = { { { 1, 2 }, path, QStringLiteral("/t"), { path + QStringLiteral(".tmp") } } };
+    const QByteArray bytes = encodeJournal(journal);
+    QVERIFY(bytes.contains("\nfile\t1\t2\t" + escaped + "\t/t\t" + escaped + ".tmp\n"));
+    const auto decoded = decodeJournal(bytes);
+    QVERIFY(decoded);
+    QCOMPARE(decoded->files.at(0).source, QString::fromUtf8(path.toUtf8()));
 }
 
 void TestJournal::killedAfterEveryStep_data()
@@ -250,6 +388,39 @@ void TestJournal::killedAfterEveryStep()
     QCOMPARE(listing(m_files->path()), back ? oldNames() : newNames());
     QVERIFY(!QFile::exists(journalPath(m_data->path())));
     QCOMPARE(QDir(m_data->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
+}
+
+void TestJournal::firstVersionJournalIsRecovered_data()
+{
+    QTest::addColumn<int>("killAfter");
+    QTest::addColumn<bool>("back");
+    QTest::newRow("inside the three-cycle, back to the old names") << 5 << true;
+    QTest::newRow("inside the three-cycle, run finished") << 5 << false;
+    QTest::newRow("before the last rename, back to the old names") << 11 << true;
+}
+
+// A run of the previous version cut short: its journal is acted on after
+// the upgrade as it was before.
+void TestJournal::firstVersionJournalIsRecovered()
+{
+    QFETCH(int, killAfter);
+    QFETCH(bool, back);
+
+    runKilledChild(killAfter);
+    if (QTest::currentTestFailed())
+        return;
+    QFile file(journalPath(m_data->path()));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QByteArray old = asFirstVersion(file.readAll());
+    QVERIFY(file.resize(0));
+    QCOMPARE(file.write(old), old.size());
+    file.close();
+
+    QVERIFY(recover(back ? Answer::Yes : Answer::No));
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 1);
+    QCOMPARE(listing(m_files->path()), back ? oldNames() : newNames());
+    QVERIFY(!QFile::exists(journalPath(m_data->path())));
     QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
 }
 
