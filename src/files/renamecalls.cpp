@@ -29,6 +29,29 @@ bool hasNul(const QString &path)
     return path.contains(QChar(0));
 }
 
+#ifndef Q_OS_WIN
+// What QFile::encodeName and decodeName give: on Linux that is UTF-8 in any
+// locale, and the direct conversion saves a detour through the converter on
+// every one of thousands of calls.
+QByteArray nativeName(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    return path.toUtf8();
+#else
+    return QFile::encodeName(path);
+#endif
+}
+
+QString qtName(const char *name)
+{
+#ifdef Q_OS_LINUX
+    return QString::fromUtf8(name);
+#else
+    return QFile::decodeName(name);
+#endif
+}
+#endif
+
 #ifdef Q_OS_WIN
 
 std::wstring nativePath(const QString &path)
@@ -149,8 +172,8 @@ public:
 #if defined(SYS_renameat2)
         // Called through syscall() so that the build does not depend on the
         // C library exposing renameat2 (glibc 2.28+).
-        const QByteArray f = QFile::encodeName(from);
-        const QByteArray t = QFile::encodeName(to);
+        const QByteArray f = nativeName(from);
+        const QByteArray t = nativeName(to);
         constexpr unsigned renameNoReplaceFlag = 1; // RENAME_NOREPLACE
         if (syscall(SYS_renameat2, AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), renameNoReplaceFlag) == 0)
             return 0;
@@ -165,26 +188,26 @@ public:
     {
         if (hasNul(from) || hasNul(to))
             return ENOENT;
-        return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
+        return ::link(nativeName(from).constData(), nativeName(to).constData()) == 0 ? 0 : errno;
     }
     int unlink(const QString &path) override
     {
         if (hasNul(path))
             return ENOENT;
-        return ::unlink(QFile::encodeName(path).constData()) == 0 ? 0 : errno;
+        return ::unlink(nativeName(path).constData()) == 0 ? 0 : errno;
     }
     int renameReplacing(const QString &from, const QString &to) override
     {
         if (hasNul(from) || hasNul(to))
             return ENOENT;
-        return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
+        return ::rename(nativeName(from).constData(), nativeName(to).constData()) == 0 ? 0 : errno;
     }
     int lstat(const QString &path, FileId *id) override
     {
         if (hasNul(path))
             return ENOENT;
         struct stat st;
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        if (::lstat(nativeName(path).constData(), &st) != 0)
             return errno;
         if (id) {
             id->device = quint64(st.st_dev);
@@ -197,11 +220,11 @@ public:
         QStringList names;
         if (hasNul(folder))
             return names;
-        DIR *dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+        DIR *dir = ::opendir(nativeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
         if (!dir)
             return names;
         while (const dirent *entry = ::readdir(dir))
-            names << QFile::decodeName(entry->d_name);
+            names << qtName(entry->d_name);
         ::closedir(dir);
         return names;
     }
@@ -209,7 +232,7 @@ public:
     {
         if (hasNul(folder))
             return std::nullopt;
-        DIR *dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+        DIR *dir = ::opendir(nativeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
         if (!dir)
             return std::nullopt;
         QStringList names;
@@ -220,7 +243,7 @@ public:
                 complete = false;
                 break;
             }
-            names << QFile::decodeName(entry->d_name);
+            names << qtName(entry->d_name);
         }
         if (errno != 0)
             complete = false;
@@ -233,7 +256,7 @@ public:
     {
         if (hasNul(folder))
             return std::nullopt;
-        DIR *dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+        DIR *dir = ::opendir(nativeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
         if (!dir)
             return std::nullopt;
         struct stat folderStat;
@@ -250,7 +273,7 @@ public:
                 complete = false;
                 break;
             }
-            const QString name = QFile::decodeName(entry->d_name);
+            const QString name = qtName(entry->d_name);
             entries.names << name;
             // Only plain files and links: a folder may be a mount point, whose
             // listed inode is the one underneath. A name that did not decode

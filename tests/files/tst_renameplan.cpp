@@ -467,7 +467,10 @@ void TestRenamePlan::listingGivesWhatLookupsGive()
     const std::optional<NamesWithIds> entries = calls.namesWithIdsUpTo(folder, 100);
     QVERIFY(entries);
     QStringList names = entries->names;
-    QStringList expected = calls.entryNames(folder);
+    names.removeAll(QStringLiteral("."));
+    names.removeAll(QStringLiteral(".."));
+    QStringList expected
+        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     expected.sort();
     QCOMPARE(names, expected);
