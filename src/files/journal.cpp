@@ -375,22 +375,26 @@ QString absolute(const QString &path)
 Journal journalOf(const RenamePlan &plan)
 {
     Journal journal;
-    QHash<int, int> fileOf;
+    journal.files.reserve(plan.outcomes.size());
+    journal.steps.reserve(plan.stepCount());
+    QVector<int> fileOf(plan.outcomes.size(), -1);
     for (int i = 0; i < plan.outcomes.size(); ++i) {
         const RenameOutcome &o = plan.outcomes.at(i);
         if (o.status != RenameStatus::Planned)
             continue;
-        fileOf.insert(i, journal.files.size());
+        fileOf[i] = int(journal.files.size());
         journal.files.append({ o.id, absolute(o.finalPath), absolute(o.target), {} });
     }
-    for (const RenameStep &step : plan.allSteps()) {
-        const int file = fileOf.value(step.request, -1);
-        JournalFile &f = journal.files[file];
-        const QString from = absolute(step.from);
-        const QString to = absolute(step.to);
-        if (to != f.target && !f.temporaries.contains(to))
-            f.temporaries.append(to);
-        journal.steps.append({ file, from, to });
+    for (const RenameGroup &group : plan.groups) {
+        for (const RenameStep &step : group.steps) {
+            const int file = step.request >= 0 && step.request < fileOf.size() ? fileOf.at(step.request) : -1;
+            JournalFile &f = journal.files[file];
+            QString from = absolute(step.from);
+            QString to = absolute(step.to);
+            if (to != f.target && !f.temporaries.contains(to))
+                f.temporaries.append(to);
+            journal.steps.append({ file, std::move(from), std::move(to) });
+        }
     }
     return journal;
 }

@@ -199,14 +199,23 @@ SaveData backupRecords(const RenameList &list, const QVector<QString> &pathAfter
 {
     SaveData data;
     data.count = list.rows();
+    data.records.reserve(list.dataRows());
+    // A backup of a full list is made before every run: the name is cut
+    // where it stands, and an extension the row before had is shared.
+    QString lastExt;
     for (int row = 1; row < list.rows(); ++row) {
-        const QString name = nameOfPath(list.text(row, colPath));
-        const int dot = name.indexOf(QLatin1Char('.'));
         SaveRecord record;
-        record.name = dot < 0 ? name : name.left(dot);
-        record.ext = dot < 0 ? QString() : name.mid(dot + 1);
+        record.name = nameOfPath(list.text(row, colPath));
+        const int dot = int(record.name.indexOf(QLatin1Char('.')));
+        if (dot >= 0) {
+            const QStringView ext = QStringView(record.name).mid(dot + 1);
+            if (ext != lastExt || lastExt.isNull())
+                lastExt = ext.toString();
+            record.ext = lastExt;
+            record.name.truncate(dot);
+        }
         record.path = row < pathAfterRun.size() ? pathAfterRun.at(row) : list.text(row, colPath);
-        data.records.append(record);
+        data.records.append(std::move(record));
     }
     return data;
 }
