@@ -1,5 +1,6 @@
 // Makes docs/screenshot.png: the started window with a few names typed into
 // the list, drawn on the offscreen platform.
+#include "window/deferrediconstyle.h"
 #include "window/lineeditbox.h"
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"
@@ -27,6 +28,7 @@ static void typeText(QWidget *widget, const QString &text)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    installDeferredIconStyle();
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);

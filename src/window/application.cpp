@@ -2,6 +2,7 @@
 
 #include "files/dropintake.h"
 #include "files/journal.h"
+#include "window/deferrediconstyle.h"
 #include "window/lazyicon.h"
 #include "window/mainwindow.h"
 
@@ -98,6 +99,7 @@ int runVemora(int argc, char *argv[])
         return 0;
     }
     QApplication app(argc, argv);
+    installDeferredIconStyle();
     QApplication::setApplicationName(QStringLiteral("vemora"));
     // No display name: X11 would append it to every window's caption ("設定 — Vemora").
     // The program speaks Japanese whatever the system's language: Qt's own
