@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -48,7 +49,11 @@ QIcon vemoraIcon()
 {
     // Decoded only when the platform asks for a size: most never do.
     return lazyIcon({ 16, 22, 24, 32, 48, 64, 128, 256 }, [](int size, QIcon::Mode mode) {
-        const QPixmap picture(QStringLiteral(":/icons/vemora-%1.png").arg(size));
+        // Read as PNG outright: guessing the format loads every image format
+        // plugin first, and X11 reads every size as the window is made.
+        QImageReader reader(QStringLiteral(":/icons/vemora-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QPixmap picture = QPixmap::fromImage(reader.read());
         if (mode != QIcon::Disabled)
             return picture;
         QIcon plain(picture);

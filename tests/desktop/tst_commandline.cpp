@@ -98,6 +98,12 @@ private Q_SLOTS:
         QVERIFY(sizes.contains(QSize(16, 16)));
         QVERIFY(sizes.contains(QSize(256, 256)));
         QVERIFY(!icon.pixmap(48, 48).isNull());
+        // Each size is the picture of its file, greyed as QIcon greys it.
+        for (const QSize &size : sizes) {
+            const QPixmap file(QStringLiteral(":/icons/vemora-%1.png").arg(size.width()));
+            QCOMPARE(icon.pixmap(size).toImage(), file.toImage());
+            QCOMPARE(icon.pixmap(size, QIcon::Disabled).toImage(), QIcon(file).pixmap(size, QIcon::Disabled).toImage());
+        }
     }
 };
 
