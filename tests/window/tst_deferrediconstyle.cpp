@@ -152,8 +152,7 @@ void TestDeferredIconStyle::mainWindowLooksAsUnderTheBaseStyle()
     QApplication::setStyle(new DeferredIconStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     const QImage deferred = windowPicture(width);
     QVERIFY(!plain.isNull());
-    QCOMPARE(deferred.size(), plain.size());
-    QVERIFY(deferred == plain);
+    QCOMPARE(deferred, plain);
 
     if (width > 0) {
         MainWindow window;
