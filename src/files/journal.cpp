@@ -574,9 +574,17 @@ QVector<RenameOutcome> performJournaledPlan(
     syncFoldersOf(journaled ? unsyncedFiles + QStringList { path } : unsyncedFiles);
     const QVector<RenameOutcome> outcomes = performRenamePlan(plan, calls);
     if (journaled) {
+        // Steps of one folder mostly follow each other.
         QSet<QString> folders;
-        for (const RenameStep &step : journal.steps)
-            folders.insert(folderOfPath(step.to));
+        QString last;
+        for (const RenameStep &step : journal.steps) {
+            if (!last.isEmpty() && step.to.startsWith(last)
+                && !QStringView(step.to).mid(last.size()).contains(QLatin1Char('/'))
+                && !QStringView(step.to).mid(last.size()).contains(QDir::separator()))
+                continue;
+            last = folderOfPath(step.to);
+            folders.insert(last);
+        }
         removeJournal(path, QStringList(folders.begin(), folders.end()));
     }
     return outcomes;

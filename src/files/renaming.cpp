@@ -160,9 +160,15 @@ const QVector<ForbiddenChar> &forbiddenChars()
 
 bool hasForbiddenChars(const QString &text)
 {
-    for (const ForbiddenChar &f : forbiddenChars()) {
-        if (text.contains(f.character))
-            return true;
+    // One pass over the text, every new name of the list is checked.
+    const QVector<ForbiddenChar> &table = forbiddenChars();
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            continue;
+        for (const ForbiddenChar &f : table) {
+            if (c == f.character)
+                return true;
+        }
     }
     return false;
 }
