@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -261,24 +262,29 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
     };
 
     // One file may be listed twice under two spellings of its folder (".//",
-    // "x/../", a symlinked folder): the key names the entry itself.
-    QStringList realFolders;
-    auto entryKey = [&](int i) {
-        const int id = folderOf.at(i);
-        while (realFolders.size() <= id)
-            realFolders.append(QString());
-        QString &real = realFolders[id];
-        if (real.isNull()) {
+    // "x/../", a symlinked folder): entries are told apart by the folder they
+    // really are in and their name there.
+    QVector<int> realFolderOf(folders.size(), -1);
+    QHash<QString, int> realFolderIds;
+    std::vector<QSet<QString>> entriesIn;
+    auto entriesOfRealFolder = [&](int id) -> QSet<QString> & {
+        int &real = realFolderOf[id];
+        if (real < 0) {
             const QString &folder = folders.at(id);
             const QString canonical = QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).canonicalFilePath();
-            real = canonical.isEmpty() ? folder : canonical + QLatin1Char('/');
+            const QString key = canonical.isEmpty() ? folder : canonical;
+            real = realFolderIds.value(key, -1);
+            if (real < 0) {
+                real = int(entriesIn.size());
+                realFolderIds.insert(key, real);
+                entriesIn.emplace_back();
+                entriesIn.back().reserve(requestsIn.at(id));
+            }
         }
-        return real + names.at(i);
+        return entriesIn[size_t(real)];
     };
 
     // Each request on its own: the name, the source.
-    QSet<QString> sources;
-    sources.reserve(n);
     for (int i = 0; i < n; ++i) {
         const RenameRequest &r = requests.at(i);
         RenameOutcome &o = out[i];
@@ -309,9 +315,10 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
             refuse(i, renameErrorText(error));
             continue;
         }
-        const qsizetype distinct = sources.size();
-        sources.insert(entryKey(i));
-        if (sources.size() == distinct) {
+        QSet<QString> &entries = entriesOfRealFolder(folderOf.at(i));
+        const qsizetype distinct = entries.size();
+        entries.insert(names.at(i));
+        if (entries.size() == distinct) {
             refuse(i, QStringLiteral("同じファイルが前の行にもあります"));
             continue;
         }
@@ -433,10 +440,12 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
     // name blocks goes through a temporary name, as a group of its own that
     // the rest of the chain waits for.
     std::vector<bool> grouped(size_t(n), false);
+    plan.groups.reserve(n);
+    QVector<int> chain; // one buffer for every chain: most hold one request
     for (int head = 0; head < n; ++head) {
         if (out.at(head).status != RenameStatus::Planned || prev.at(head) >= 0)
             continue;
-        QVector<int> chain;
+        chain.clear();
         int k = head;
         for (;;) {
             chain.append(k);
@@ -458,17 +467,18 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
             g.steps.append({ self, requests.at(self).source, temporary });
             g.steps.append({ self, temporary, out.at(self).target });
             after = plan.groups.size();
-            plan.groups.append(g);
+            plan.groups.append(std::move(g));
         }
         if (chain.isEmpty())
             continue;
         RenameGroup g;
         g.after = after;
+        g.steps.reserve(chain.size());
         for (int c = chain.size() - 1; c >= 0; --c) {
             const int m = chain.at(c);
             g.steps.append({ m, requests.at(m).source, out.at(m).target });
         }
-        plan.groups.append(g);
+        plan.groups.append(std::move(g));
     }
 
     // What is left forms cycles. Open each by moving its first file to a
