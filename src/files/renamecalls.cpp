@@ -165,6 +165,20 @@ public:
 
 class SystemRenameCalls : public RenameCalls {
 public:
+    ~SystemRenameCalls() override { endRun(); }
+
+    // Within a run, a second move in the folder of the one before opens that
+    // folder and moves by name inside it: no walk along the folder's path for
+    // each of thousands of files, and the moves stay in the folder that was
+    // opened even if a folder on the way is swapped meanwhile.
+    void beginRun() override { m_inRun = true; }
+    void endRun() override
+    {
+        m_inRun = false;
+        closeFolder();
+        m_lastFolder.clear();
+    }
+
     int renameNoReplace(const QString &from, const QString &to) override
     {
         if (hasNul(from) || hasNul(to))
@@ -172,9 +186,17 @@ public:
 #if defined(SYS_renameat2)
         // Called through syscall() so that the build does not depend on the
         // C library exposing renameat2 (glibc 2.28+).
+        constexpr unsigned renameNoReplaceFlag = 1; // RENAME_NOREPLACE
+        const qsizetype cut = m_inRun ? sharedFolderLength(from, to) : 0;
+        if (cut > 0 && folderHandleFor(QStringView(from).left(cut)) >= 0) {
+            const QByteArray f = nativeName(from.mid(cut));
+            const QByteArray t = nativeName(to.mid(cut));
+            if (syscall(SYS_renameat2, m_folderFd, f.constData(), m_folderFd, t.constData(), renameNoReplaceFlag) == 0)
+                return 0;
+            return errno;
+        }
         const QByteArray f = nativeName(from);
         const QByteArray t = nativeName(to);
-        constexpr unsigned renameNoReplaceFlag = 1; // RENAME_NOREPLACE
         if (syscall(SYS_renameat2, AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), renameNoReplaceFlag) == 0)
             return 0;
         return errno;
@@ -303,6 +325,53 @@ public:
     }
 
 private:
+    // Length of the folder part that from and to share, ending in "/", when
+    // both name an entry right inside it; 0 otherwise.
+    static qsizetype sharedFolderLength(const QString &from, const QString &to)
+    {
+        const qsizetype cut = from.lastIndexOf(QLatin1Char('/')) + 1;
+        if (cut <= 0 || cut == from.size() || to.size() <= cut || to.indexOf(QLatin1Char('/'), cut) >= 0)
+            return 0;
+        if (QStringView(to).left(cut) != QStringView(from).left(cut))
+            return 0;
+        return cut;
+    }
+
+    // The open folder for folder, opened at the second move in a row there;
+    // -1 for the first, or when it cannot be opened.
+    int folderHandleFor(QStringView folder)
+    {
+        if (m_folderFd >= 0 && folder == m_openFolder)
+            return m_folderFd;
+        closeFolder();
+        if (folder != m_lastFolder) {
+            m_lastFolder = folder.toString();
+            return -1;
+        }
+#ifdef O_PATH
+        constexpr int handleOnly = O_PATH;
+#else
+        constexpr int handleOnly = O_RDONLY;
+#endif
+        m_folderFd = ::open(nativeName(m_lastFolder).constData(), handleOnly | O_DIRECTORY | O_CLOEXEC);
+        if (m_folderFd >= 0)
+            m_openFolder = m_lastFolder;
+        return m_folderFd;
+    }
+
+    void closeFolder()
+    {
+        if (m_folderFd >= 0)
+            ::close(m_folderFd);
+        m_folderFd = -1;
+        m_openFolder.clear();
+    }
+
+    bool m_inRun = false;
+    QString m_lastFolder;
+    QString m_openFolder;
+    int m_folderFd = -1;
+
     static unsigned long fileSystemType(DIR *dir)
     {
 #ifdef Q_OS_LINUX

@@ -58,6 +58,11 @@ public:
             return std::nullopt;
         return names;
     }
+    /// The moves of one run lie between these two calls: an implementation
+    /// may keep the folder they take place in open meanwhile, so that a move
+    /// within it need not look up the folder's path again.
+    virtual void beginRun() { }
+    virtual void endRun() { }
     /// The same with the identities the listing gives, or nullopt.
     virtual std::optional<NamesWithIds> namesWithIdsUpTo(const QString &folder, int limit)
     {
@@ -76,3 +81,19 @@ RenameCalls &systemRenameCalls();
 /// unlink; where it has no hard links either, lstat then rename. Never copies.
 /// Returns 0 or an errno value (EEXIST when to is taken).
 int moveWithoutReplacing(RenameCalls &calls, const QString &from, const QString &to);
+
+/// Brackets the moves of one run (see RenameCalls::beginRun).
+class RenameRun {
+public:
+    explicit RenameRun(RenameCalls &calls)
+        : m_calls(calls)
+    {
+        m_calls.beginRun();
+    }
+    ~RenameRun() { m_calls.endRun(); }
+    RenameRun(const RenameRun &) = delete;
+    RenameRun &operator=(const RenameRun &) = delete;
+
+private:
+    RenameCalls &m_calls;
+};

@@ -512,6 +512,7 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
 QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &calls)
 {
     QVector<RenameOutcome> out = plan.outcomes;
+    const RenameRun run(calls);
 
     auto failureReason = [&](const RenameStep &step, int error, RenameOutcome &o) {
         if (error == ENOENT && step.from == o.finalPath && calls.lstat(step.from, nullptr) == ENOENT) {

@@ -189,6 +189,7 @@ private Q_SLOTS:
     void listingGivesWhatLookupsGive();
     void listedFolder_data();
     void listedFolder();
+    void folderSwappedDuringRunIsNotFollowed();
     void randomPlans_data();
     void randomPlans();
     void stopAfterEveryStep_data();
@@ -555,6 +556,38 @@ void TestRenamePlan::listedFolder()
             QFileInfo(folder + QStringLiteral("第7回.txt")).symLinkTarget(), folder + QStringLiteral("資料_8.txt"));
         QCOMPARE(QFileInfo(folder + QStringLiteral("第8回.txt")).isSymLink(), false);
     }
+}
+
+// Once a run has opened a folder, a folder put in its place meanwhile (moved
+// there, or a link) is not where the remaining files are renamed: its file of
+// the same name is not the one that was planned.
+void TestRenamePlan::folderSwappedDuringRunIsNotFollowed()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("renames by folder handle are made on Linux");
+#endif
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("photos")) + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(folder));
+    for (const char *name : { "a", "b", "c" })
+        writeFile(folder + QLatin1String(name), QByteArray("planned ") + name);
+    RenameCalls &calls = systemRenameCalls();
+    {
+        const RenameRun run(calls);
+        QCOMPARE(::moveWithoutReplacing(calls, folder + QStringLiteral("a"), folder + QStringLiteral("a2")), 0);
+        QCOMPARE(::moveWithoutReplacing(calls, folder + QStringLiteral("b"), folder + QStringLiteral("b2")), 0);
+        QVERIFY(QDir().rename(dir.filePath(QStringLiteral("photos")), dir.filePath(QStringLiteral("moved"))));
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + QStringLiteral("c"), "someone else's");
+        QCOMPARE(::moveWithoutReplacing(calls, folder + QStringLiteral("c"), folder + QStringLiteral("c2")), 0);
+    }
+    const Listing moved = listing(dir.filePath(QStringLiteral("moved")));
+    QCOMPARE(moved.value(QStringLiteral("c2")), QByteArray("planned c"));
+    QCOMPARE(moved.value(QStringLiteral("a2")), QByteArray("planned a"));
+    QCOMPARE(listing(dir.filePath(QStringLiteral("photos"))), Listing({ { QStringLiteral("c"), "someone else's" } }));
+    // Outside a run every move goes by its path again.
+    QCOMPARE(::moveWithoutReplacing(calls, folder + QStringLiteral("c"), folder + QStringLiteral("c3")), 0);
+    QVERIFY(QFile::exists(folder + QStringLiteral("c3")));
 }
 
 void TestRenamePlan::randomPlans_data()
