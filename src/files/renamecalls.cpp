@@ -252,27 +252,10 @@ public:
     }
     std::optional<QStringList> entryNamesUpTo(const QString &folder, int limit) override
     {
-        if (hasNul(folder))
+        std::optional<NamesWithIds> entries = namesWithIdsUpTo(folder, limit);
+        if (!entries)
             return std::nullopt;
-        DIR *dir = ::opendir(nativeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
-        if (!dir)
-            return std::nullopt;
-        QStringList names;
-        bool complete = true;
-        errno = 0;
-        while (const dirent *entry = ::readdir(dir)) {
-            if (names.size() >= limit) {
-                complete = false;
-                break;
-            }
-            names << qtName(entry->d_name);
-        }
-        if (errno != 0)
-            complete = false;
-        ::closedir(dir);
-        if (!complete)
-            return std::nullopt;
-        return names;
+        return std::move(entries->names);
     }
     std::optional<NamesWithIds> namesWithIdsUpTo(const QString &folder, int limit) override
     {
