@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/userinterface.h"
 #include "files/dropquestions.h"
 #include "files/renamequestions.h"
-#include "window/userinterface.h"
 
 #include <QString>
 

@@ -4,6 +4,7 @@
 #include "benchui.h"
 #include "cases.h"
 
+#include "app/appstate.h"
 #include "clipboard/clipboard.h"
 #include "clipboard/clipboardops.h"
 #include "files/dropintake.h"
@@ -12,7 +13,6 @@
 #include "files/savefile.h"
 #include "list/listoperations.h"
 #include "serial/serialtemplate.h"
-#include "window/appstate.h"
 
 #include <QDateTime>
 #include <QDir>

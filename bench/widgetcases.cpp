@@ -2,8 +2,8 @@
 #include "benchfiles.h"
 #include "cases.h"
 
+#include "app/appstate.h"
 #include "list/listoperations.h"
-#include "window/appstate.h"
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"
 

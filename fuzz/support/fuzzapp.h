@@ -2,11 +2,11 @@
 
 // A small AppState for fuzz targets: a list of a few files, answers that come
 // from the input, and an in-memory clipboard.
+#include "app/appstate.h"
+#include "app/userinterface.h"
 #include "clipboard/clipboard.h"
 #include "list/editbox.h"
 #include "list/listoperations.h"
-#include "window/appstate.h"
-#include "window/userinterface.h"
 
 #include <cstdlib>
 

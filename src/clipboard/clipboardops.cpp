@@ -1,13 +1,13 @@
 #include "clipboard/clipboardops.h"
 
+#include "app/appstate.h"
+#include "app/selectioncommands.h"
+#include "app/userinterface.h"
 #include "clipboard/clipboard.h"
 #include "list/celledit.h"
 #include "list/editbox.h"
 #include "list/listoperations.h"
 #include "list/renamelist.h"
-#include "window/appstate.h"
-#include "window/selectioncommands.h"
-#include "window/userinterface.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "files/dropdialogs.h"
 
-#include "window/appstate.h"
-#include "window/twips.h"
+#include "app/appstate.h"
+#include "ui/twips.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 #include "files/dropintake.h"
 
+#include "app/appstate.h"
 #include "files/dropquestions.h"
 #include "files/filedate.h"
 #include "files/folderwalk.h"
 #include "list/celledit.h"
-#include "window/appstate.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #include "files/insertfile.h"
 
+#include "app/appstate.h"
+#include "app/userinterface.h"
 #include "files/filedate.h"
 #include "files/savefile.h"
-#include "window/appstate.h"
-#include "window/userinterface.h"
 
 #include <QDir>
 

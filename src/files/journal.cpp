@@ -1,7 +1,7 @@
 #include "files/journal.h"
 
-#include "window/appstate.h"
-#include "window/userinterface.h"
+#include "app/appstate.h"
+#include "app/userinterface.h"
 
 #include <QCryptographicHash>
 #include <QDir>

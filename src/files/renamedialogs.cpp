@@ -1,8 +1,8 @@
 #include "files/renamedialogs.h"
 
+#include "app/appstate.h"
 #include "files/renamequestions.h"
-#include "window/appstate.h"
-#include "window/dialoglayout.h"
+#include "ui/dialoglayout.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
 #include "files/renaming.h"
 
+#include "app/appstate.h"
+#include "app/userinterface.h"
 #include "files/journal.h"
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
 #include "files/renamequestions.h"
 #include "files/savefile.h"
 #include "list/celledit.h"
-#include "window/appstate.h"
-#include "window/userinterface.h"
 
 #include <QDir>
 #include <QFileInfo>

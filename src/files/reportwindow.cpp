@@ -1,7 +1,7 @@
 #include "files/reportwindow.h"
 
-#include "window/dialoglayout.h"
-#include "window/twips.h"
+#include "ui/dialoglayout.h"
+#include "ui/twips.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

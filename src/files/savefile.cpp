@@ -1,11 +1,11 @@
 #include "files/savefile.h"
 
+#include "app/appstate.h"
+#include "app/userinterface.h"
 #include "files/filedate.h"
 #include "list/celledit.h"
 #include "settings/recordline.h"
 #include "settings/safefile.h"
-#include "window/appstate.h"
-#include "window/userinterface.h"
 
 #include <QDir>
 #include <QFile>

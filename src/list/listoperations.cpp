@@ -1,7 +1,7 @@
 #include "list/listoperations.h"
 
+#include "app/appstate.h"
 #include "list/renamelist.h"
-#include "window/appstate.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 #include "list/selectionops.h"
 
+#include "app/appstate.h"
+#include "app/selectioncommands.h"
+#include "app/userinterface.h"
 #include "list/editbox.h"
 #include "list/listoperations.h"
 #include "list/renamelist.h"
-#include "window/appstate.h"
-#include "window/selectioncommands.h"
-#include "window/userinterface.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "serial/serialdialogs.h"
 
+#include "app/appstate.h"
 #include "serial/serialpreviewdialog.h"
 #include "serial/serialquestions.h"
 #include "serial/serialtemplatedialog.h"
-#include "window/appstate.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,13 +1,13 @@
 #include "serial/serialnumbering.h"
 
+#include "app/appstate.h"
+#include "app/userinterface.h"
 #include "list/listoperations.h"
 #include "list/renamelist.h"
 #include "serial/serialquestions.h"
 #include "serial/serialtemplate.h"
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
-#include "window/appstate.h"
-#include "window/userinterface.h"
 
 SerialDialogSetup serialDialogSetup(const RenameList &list, const Settings &settings)
 {

@@ -1,7 +1,7 @@
 #include "serial/serialpreviewdialog.h"
 
-#include "window/dialoglayout.h"
-#include "window/twips.h"
+#include "ui/dialoglayout.h"
+#include "ui/twips.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 #include "serial/serialtemplatedialog.h"
 
 #include "serial/serialnumbering.h"
-#include "window/dialoglayout.h"
-#include "window/twips.h"
+#include "ui/dialoglayout.h"
+#include "ui/twips.h"
 
 #include <QGroupBox>
 #include <QLabel>

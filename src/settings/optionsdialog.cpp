@@ -1,9 +1,9 @@
 #include "settings/optionsdialog.h"
 
+#include "app/appstate.h"
 #include "settings/settingsfile.h"
-#include "window/appstate.h"
-#include "window/dialoglayout.h"
-#include "window/twips.h"
+#include "ui/dialoglayout.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,9 +1,9 @@
 #include "textedit/texteditdialog.h"
 
+#include "app/appstate.h"
 #include "textedit/textsearch.h"
-#include "window/appstate.h"
-#include "window/dialoglayout.h"
-#include "window/twips.h"
+#include "ui/dialoglayout.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #include "textedit/textsearch.h"
 
+#include "app/appstate.h"
+#include "app/userinterface.h"
 #include "list/celledit.h"
-#include "window/appstate.h"
-#include "window/userinterface.h"
 
 const std::vector<LayoutSetting> &textEditLayoutTable()
 {

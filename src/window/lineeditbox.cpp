@@ -1,8 +1,8 @@
 #include "window/lineeditbox.h"
 
+#include "app/appstate.h"
 #include "list/celledit.h"
-#include "window/appstate.h"
-#include "window/twips.h"
+#include "ui/twips.h"
 
 #include <QFocusEvent>
 #include <QGuiApplication>

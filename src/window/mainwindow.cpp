@@ -1,5 +1,7 @@
 #include "window/mainwindow.h"
 
+#include "app/gridevents.h"
+#include "app/listflows.h"
 #include "clipboard/clipboardops.h"
 #include "clipboard/systemclipboard.h"
 #include "files/dropdialogs.h"
@@ -14,15 +16,13 @@
 #include "settings/optionsdialog.h"
 #include "settings/settingsfile.h"
 #include "textedit/texteditdialog.h"
-#include "window/dialoglayout.h"
-#include "window/gridevents.h"
+#include "ui/dialoglayout.h"
+#include "ui/twips.h"
 #include "window/lazyicon.h"
 #include "window/lineeditbox.h"
-#include "window/listflows.h"
 #include "window/qtuserinterface.h"
 #include "window/renamegrid.h"
 #include "window/textwidthmeter.h"
-#include "window/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>

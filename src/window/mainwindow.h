@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/appstate.h"
+#include "app/appstate.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,11 +1,11 @@
 #include "window/renamegrid.h"
 
+#include "app/appstate.h"
+#include "app/selectioncommands.h"
 #include "files/dropintake.h"
 #include "list/celledit.h"
 #include "list/selectionops.h"
-#include "window/appstate.h"
-#include "window/selectioncommands.h"
-#include "window/twips.h"
+#include "ui/twips.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

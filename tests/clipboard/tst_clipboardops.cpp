@@ -1,10 +1,10 @@
+#include "app/appstate.h"
 #include "clipboard/clipboardops.h"
 #include "fakeclipboard.h"
 #include "list/editbox.h"
 #include "list/listoperations.h"
 #include "list/renamelist.h"
 #include "scripteduserinterface.h"
-#include "window/appstate.h"
 
 #include <QtTest>
 

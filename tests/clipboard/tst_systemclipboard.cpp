@@ -1,9 +1,9 @@
+#include "app/appstate.h"
 #include "clipboard/clipboardops.h"
 #include "clipboard/systemclipboard.h"
 #include "list/editbox.h"
 #include "list/listoperations.h"
 #include "scripteduserinterface.h"
-#include "window/appstate.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/appstate.h"
 #include "files/filedate.h"
 #include "list/editbox.h"
 #include "list/listoperations.h"
 #include "scripteduserinterface.h"
-#include "window/appstate.h"
 
 #include <QDateTime>
 #include <QDir>

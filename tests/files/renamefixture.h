@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/appstate.h"
 #include "scriptedrenamequestions.h"
 #include "scripteduserinterface.h"
-#include "window/appstate.h"
 
 #include <QDir>
 #include <QFile>

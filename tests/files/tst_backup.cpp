@@ -1,8 +1,8 @@
+#include "app/appstate.h"
 #include "files/renaming.h"
 #include "files/savefile.h"
 #include "renamefaultcalls.h"
 #include "renamefixture.h"
-#include "window/appstate.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 // Ways a user's file could be lost or another file touched: a move whose
 // unlink answers late, rows that are hard links of one file in a recovery,
 // paths holding a NUL, and leftovers in the data folder.
+#include "app/appstate.h"
 #include "files/journal.h"
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
@@ -9,7 +10,6 @@
 #include "renamefaultcalls.h"
 #include "renamefixture.h"
 #include "scripteduserinterface.h"
-#include "window/appstate.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
+#include "app/appstate.h"
 #include "files/journal.h"
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
 #include "files/renaming.h"
 #include "scripteduserinterface.h"
-#include "window/appstate.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

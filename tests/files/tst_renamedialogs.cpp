@@ -1,8 +1,8 @@
+#include "app/appstate.h"
 #include "files/renamedialogs.h"
 #include "files/renamequestions.h"
 #include "files/renaming.h"
 #include "scripteduserinterface.h"
-#include "window/appstate.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
+#include "app/appstate.h"
 #include "files/renameplan.h"
 #include "files/renaming.h"
 #include "renamefaultcalls.h"
 #include "renamefixture.h"
-#include "window/appstate.h"
 
 #include <QDir>
 #include <QFile>

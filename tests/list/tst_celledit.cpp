@@ -1,9 +1,9 @@
+#include "app/appstate.h"
+#include "app/gridevents.h"
 #include "list/celledit.h"
 #include "list/editbox.h"
 #include "list/listoperations.h"
 #include "scripteduserinterface.h"
-#include "window/appstate.h"
-#include "window/gridevents.h"
 
 #include <QtTest>
 

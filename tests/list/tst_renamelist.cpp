@@ -1,6 +1,6 @@
+#include "app/appstate.h"
 #include "list/listoperations.h"
 #include "list/renamelist.h"
-#include "window/appstate.h"
 
 #include <QSignalSpy>
 #include <QtTest>

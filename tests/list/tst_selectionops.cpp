@@ -1,9 +1,9 @@
+#include "app/appstate.h"
 #include "list/editbox.h"
 #include "list/listoperations.h"
 #include "list/renamelist.h"
 #include "list/selectionops.h"
 #include "scripteduserinterface.h"
-#include "window/appstate.h"
 
 #include <QtTest>
 

@@ -1,12 +1,12 @@
 #include "scripteduserinterface.h"
 
+#include "app/appstate.h"
 #include "list/listoperations.h"
 #include "serial/serialdialogs.h"
 #include "serial/serialnumbering.h"
 #include "serial/serialpreviewdialog.h"
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
-#include "window/appstate.h"
 #include "window/mainwindow.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 #include "scriptedserialquestions.h"
 #include "scripteduserinterface.h"
 
+#include "app/appstate.h"
 #include "list/listoperations.h"
 #include "serial/serialnumbering.h"
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
-#include "window/appstate.h"
 
 #include <QFile>
 #include <QTemporaryDir>

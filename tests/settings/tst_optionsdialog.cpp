@@ -1,10 +1,10 @@
+#include "app/appstate.h"
 #include "clipboard/clipboardops.h"
 #include "clipboard/systemclipboard.h"
 #include "list/renamelist.h"
 #include "settings/optionsdialog.h"
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
-#include "window/appstate.h"
 
 #include <QApplication>
 #include <QCheckBox>

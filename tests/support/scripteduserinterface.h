@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/userinterface.h"
+#include "app/userinterface.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,9 +1,9 @@
+#include "app/appstate.h"
 #include "list/editbox.h"
 #include "list/listoperations.h"
 #include "scripteduserinterface.h"
 #include "textedit/texteditdialog.h"
 #include "textedit/textsearch.h"
-#include "window/appstate.h"
 #include "window/mainwindow.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
+#include "app/appstate.h"
 #include "list/editbox.h"
 #include "list/listoperations.h"
 #include "scripteduserinterface.h"
 #include "textedit/textsearch.h"
-#include "window/appstate.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "window/commandstate.h"
+#include "app/commandstate.h"
 
 #include "list/renamelist.h"
 

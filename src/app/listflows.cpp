@@ -1,10 +1,10 @@
-#include "window/listflows.h"
+#include "app/listflows.h"
 
+#include "app/appstate.h"
+#include "app/userinterface.h"
 #include "files/renaming.h"
 #include "list/celledit.h"
 #include "list/listoperations.h"
-#include "window/appstate.h"
-#include "window/userinterface.h"
 
 namespace {
 

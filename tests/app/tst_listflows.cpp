@@ -1,9 +1,9 @@
+#include "app/appstate.h"
+#include "app/gridevents.h"
+#include "app/listflows.h"
 #include "list/editbox.h"
 #include "list/listoperations.h"
 #include "scripteduserinterface.h"
-#include "window/appstate.h"
-#include "window/gridevents.h"
-#include "window/listflows.h"
 
 #include <QFile>
 #include <QTemporaryDir>

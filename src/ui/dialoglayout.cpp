@@ -1,4 +1,4 @@
-#include "window/dialoglayout.h"
+#include "ui/dialoglayout.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

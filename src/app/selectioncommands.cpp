@@ -1,6 +1,6 @@
-#include "window/selectioncommands.h"
+#include "app/selectioncommands.h"
 
-#include "window/appstate.h"
+#include "app/appstate.h"
 
 void updateSelectionCommands(AppState &app)
 {

@@ -1,8 +1,8 @@
-#include "window/gridevents.h"
+#include "app/gridevents.h"
 
+#include "app/appstate.h"
+#include "app/selectioncommands.h"
 #include "list/celledit.h"
-#include "window/appstate.h"
-#include "window/selectioncommands.h"
 
 void connectListEvents(AppState &app)
 {

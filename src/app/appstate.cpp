@@ -1,4 +1,4 @@
-#include "window/appstate.h"
+#include "app/appstate.h"
 
 #include <QDir>
 

@@ -1,5 +1,5 @@
-#include "window/dialoglayout.h"
-#include "window/twips.h"
+#include "ui/dialoglayout.h"
+#include "ui/twips.h"
 
 #include <QDialog>
 #include <QGuiApplication>
