@@ -185,6 +185,10 @@ QString composeNewName(const QString &path, const QString &after, const QString 
 {
     if (after.isEmpty() && ext.isEmpty())
         return QString();
+    // "." and ".." name no file: joined to an extension they would make a
+    // hidden "..txt". Kept as typed, they are refused as invalid names.
+    if (after == QLatin1String(".") || after == QLatin1String(".."))
+        return after;
     if (!after.isEmpty() && !ext.isEmpty())
         return after + QLatin1Char('.') + ext;
     const QString current = nameOfPath(path);

@@ -22,7 +22,9 @@ QString replaceForbiddenChars(const QString &text);
 /// The new file name of a row, or an empty text when the row asks for no
 /// rename. The current extension is the text after the last "." of the
 /// current name (none when it has no "." or only a leading one): a new name
-/// alone keeps it, a new extension alone keeps the current base name.
+/// alone keeps it, a new extension alone keeps the current base name. A new
+/// name of "." or ".." comes back alone, whatever the extension, for the
+/// planner to refuse.
 QString composeNewName(const QString &path, const QString &after, const QString &ext);
 /// The folder of path followed by composeNewName, or empty when none.
 QString composeNewPath(const QString &path, const QString &after, const QString &ext);

@@ -97,6 +97,14 @@ void TestRenameFlow::composeNewName_data()
                                           << "main"
                                           << ""
                                           << "main.c";
+    QTest::newRow("a dot as the name is not joined to the extension") << "a.txt"
+                                                                      << "."
+                                                                      << "txt"
+                                                                      << ".";
+    QTest::newRow("two dots as the name do not keep the extension") << "a.txt"
+                                                                    << ".."
+                                                                    << ""
+                                                                    << "..";
 }
 
 void TestRenameFlow::composeNewName()
@@ -228,6 +236,14 @@ void TestRenameFlow::refusedAndFailedRowsAreReported_data()
                                    << "" << 0 << "同じ名前のファイルが既にあります";
     QTest::newRow("slash from the extension column") << ""
                                                      << "a/b" << 0 << "新しい名前に「/」は使えません";
+    QTest::newRow("a dot with an extension would be hidden ..txt") << "."
+                                                                   << "txt" << 0 << "新しい名前が正しくありません";
+    QTest::newRow("a dot keeping the extension would be hidden .txt") << "."
+                                                                      << "" << 0 << "新しい名前が正しくありません";
+    QTest::newRow("two dots with an extension") << ".."
+                                                << "txt" << 0 << "新しい名前が正しくありません";
+    QTest::newRow("two dots alone") << ".."
+                                    << "" << 0 << "新しい名前が正しくありません";
     QTest::newRow("access denied") << "new"
                                    << "" << EACCES << "アクセスが拒否されました";
     QTest::newRow("disk full") << "new"
