@@ -17,7 +17,7 @@ void RenameList::setRows(int rows)
     m_rows = rows;
     m_cells.resize(m_rows * Cols);
     clampSelection();
-    Q_EMIT contentsChanged();
+    Q_EMIT shapeChanged();
 }
 
 bool RenameList::isValidCell(int row, int col) const
@@ -37,7 +37,7 @@ void RenameList::setText(int row, int col, const QString &text)
     if (!isValidCell(row, col))
         return;
     m_cells[row * Cols + col] = text;
-    Q_EMIT contentsChanged();
+    Q_EMIT textsChanged();
 }
 
 QString RenameList::textArray(int index) const
@@ -69,7 +69,7 @@ void RenameList::setColWidth(int col, int twips)
     if (m_widths[col] == twips)
         return;
     m_widths[col] = twips;
-    Q_EMIT contentsChanged();
+    Q_EMIT shapeChanged();
 }
 
 void RenameList::setCurrentCell(int row, int col)
@@ -136,7 +136,7 @@ void RenameList::removeRows(int row, int count)
     m_cells.erase(m_cells.begin() + row * Cols, m_cells.begin() + (row + count) * Cols);
     m_rows -= count;
     clampSelection();
-    Q_EMIT contentsChanged();
+    Q_EMIT shapeChanged();
 }
 
 void RenameList::insertRow(int row)
@@ -146,7 +146,7 @@ void RenameList::insertRow(int row)
     row = qBound(1, row, m_rows);
     m_cells.insert(row * Cols, Cols, QString());
     ++m_rows;
-    Q_EMIT contentsChanged();
+    Q_EMIT shapeChanged();
 }
 
 void RenameList::swapRowContents(int a, int b)
@@ -155,7 +155,7 @@ void RenameList::swapRowContents(int a, int b)
         return;
     for (int c = 1; c < Cols; ++c)
         std::swap(m_cells[a * Cols + c], m_cells[b * Cols + c]);
-    Q_EMIT contentsChanged();
+    Q_EMIT textsChanged();
 }
 
 void RenameList::rotateRowContents(int first, int last, int delta)
@@ -182,13 +182,13 @@ void RenameList::rotateRowContents(int first, int last, int delta)
             m_cells[lo * Cols + c] = std::move(kept);
         }
     }
-    Q_EMIT contentsChanged();
+    Q_EMIT textsChanged();
 }
 
 void RenameList::clear()
 {
     std::fill(m_cells.begin(), m_cells.end(), QString());
-    Q_EMIT contentsChanged();
+    Q_EMIT textsChanged();
 }
 
 void RenameList::clampSelection()

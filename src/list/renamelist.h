@@ -90,8 +90,10 @@ public:
 Q_SIGNALS:
     void leaveCell();
     void rowColChange();
-    /// Cell texts, row count or widths changed: the view repaints.
-    void contentsChanged();
+    /// Cell texts changed (row count and widths did not): the view repaints.
+    void textsChanged();
+    /// The row count or a column width changed: the view also lays out again.
+    void shapeChanged();
     /// The selection (anchor or extent) changed.
     void selectionChanged();
 

@@ -54,7 +54,10 @@ RenameGrid::RenameGrid(AppState &app, QWidget *parent)
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(20);
 
-    connect(&m_app.list, &RenameList::contentsChanged, this, [this] {
+    // A command writes thousands of cells: only a change of rows or widths
+    // moves the scroll bars, so a text change just asks for a repaint.
+    connect(&m_app.list, &RenameList::textsChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(&m_app.list, &RenameList::shapeChanged, this, [this] {
         updateScrollBars();
         viewport()->update();
     });

@@ -448,6 +448,47 @@ private Q_SLOTS:
         QCOMPARE(app().list.colWidth(colNumber), 500);
     }
 
+    // Texts do not move the scroll bars, so the grid recomputes them only
+    // when rows or widths change: every such change must reach it.
+    void scrollBarsFollowRowsAndWidths_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("rows raised") << "raise";
+        QTest::newRow("rows removed") << "remove";
+        QTest::newRow("row inserted") << "insert";
+        QTest::newRow("list reset") << "reset";
+        QTest::newRow("column widened") << "widen";
+    }
+    void scrollBarsFollowRowsAndWidths()
+    {
+        QFETCH(QString, change);
+        loadFiles(200);
+        RenameList &list = app().list;
+        if (change == QLatin1String("raise"))
+            list.setRows(1000);
+        else if (change == QLatin1String("remove"))
+            list.removeRows(1, 150);
+        else if (change == QLatin1String("insert"))
+            list.insertRow(5);
+        else if (change == QLatin1String("reset"))
+            resetList(app());
+        else
+            list.setColWidth(colPath, 30000);
+        for (int r = 1; r < list.rows(); ++r)
+            list.setText(r, colAfter, QStringLiteral("x"));
+
+        QScrollBar *v = grid()->verticalScrollBar();
+        QCOMPARE(v->maximum(), qMax(0, list.dataRows() - grid()->visibleRowCount()));
+        int dataWidth = 0;
+        for (int c = 1; c < list.cols(); ++c)
+            dataWidth += grid()->cellRectPx(0, c).width();
+        const int room = grid()->viewport()->width() - grid()->cellRectPx(0, colNumber).width();
+        QCOMPARE(grid()->horizontalScrollBar()->maximum(), qMax(0, dataWidth - room));
+        // The last row can still be scrolled into view.
+        grid()->scrollToCell(list.rows() - 1, colAfter);
+        QVERIFY(grid()->viewport()->rect().contains(grid()->cellRectPx(list.rows() - 1, colAfter)));
+    }
+
     void resizeCommitsAndKeepsSizesSane()
     {
         loadFiles(1);
