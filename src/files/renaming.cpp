@@ -24,6 +24,16 @@ QString withVmrExtension(const QString &path)
     return path + QLatin1String(".vmr");
 }
 
+// Names the folder the backup really went to: on Linux that is rarely the
+// program's own folder, and there is no Vemora.exe to point at.
+QString backupAnnouncement(const QString &backupPath)
+{
+    const QFileInfo backup(backupPath);
+    return QStringLiteral("%1に%2を作成しました。\n"
+                          "ファイルの位置、名前などを変更すると正常に修復されないので注意してください。")
+        .arg(QDir::toNativeSeparators(backup.absolutePath()), backup.fileName());
+}
+
 // The one run of the renaming: check, plan, backup, perform, report.
 void runRenames(
     AppState &app, bool &renameCancelled, RenameCalls &calls, const QString &backupPath, bool announceBackup)
@@ -71,10 +81,7 @@ void runRenames(
         if (!writeSaveData(backupPath, backup, FolderSync::ByCaller))
             return;
         if (announceBackup && app.ui)
-            app.ui->showMessage(
-                QStringLiteral("Vemora.exeと同じフォルダにbackup.vmrを作成しました。\n"
-                               "ファイルの位置、名前などを変更すると正常に修復されないので注意してください。"),
-                QString());
+            app.ui->showMessage(backupAnnouncement(backupPath), QString());
     }
 
     const QVector<RenameOutcome> outcomes

@@ -259,7 +259,7 @@ OptionsDialog::OptionsDialog(QWidget *parent)
     page = m_pages[2];
     QGroupBox *frame5 = frame(page, "Frame5", QStringLiteral("バックアップ"), 90, 60, 5220, 1035);
     m_option3 = optionGroup(frame5, "Option3",
-        { QStringLiteral("バックアップ機能を使用しない"), QStringLiteral("Vemora.exeがあるフォルダに自動で作成する"),
+        { QStringLiteral("バックアップ機能を使用しない"), QStringLiteral("設定ファイルと同じフォルダに自動で作成する"),
             QStringLiteral("ダイアログボックスを表示する") },
         { 225, 450, 675 }, 4950);
 

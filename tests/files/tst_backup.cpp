@@ -21,9 +21,12 @@ QStringList recordLines(const SaveData &data)
     return lines;
 }
 
-const QString backupMessage
-    = QStringLiteral("Vemora.exeと同じフォルダにbackup.vmrを作成しました。\n"
-                     "ファイルの位置、名前などを変更すると正常に修復されないので注意してください。");
+QString backupMessage(const QString &folder)
+{
+    return QDir::toNativeSeparators(folder)
+        + QStringLiteral("にBackup.vmrを作成しました。\n"
+                         "ファイルの位置、名前などを変更すると正常に修復されないので注意してください。");
+}
 
 SaveData backupAt(const QString &file)
 {
@@ -124,7 +127,7 @@ void TestBackup::programFolderBackupRestoresTheOldNames()
 
     QCOMPARE(m_f->names(), (QStringList { "b.txt", "c.txt", "stays.txt", "x.zip" }));
     QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("message")).size(), 1);
-    QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("message")).at(0).text, backupMessage);
+    QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("message")).at(0).text, backupMessage(m_f->data.path()));
     QCOMPARE(recordLines(backupAt(backup)),
         (QStringList { "5", "a|tar.gz|" + m_f->path("x.zip"), "b|txt|" + m_f->path("c.txt"),
             "c|txt|" + m_f->path("b.txt"), "stays|txt|" + m_f->path("stays.txt") }));
