@@ -3,7 +3,8 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vemora)
 set(CPACK_PACKAGE_VENDOR "Vemora")
-set(CPACK_PACKAGE_CONTACT "Vemora developers <vemora@example.org>")
+set(CPACK_PACKAGE_CONTACT "Vemora Developers <developers@vemora.org>")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/vemora/vemora")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rename many files at once")
 set(CPACK_PACKAGE_DESCRIPTION
   "Vemora renames many files at once. Files and folders dropped from the file
@@ -12,6 +13,9 @@ the clipboard or generated from a serial template with Arabic or kanji
 numerals; one command then applies every rename, with a backup that can undo
 it. The user interface is Japanese.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# lintian (tests/desktop/checkdeb.cmake) gives no error and no warning. It keeps
+# one note, binary-has-unneeded-section .comment: CPack strips with plain
+# `strip`, which leaves the compiler's version strings (a few hundred bytes).
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -1,5 +1,10 @@
 cmake_policy(VERSION 3.21)
 # Installs the build into PREFIX and checks what lands where.
+foreach(tool MAN GIO UPDATE_MIME_DATABASE UPDATE_DESKTOP_DATABASE)
+  if(NOT ${tool})
+    message(FATAL_ERROR "${tool} not found: run build.sh, which installs what the tests need")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
   RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -11,7 +16,12 @@ set(expected
   bin/vemora
   share/applications/vemora.desktop
   share/icons/hicolor/scalable/apps/vemora.svg
-  share/metainfo/io.github.vemora.vemora.metainfo.xml)
+  share/metainfo/io.github.vemora.vemora.metainfo.xml
+  share/mime/packages/vemora.xml
+  share/man/man1/vemora.1.gz
+  share/man/ja/man1/vemora.1.gz
+  share/doc/vemora/copyright
+  share/doc/vemora/changelog.gz)
 foreach(size 16 22 24 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/vemora.png)
 endforeach()
@@ -24,7 +34,8 @@ endif()
 
 file(STRINGS "${PREFIX}/share/applications/vemora.desktop" entry ENCODING UTF-8)
 foreach(line
-    "Name=Vemora" "Exec=vemora %F" "Icon=vemora" "Categories=Utility;FileTools;Qt;" "Type=Application")
+    "Name=Vemora" "Exec=vemora %F" "Icon=vemora" "Categories=Utility;FileTools;Qt;" "Type=Application"
+    "MimeType=application/x-vemora-save;inode/directory;")
   if(NOT line IN_LIST entry)
     message(FATAL_ERROR "vemora.desktop lacks the line \"${line}\"")
   endif()
@@ -60,3 +71,58 @@ execute_process(COMMAND "${PREFIX}/bin/vemora" --version RESULT_VARIABLE rc OUTP
 if(rc OR NOT out STREQUAL "vemora ${VERSION}\n")
   message(FATAL_ERROR "installed vemora --version: ${rc} ${out}")
 endif()
+
+file(READ "${PREFIX}/share/metainfo/io.github.vemora.vemora.metainfo.xml" metainfo)
+if(NOT metainfo MATCHES "<project_license>GPL-3.0-or-later</project_license>")
+  message(FATAL_ERROR "the AppStream data names no GPL-3.0-or-later project licence")
+endif()
+
+# Both manual pages render without a groff warning and cover what they must.
+foreach(page man/man1 man/ja/man1)
+  execute_process(COMMAND "${MAN}" --warnings -E UTF-8 -l "${PREFIX}/share/${page}/vemora.1.gz"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE warnings)
+  if(rc OR warnings)
+    message(FATAL_ERROR "man ${page}/vemora.1: ${rc} ${warnings}")
+  endif()
+  if(page STREQUAL "man/man1")
+    set(sections SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS")
+  else()
+    set(sections 書式 説明 オプション ファイル 終了ステータス)
+  endif()
+  foreach(expected ${sections} --help --version config.cfg Backup.vmr rename.journal)
+    string(FIND "${text}" "${expected}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "man ${page}/vemora.1 lacks \"${expected}\":\n${text}")
+    endif()
+  endforeach()
+endforeach()
+
+# With the installed MIME package and menu entry, a file manager finds a .vmr
+# file's type and offers Vemora for it and for folders. Nothing outside PREFIX
+# is searched, so a system-wide installation cannot answer for this one.
+file(COPY "${PREFIX}/share/" DESTINATION "${PREFIX}-desktop/share")
+set(desktop "${PREFIX}-desktop")
+execute_process(COMMAND "${UPDATE_MIME_DATABASE}" "${desktop}/share/mime" RESULT_VARIABLE rc)
+execute_process(COMMAND "${UPDATE_DESKTOP_DATABASE}" "${desktop}/share/applications" RESULT_VARIABLE rc2)
+if(rc OR rc2)
+  message(FATAL_ERROR "update-mime-database: ${rc}, update-desktop-database: ${rc2}")
+endif()
+file(MAKE_DIRECTORY "${desktop}/home")
+file(WRITE "${desktop}/Backup.vmr" "\"name\",\"txt\",\"/tmp/name.txt\"\r\n")
+# GIO lists an application only when its Exec program is on PATH.
+set(environment "PATH=${PREFIX}/bin:$ENV{PATH}" "XDG_DATA_DIRS=${desktop}/share"
+  "XDG_DATA_HOME=${desktop}/home" "XDG_CONFIG_HOME=${desktop}/home" "XDG_CONFIG_DIRS=${desktop}/home")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${environment}
+    "${GIO}" info -a standard::content-type "${desktop}/Backup.vmr"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(rc OR NOT out MATCHES "standard::content-type: application/x-vemora-save\n")
+  message(FATAL_ERROR "gio info Backup.vmr: ${rc} ${out}")
+endif()
+foreach(type application/x-vemora-save inode/directory)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${environment} "${GIO}" mime ${type}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(rc OR NOT out MATCHES "Default application for [^\n]*: vemora.desktop\n")
+    message(FATAL_ERROR "gio mime ${type}: ${rc} ${out}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${desktop}")
