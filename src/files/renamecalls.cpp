@@ -142,6 +142,33 @@ public:
         }
         return 0;
     }
+    int status(const QString &path, FileStatus *status) override
+    {
+        if (hasNul(path))
+            return ENOENT;
+        HANDLE h = CreateFileW(nativePath(path).c_str(), FILE_READ_ATTRIBUTES,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return errnoFromWin32(GetLastError());
+        BY_HANDLE_FILE_INFORMATION info;
+        const bool ok = GetFileInformationByHandle(h, &info);
+        const DWORD error = GetLastError();
+        CloseHandle(h);
+        if (!ok)
+            return errnoFromWin32(error);
+        if (status) {
+            status->id.device = info.dwVolumeSerialNumber;
+            status->id.inode = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+            status->links = info.nNumberOfLinks;
+            status->size = qint64((quint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+            // 100 ns ticks since 1601.
+            const quint64 ticks
+                = (quint64(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+            status->modified = qint64(ticks - 116444736000000000ULL) * 100;
+        }
+        return 0;
+    }
     QStringList entryNames(const QString &folder) override
     {
         QStringList names;
@@ -167,16 +194,30 @@ class SystemRenameCalls : public RenameCalls {
 public:
     ~SystemRenameCalls() override { endRun(); }
 
-    // Within a run, a second move in the folder of the one before opens that
-    // folder and moves by name inside it: no walk along the folder's path for
-    // each of thousands of files, and the moves stay in the folder that was
-    // opened even if a folder on the way is swapped meanwhile.
+    // Within a run, each move opens its folder (kept open while the moves
+    // stay there), checks that it is the folder planned, and moves by name
+    // inside it: no walk along the folder's path for each of thousands of
+    // files, and a folder swapped in before or during the run is not touched.
     void beginRun() override { m_inRun = true; }
     void endRun() override
     {
         m_inRun = false;
         closeFolder();
-        m_lastFolder.clear();
+    }
+
+    int checkSource(const QString &from, const FileId &folder, const FileId &source) override
+    {
+        if (hasNul(from))
+            return ENOENT;
+        const qsizetype cut = m_inRun ? from.lastIndexOf(QLatin1Char('/')) + 1 : 0;
+        if (cut <= 0 || cut == from.size() || folderHandleFor(QStringView(from).left(cut)) < 0)
+            return RenameCalls::checkSource(from, folder, source);
+        if (m_openFolderId != folder)
+            return ESTALE;
+        struct stat st;
+        if (::fstatat(m_folderFd, nativeName(from.mid(cut)).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+        return FileId { quint64(st.st_dev), quint64(st.st_ino) } == source ? 0 : ESTALE;
     }
 
     int renameNoReplace(const QString &from, const QString &to) override
@@ -187,17 +228,10 @@ public:
         // Called through syscall() so that the build does not depend on the
         // C library exposing renameat2 (glibc 2.28+).
         constexpr unsigned renameNoReplaceFlag = 1; // RENAME_NOREPLACE
-        const qsizetype cut = m_inRun ? sharedFolderLength(from, to) : 0;
-        if (cut > 0 && folderHandleFor(QStringView(from).left(cut)) >= 0) {
-            const QByteArray f = nativeName(from.mid(cut));
-            const QByteArray t = nativeName(to.mid(cut));
-            if (syscall(SYS_renameat2, m_folderFd, f.constData(), m_folderFd, t.constData(), renameNoReplaceFlag) == 0)
-                return 0;
-            return errno;
-        }
-        const QByteArray f = nativeName(from);
-        const QByteArray t = nativeName(to);
-        if (syscall(SYS_renameat2, AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), renameNoReplaceFlag) == 0)
+        const Entry f = entry(from);
+        const Entry t = entry(to);
+        if (syscall(SYS_renameat2, f.folder, f.name.constData(), t.folder, t.name.constData(), renameNoReplaceFlag)
+            == 0)
             return 0;
         return errno;
 #else
@@ -210,30 +244,52 @@ public:
     {
         if (hasNul(from) || hasNul(to))
             return ENOENT;
-        return ::link(nativeName(from).constData(), nativeName(to).constData()) == 0 ? 0 : errno;
+        const Entry f = entry(from);
+        const Entry t = entry(to);
+        return ::linkat(f.folder, f.name.constData(), t.folder, t.name.constData(), 0) == 0 ? 0 : errno;
     }
     int unlink(const QString &path) override
     {
         if (hasNul(path))
             return ENOENT;
-        return ::unlink(nativeName(path).constData()) == 0 ? 0 : errno;
+        const Entry e = entry(path);
+        return ::unlinkat(e.folder, e.name.constData(), 0) == 0 ? 0 : errno;
     }
     int renameReplacing(const QString &from, const QString &to) override
     {
         if (hasNul(from) || hasNul(to))
             return ENOENT;
-        return ::rename(nativeName(from).constData(), nativeName(to).constData()) == 0 ? 0 : errno;
+        const Entry f = entry(from);
+        const Entry t = entry(to);
+        return ::renameat(f.folder, f.name.constData(), t.folder, t.name.constData()) == 0 ? 0 : errno;
     }
     int lstat(const QString &path, FileId *id) override
     {
         if (hasNul(path))
             return ENOENT;
         struct stat st;
-        if (::lstat(nativeName(path).constData(), &st) != 0)
+        const Entry e = entry(path);
+        if (::fstatat(e.folder, e.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return errno;
         if (id) {
             id->device = quint64(st.st_dev);
             id->inode = quint64(st.st_ino);
+        }
+        return 0;
+    }
+    int status(const QString &path, FileStatus *status) override
+    {
+        if (hasNul(path))
+            return ENOENT;
+        struct stat st;
+        const Entry e = entry(path);
+        if (::fstatat(e.folder, e.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+        if (status) {
+            status->id = { quint64(st.st_dev), quint64(st.st_ino) };
+            status->links = quint64(st.st_nlink);
+            status->size = qint64(st.st_size);
+            status->modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
         }
         return 0;
     }
@@ -308,37 +364,45 @@ public:
     }
 
 private:
-    // Length of the folder part that from and to share, ending in "/", when
-    // both name an entry right inside it; 0 otherwise.
-    static qsizetype sharedFolderLength(const QString &from, const QString &to)
+    // A path as the calls take it: inside the folder this run has open, by
+    // its name there; elsewhere by the whole path.
+    struct Entry {
+        int folder;
+        QByteArray name;
+    };
+    Entry entry(const QString &path) const
     {
-        const qsizetype cut = from.lastIndexOf(QLatin1Char('/')) + 1;
-        if (cut <= 0 || cut == from.size() || to.size() <= cut || to.indexOf(QLatin1Char('/'), cut) >= 0)
-            return 0;
-        if (QStringView(to).left(cut) != QStringView(from).left(cut))
-            return 0;
-        return cut;
+        if (m_folderFd >= 0) {
+            const qsizetype cut = m_openFolder.size();
+            if (path.size() > cut && path.startsWith(m_openFolder) && path.indexOf(QLatin1Char('/'), cut) < 0)
+                return { m_folderFd, nativeName(path.mid(cut)) };
+        }
+        return { AT_FDCWD, nativeName(path) };
     }
 
-    // The open folder for folder, opened at the second move in a row there;
-    // -1 for the first, or when it cannot be opened.
+    // The open folder for folder, with who it is; -1 when it cannot be opened.
     int folderHandleFor(QStringView folder)
     {
         if (m_folderFd >= 0 && folder == m_openFolder)
             return m_folderFd;
         closeFolder();
-        if (folder != m_lastFolder) {
-            m_lastFolder = folder.toString();
-            return -1;
-        }
 #ifdef O_PATH
         constexpr int handleOnly = O_PATH;
 #else
         constexpr int handleOnly = O_RDONLY;
 #endif
-        m_folderFd = ::open(nativeName(m_lastFolder).constData(), handleOnly | O_DIRECTORY | O_CLOEXEC);
-        if (m_folderFd >= 0)
-            m_openFolder = m_lastFolder;
+        const QString path = folder.toString();
+        const int fd = ::open(nativeName(path).constData(), handleOnly | O_DIRECTORY | O_CLOEXEC);
+        struct stat st;
+        if (fd < 0)
+            return -1;
+        if (::fstat(fd, &st) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        m_folderFd = fd;
+        m_openFolder = path;
+        m_openFolderId = { quint64(st.st_dev), quint64(st.st_ino) };
         return m_folderFd;
     }
 
@@ -351,8 +415,8 @@ private:
     }
 
     bool m_inRun = false;
-    QString m_lastFolder;
     QString m_openFolder;
+    FileId m_openFolderId;
     int m_folderFd = -1;
 
     static unsigned long fileSystemType(DIR *dir)
@@ -426,6 +490,111 @@ RenameCalls &systemRenameCalls()
     return calls;
 }
 
+namespace {
+
+qsizetype nameStart(const QString &path)
+{
+    qsizetype cut = path.lastIndexOf(QLatin1Char('/')) + 1;
+#ifdef Q_OS_WIN
+    cut = qMax(cut, path.lastIndexOf(QLatin1Char('\\')) + 1);
+#endif
+    return cut;
+}
+
+// The folder part of path, spelt so that a stat of it follows a symlinked
+// last folder (a trailing separator) and an empty one is the working folder.
+QString folderSpelling(const QString &path)
+{
+    const qsizetype cut = nameStart(path);
+    return cut == 0 ? QStringLiteral("./") : path.left(cut);
+}
+
+bool listedExactly(RenameCalls &calls, const QString &path)
+{
+    const qsizetype cut = nameStart(path);
+    return calls.entryNames(cut == 0 ? QStringLiteral(".") : path.left(cut)).contains(path.mid(cut));
+}
+
+// Names no file system folds onto each other are two entries wherever
+// their folder is one: only names that might be spellings of one entry
+// need their folder's listing.
+bool mayBeOneEntry(const QString &a, const QString &b)
+{
+    const qsizetype cutA = nameStart(a);
+    const qsizetype cutB = nameStart(b);
+    if (QStringView(a).left(cutA) != QStringView(b).left(cutB))
+        return true;
+    const QString nameA = a.mid(cutA);
+    const QString nameB = b.mid(cutB);
+    return nameA.contains(QLatin1Char('~')) || nameB.contains(QLatin1Char('~'))
+        || looseNameKey(nameA) == looseNameKey(nameB);
+}
+
+// Just after link(from, to) succeeded: proof that to is a second entry,
+// before from goes.
+bool linkMadeSecondEntry(RenameCalls &calls, const QString &from, const QString &to)
+{
+    if (mayBeOneEntry(from, to))
+        return provenSecondEntry(calls, to, from);
+    FileStatus atFrom;
+    FileStatus atTo;
+    return calls.status(from, &atFrom) == 0 && calls.status(to, &atTo) == 0 && atFrom.id == atTo.id
+        && atTo.links >= 2;
+}
+
+} // namespace
+
+int RenameCalls::checkSource(const QString &from, const FileId &folder, const FileId &source)
+{
+    FileId atFolder;
+    int error = folderIdentity(*this, from, &atFolder);
+    if (error != 0)
+        return error;
+    if (atFolder != folder)
+        return ESTALE;
+    FileId atFrom;
+    error = lstat(from, &atFrom);
+    if (error != 0)
+        return error;
+    return atFrom == source ? 0 : ESTALE;
+}
+
+QString looseNameKey(const QString &name)
+{
+    return name.normalized(QString::NormalizationForm_KD).toCaseFolded();
+}
+
+int folderIdentity(RenameCalls &calls, const QString &path, FileId *id)
+{
+    FileStatus folder;
+    const int error = calls.status(folderSpelling(path), &folder);
+    if (error == 0 && id)
+        *id = folder.id;
+    return error;
+}
+
+bool provenSecondEntry(RenameCalls &calls, const QString &keep, const QString &extra)
+{
+    if (keep == extra)
+        return false;
+    FileStatus kept;
+    FileStatus other;
+    if (calls.status(keep, &kept) != 0 || calls.status(extra, &other) != 0 || kept.id != other.id || kept.links < 2)
+        return false;
+    if (!listedExactly(calls, keep) || !listedExactly(calls, extra))
+        return false;
+    const QString keepName = keep.mid(nameStart(keep));
+    const QString extraName = extra.mid(nameStart(extra));
+    if (keepName != extraName)
+        return true;
+    // One name in two spellings of a folder (a symlink to it, "x/../x"):
+    // the same entry unless the folders are two.
+    FileId keepFolder;
+    FileId extraFolder;
+    return folderIdentity(calls, keep, &keepFolder) == 0 && folderIdentity(calls, extra, &extraFolder) == 0
+        && keepFolder != extraFolder;
+}
+
 int moveWithoutReplacing(RenameCalls &calls, const QString &from, const QString &to)
 {
     int error = calls.renameNoReplace(from, to);
@@ -434,19 +603,21 @@ int moveWithoutReplacing(RenameCalls &calls, const QString &from, const QString 
 
     error = calls.link(from, to);
     if (error == 0) {
+        // Without proof that the link made a second entry, from may be the
+        // only one: both names stay.
+        if (!linkMadeSecondEntry(calls, from, to))
+            return leftUnderBothNames;
         error = calls.unlink(from);
         if (error == 0)
             return 0;
         // An NFS unlink that is sent again after the first one went through
         // answers ENOENT: the old name is gone and to is the file's only one.
-        FileId atFrom;
-        FileId atTo;
-        const int fromState = calls.lstat(from, &atFrom);
+        const int fromState = calls.lstat(from, nullptr);
         if (fromState == ENOENT)
             return 0;
         // Keep the file under its old name only, as before the attempt, when
-        // to is still the second name just made.
-        if (fromState == 0 && calls.lstat(to, &atTo) == 0 && atTo == atFrom)
+        // to is still proven the second name just made.
+        if (fromState == 0 && provenSecondEntry(calls, from, to))
             calls.unlink(to);
         return error;
     }

@@ -17,6 +17,20 @@ struct FileId {
     bool operator!=(const FileId &other) const { return !(*this == other); }
 };
 
+/// What an lstat tells of an entry beyond who it is: enough to know a file
+/// again by its name where its identity changed (a volume mounted again).
+struct FileStatus {
+    FileId id;
+    /// st_nlink; 0 when the implementation cannot tell.
+    quint64 links = 0;
+    /// -1 when unknown.
+    qint64 size = -1;
+    /// Last modification in nanoseconds since the epoch; 0 when unknown.
+    qint64 modified = 0;
+
+    bool knowsContent() const { return size >= 0 && modified != 0; }
+};
+
 /// A folder's entries as one reading of it showed them.
 struct NamesWithIds {
     QStringList names;
@@ -46,6 +60,23 @@ public:
     virtual int renameReplacing(const QString &from, const QString &to) = 0;
     /// The entry itself, symlinks not followed; id may be null.
     virtual int lstat(const QString &path, FileId *id) = 0;
+    /// lstat with the link count, size and modification time; where an
+    /// implementation gives only the identity, the rest stays unknown.
+    virtual int status(const QString &path, FileStatus *status)
+    {
+        FileId id;
+        const int error = lstat(path, &id);
+        if (error == 0 && status) {
+            *status = FileStatus();
+            status->id = id;
+        }
+        return error;
+    }
+    /// 0 when from is still source (the file planned) inside folder (the
+    /// folder planned, as a stat of it showed it); ESTALE when either is
+    /// another now; else an errno value. The moves of a run go into the
+    /// folder this checked.
+    virtual int checkSource(const QString &from, const FileId &folder, const FileId &source);
     /// The names the folder lists, spelt as stored (a lookup that succeeds
     /// on a case-insensitive file system may use another spelling).
     virtual QStringList entryNames(const QString &folder) = 0;
@@ -73,8 +104,26 @@ public:
     }
 };
 
+/// Who the folder of path is (followed where it is a symlink): what
+/// checkSource compares with. 0 or an errno value.
+int folderIdentity(RenameCalls &calls, const QString &path, FileId *id);
+
+/// True only when extra is proven a second directory entry of keep's file:
+/// both are listed byte for byte in their folders, they are not one entry
+/// spelt two ways (another case, a symlinked folder), they have one identity
+/// and the file counts at least two links. Only then may one name go.
+bool provenSecondEntry(RenameCalls &calls, const QString &keep, const QString &extra);
+
 /// The process's real file system.
 RenameCalls &systemRenameCalls();
+
+/// What moveWithoutReplacing answers when the link fallback made the new
+/// name but could not prove it a second entry: the file keeps both names.
+constexpr int leftUnderBothNames = -2;
+
+/// The loosest spelling a file system may match a name by: case folded,
+/// Unicode compatibility forms decomposed.
+QString looseNameKey(const QString &name);
 
 /// Moves from to to without ever replacing a file at to: renameat2 with
 /// RENAME_NOREPLACE; where the file system refuses that flag, link then

@@ -72,13 +72,6 @@ const QString &heldReason()
     return text;
 }
 
-// The loosest spelling a file system may match a name by: case folded,
-// Unicode compatibility forms decomposed.
-QString looseKey(const QString &name)
-{
-    return name.normalized(QString::NormalizationForm_KD).toCaseFolded();
-}
-
 // A folder's names as one listing showed them, for the requests in it.
 struct FolderListing {
     static constexpr int worthListing = 32; // requests in one folder
@@ -116,9 +109,9 @@ struct FolderListing {
         if (loose.isEmpty()) {
             loose.reserve(names.size());
             for (const QString &entry : qAsConst(names))
-                loose.insert(looseKey(entry));
+                loose.insert(looseNameKey(entry));
         }
-        return !loose.contains(looseKey(name));
+        return !loose.contains(looseNameKey(name));
 #endif
     }
 
@@ -200,6 +193,8 @@ QString renameErrorText(int error)
         return QStringLiteral("ファイルが使用中です");
     case ENOENT:
         return QStringLiteral("ファイルが見つかりません");
+    case ESTALE:
+        return QStringLiteral("ファイルかフォルダが別のものに変わっています");
     default:
         return QStringLiteral("名前を変更できませんでした（エラー %1）").arg(error);
     }
@@ -284,6 +279,20 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
         return entriesIn[size_t(real)];
     };
 
+    // Who each folder is when planned: every move checks it again.
+    QVector<std::optional<FileId>> folderIds(folders.size());
+    auto folderIdOf = [&](int id, const QString &source, FileId *folder) {
+        std::optional<FileId> &known = folderIds[id];
+        if (!known) {
+            FileId found;
+            if (folderIdentity(calls, source, &found) != 0)
+                return false;
+            known = found;
+        }
+        *folder = *known;
+        return true;
+    };
+
     // Each request on its own: the name, the source.
     for (int i = 0; i < n; ++i) {
         const RenameRequest &r = requests.at(i);
@@ -313,6 +322,10 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
         }
         if (error != 0) {
             refuse(i, renameErrorText(error));
+            continue;
+        }
+        if (!folderIdOf(folderOf.at(i), r.source, &o.folder)) {
+            refuse(i, renameErrorText(ENOENT));
             continue;
         }
         QSet<QString> &entries = entriesOfRealFolder(folderOf.at(i));
@@ -519,7 +532,15 @@ QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &ca
             o.status = RenameStatus::Missing;
             return;
         }
-        o.reason = renameErrorText(error);
+        o.reason = error == leftUnderBothNames
+            ? QStringLiteral("新しい名前「%1」にもなっていて、どちらの名前も残しました").arg(nameOfPath(step.to))
+            : renameErrorText(error);
+    };
+    // The file must still be the one planned, in the folder planned.
+    auto move = [&](const RenameStep &step, const QString &from, const QString &to) {
+        const RenameOutcome &planned = plan.outcomes.at(step.request);
+        const int error = calls.checkSource(from, planned.folder, planned.id);
+        return error != 0 ? error : moveWithoutReplacing(calls, from, to);
     };
 
     QVector<bool> completed(plan.groups.size(), false);
@@ -533,7 +554,7 @@ QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &ca
         int done = 0;
         for (; done < group.steps.size(); ++done) {
             const RenameStep &step = group.steps.at(done);
-            const int error = moveWithoutReplacing(calls, step.from, step.to);
+            const int error = move(step, step.from, step.to);
             if (error == 0) {
                 out[step.request].finalPath = step.to;
                 continue;
@@ -552,7 +573,7 @@ QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &ca
             // move back that fails, since the earlier ones need its name.
             for (int k = done - 1; k >= 0; --k) {
                 const RenameStep &step = group.steps.at(k);
-                if (moveWithoutReplacing(calls, step.to, step.from) != 0)
+                if (move(step, step.to, step.from) != 0)
                     break;
                 out[step.request].finalPath = step.from;
             }

@@ -25,6 +25,8 @@ struct RenameOutcome {
     /// A short Japanese reason for Refused, Failed and Stranded.
     QString reason;
     FileId id;
+    /// Who the file's folder was when planned.
+    FileId folder;
 };
 
 /// One rename of the plan. Temporary names keep request's file while a cycle

@@ -54,7 +54,16 @@ public:
         return real().renameReplacing(from, to);
     }
     int lstat(const QString &path, FileId *id) override { return real().lstat(path, id); }
+    int status(const QString &path, FileStatus *status) override { return real().status(path, status); }
     QStringList entryNames(const QString &folder) override { return real().entryNames(folder); }
+    // The real calls' run: they check each move's folder and source, and
+    // move inside the folder they checked.
+    void beginRun() override { real().beginRun(); }
+    void endRun() override { real().endRun(); }
+    int checkSource(const QString &from, const FileId &folder, const FileId &source) override
+    {
+        return real().checkSource(from, folder, source);
+    }
 
     static RenameCalls &real() { return systemRenameCalls(); }
 };

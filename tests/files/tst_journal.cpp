@@ -81,6 +81,7 @@ public:
     int unlink(const QString &path) override { return real().unlink(path); }
     int renameReplacing(const QString &from, const QString &to) override { return real().renameReplacing(from, to); }
     int lstat(const QString &path, FileId *id) override { return real().lstat(path, id); }
+    int status(const QString &path, FileStatus *status) override { return real().status(path, status); }
     QStringList entryNames(const QString &folder) override { return real().entryNames(folder); }
 
 private:

@@ -189,7 +189,8 @@ private Q_SLOTS:
     void listingGivesWhatLookupsGive();
     void listedFolder_data();
     void listedFolder();
-    void folderSwappedDuringRunIsNotFollowed();
+    void folderSwappedIsNotFollowed_data();
+    void folderSwappedIsNotFollowed();
     void randomPlans_data();
     void randomPlans();
     void stopAfterEveryStep_data();
@@ -558,36 +559,88 @@ void TestRenamePlan::listedFolder()
     }
 }
 
-// Once a run has opened a folder, a folder put in its place meanwhile (moved
-// there, or a link) is not where the remaining files are renamed: its file of
-// the same name is not the one that was planned.
-void TestRenamePlan::folderSwappedDuringRunIsNotFollowed()
+void TestRenamePlan::folderSwappedIsNotFollowed_data()
 {
-#ifndef Q_OS_LINUX
-    QSKIP("renames by folder handle are made on Linux");
-#endif
+    QTest::addColumn<QString>("swap");
+    QTest::addColumn<QStringList>("done"); // requests renamed, of a, b, c
+    QTest::newRow("folder swapped before the first move: nothing is renamed, all reported changed")
+        << QStringLiteral("folder before") << QStringList();
+    QTest::newRow("folder swapped during the run: the planned files are renamed where they are")
+        << QStringLiteral("folder during") << QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+    QTest::newRow("file replaced during the run: it is reported changed")
+        << QStringLiteral("file during") << QStringList { QStringLiteral("a"), QStringLiteral("b") };
+}
+
+// A folder, or a file, put in the place of the planned one after planning
+// holds files of the same names: none of them is renamed, and a move whose
+// folder or file is not the planned one is refused and reported as changed.
+void TestRenamePlan::folderSwappedIsNotFollowed()
+{
+    QFETCH(QString, swap);
+    QFETCH(QStringList, done);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("photos")) + QLatin1Char('/');
+    const QString impostors = dir.filePath(QStringLiteral("impostors")) + QLatin1Char('/');
+    const QString moved = dir.filePath(QStringLiteral("moved")) + QLatin1Char('/');
     QVERIFY(QDir().mkpath(folder));
-    for (const char *name : { "a", "b", "c" })
+    QVERIFY(QDir().mkpath(impostors));
+    for (const char *name : { "a", "b", "c" }) {
         writeFile(folder + QLatin1String(name), QByteArray("planned ") + name);
-    RenameCalls &calls = systemRenameCalls();
-    {
-        const RenameRun run(calls);
-        QCOMPARE(::moveWithoutReplacing(calls, folder + QStringLiteral("a"), folder + QStringLiteral("a2")), 0);
-        QCOMPARE(::moveWithoutReplacing(calls, folder + QStringLiteral("b"), folder + QStringLiteral("b2")), 0);
-        QVERIFY(QDir().rename(dir.filePath(QStringLiteral("photos")), dir.filePath(QStringLiteral("moved"))));
-        QVERIFY(QDir().mkpath(folder));
-        writeFile(folder + QStringLiteral("c"), "someone else's");
-        QCOMPARE(::moveWithoutReplacing(calls, folder + QStringLiteral("c"), folder + QStringLiteral("c2")), 0);
+        writeFile(impostors + QLatin1String(name), QByteArray("someone else's ") + name);
     }
-    const Listing moved = listing(dir.filePath(QStringLiteral("moved")));
-    QCOMPARE(moved.value(QStringLiteral("c2")), QByteArray("planned c"));
-    QCOMPARE(moved.value(QStringLiteral("a2")), QByteArray("planned a"));
-    QCOMPARE(listing(dir.filePath(QStringLiteral("photos"))), Listing({ { QStringLiteral("c"), "someone else's" } }));
-    // Outside a run every move goes by its path again.
-    QCOMPARE(::moveWithoutReplacing(calls, folder + QStringLiteral("c"), folder + QStringLiteral("c3")), 0);
-    QVERIFY(QFile::exists(folder + QStringLiteral("c3")));
+    auto swapFolders = [&] {
+        QVERIFY(QDir().rename(dir.filePath(QStringLiteral("photos")), dir.filePath(QStringLiteral("moved"))));
+        QVERIFY(QDir().rename(dir.filePath(QStringLiteral("impostors")), dir.filePath(QStringLiteral("photos"))));
+    };
+
+    RenameFaultCalls calls;
+    const RenamePlan plan = planRenames({ { folder + QStringLiteral("a"), QStringLiteral("a2") },
+                                            { folder + QStringLiteral("b"), QStringLiteral("b2") },
+                                            { folder + QStringLiteral("c"), QStringLiteral("c2") } },
+        calls);
+    QCOMPARE(plan.stepCount(), 3);
+    if (swap == QLatin1String("folder before"))
+        swapFolders();
+    // Inside move 1, after its check: seen by the check of move 2.
+    calls.beforeMove = [&](int n, const QString &, const QString &) {
+        if (n != 1)
+            return;
+        if (swap == QLatin1String("folder during")) {
+            swapFolders();
+        } else if (swap == QLatin1String("file during")) {
+            QVERIFY(QDir().mkpath(moved));
+            QVERIFY(QFile::rename(folder + QStringLiteral("c"), moved + QStringLiteral("c")));
+            QVERIFY(QFile::rename(impostors + QStringLiteral("c"), folder + QStringLiteral("c")));
+        }
+    };
+    const QVector<RenameOutcome> outcomes = performRenamePlan(plan, calls);
+
+    const QString where = swap == QLatin1String("file during") ? folder : moved;
+    Listing planned;
+    Listing others;
+    for (const char *name : { "a", "b", "c" }) {
+        const QString n = QLatin1String(name);
+        const RenameOutcome &o = outcomes.at(name[0] - 'a');
+        if (done.contains(n)) {
+            QCOMPARE(o.status, RenameStatus::Done);
+            planned.insert(n + QLatin1Char('2'), QByteArray("planned ") + name);
+        } else {
+            QCOMPARE(o.status, RenameStatus::Failed);
+            QCOMPARE(o.reason, QStringLiteral("ファイルかフォルダが別のものに変わっています"));
+            if (swap != QLatin1String("file during"))
+                planned.insert(n, QByteArray("planned ") + name);
+        }
+        if (swap != QLatin1String("file during") || n == QLatin1String("c"))
+            others.insert(n, QByteArray("someone else's ") + name);
+    }
+    if (swap == QLatin1String("file during")) {
+        planned.insert(QStringLiteral("c"), "someone else's c");
+        QCOMPARE(listing(folder), planned);
+        QCOMPARE(listing(moved), (Listing { { QStringLiteral("c"), "planned c" } }));
+        return;
+    }
+    QCOMPARE(listing(moved), planned);
+    QCOMPARE(listing(folder), others);
 }
 
 void TestRenamePlan::randomPlans_data()
