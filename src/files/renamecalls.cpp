@@ -538,8 +538,7 @@ bool linkMadeSecondEntry(RenameCalls &calls, const QString &from, const QString 
         return provenSecondEntry(calls, to, from);
     FileStatus atFrom;
     FileStatus atTo;
-    return calls.status(from, &atFrom) == 0 && calls.status(to, &atTo) == 0 && atFrom.id == atTo.id
-        && atTo.links >= 2;
+    return calls.status(from, &atFrom) == 0 && calls.status(to, &atTo) == 0 && atFrom.id == atTo.id && atTo.links >= 2;
 }
 
 } // namespace

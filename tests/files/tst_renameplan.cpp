@@ -565,8 +565,8 @@ void TestRenamePlan::folderSwappedIsNotFollowed_data()
     QTest::addColumn<QStringList>("done"); // requests renamed, of a, b, c
     QTest::newRow("folder swapped before the first move: nothing is renamed, all reported changed")
         << QStringLiteral("folder before") << QStringList();
-    QTest::newRow("folder swapped during the run: the planned files are renamed where they are")
-        << QStringLiteral("folder during") << QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+    QTest::newRow("folder swapped during the run: the planned files are renamed where they are") << QStringLiteral(
+        "folder during") << QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
     QTest::newRow("file replaced during the run: it is reported changed")
         << QStringLiteral("file during") << QStringList { QStringLiteral("a"), QStringLiteral("b") };
 }
