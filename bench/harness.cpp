@@ -1,17 +1,31 @@
 #include "harness.h"
 
-#include <QVector>
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
+void settleEvents()
+{
+    // A paint asked for posts an update request, which may post more; the
+    // bound only guards against a case that keeps posting.
+    for (int i = 0; i < 100; ++i) {
+        QCoreApplication::sendPostedEvents();
+        if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+}
+
 double timeTrial(const Trial &trial)
 {
     if (trial.prepare)
         trial.prepare();
+    settleEvents();
     const auto start = std::chrono::steady_clock::now();
     trial.run();
+    settleEvents();
     const auto stop = std::chrono::steady_clock::now();
     if (trial.tidy)
         trial.tidy();
@@ -27,11 +41,10 @@ double median(QVector<double> values)
     return values.size() % 2 ? values.at(m) : (values.at(m - 1) + values.at(m)) / 2;
 }
 
-CaseResult compareTrials(const QString &name, int n, double goal, const std::function<Trial()> &ours,
-    const std::function<Trial()> &base, const Timing &timing, double baseScale)
+Rounds alternateTrials(
+    const std::function<Trial()> &ours, const std::function<Trial()> &base, const Timing &timing, double baseScale)
 {
-    QVector<double> oursTimes;
-    QVector<double> baseTimes;
+    Rounds rounds;
     for (int round = 0; round < timing.warmups + timing.repetitions; ++round) {
         double o = 0;
         double b = 0;
@@ -44,35 +57,69 @@ CaseResult compareTrials(const QString &name, int n, double goal, const std::fun
         }
         if (round < timing.warmups)
             continue;
-        oursTimes.append(o);
-        baseTimes.append(b * baseScale);
+        rounds.ours.append(o);
+        rounds.base.append(b * baseScale);
     }
+    return rounds;
+}
+
+CaseResult summarize(const QString &name, int n, double goal, const Rounds &rounds)
+{
     CaseResult result;
     result.name = name;
     result.n = n;
-    result.ours = median(oursTimes);
-    result.base = median(baseTimes);
+    result.ours = median(rounds.ours);
+    result.base = median(rounds.base);
     result.goal = goal;
+    bool first = true;
+    for (int i = 0; i < rounds.ours.size() && i < rounds.base.size(); ++i) {
+        if (rounds.base.at(i) <= 0)
+            continue;
+        const double ratio = rounds.ours.at(i) / rounds.base.at(i);
+        result.spreadLow = first ? ratio : std::min(result.spreadLow, ratio);
+        result.spreadHigh = first ? ratio : std::max(result.spreadHigh, ratio);
+        first = false;
+    }
     return result;
 }
 
-CaseResult compareScaling(
+CaseResult compareTrials(const QString &name, int n, double goal, const std::function<Trial()> &ours,
+    const std::function<Trial()> &base, const Timing &timing)
+{
+    return summarize(name, n, goal, alternateTrials(ours, base, timing));
+}
+
+QVector<int> scalingSizes(int n)
+{
+    return { n / 4, n / 2, n };
+}
+
+QVector<CaseResult> compareScaling(
     const QString &name, int n, double goal, const std::function<Trial(int)> &make, const Timing &timing)
 {
-    return compareTrials(
-        name, n, goal, [&] { return make(n); }, [&] { return make(n / 2); }, timing, 2.0);
+    QVector<CaseResult> results;
+    for (int size : scalingSizes(n)) {
+        const Rounds rounds = alternateTrials([&] { return make(size); }, [&] { return make(size / 2); }, timing, 2.0);
+        results.append(summarize(name, size, goal, rounds));
+    }
+    return results;
 }
 
 QString resultLine(const CaseResult &r)
 {
+    if (!r.skipped.isEmpty())
+        return QStringLiteral("case=%1 skipped: %2").arg(r.name, r.skipped);
     const double ratio = r.base > 0 ? r.ours / r.base : 0;
-    return QStringLiteral("case=%1 n=%2 ours_ms=%3 base_ms=%4 ratio=%5 goal=%6")
+    return QStringLiteral("case=%1 n=%2 ours_%3=%4 base_%3=%5 ratio=%6 goal=%7 spread=%8-%9")
         .arg(r.name)
         .arg(r.n)
+        .arg(r.unit)
         .arg(r.ours, 0, 'f', 3)
         .arg(r.base, 0, 'f', 3)
         .arg(ratio, 0, 'f', 2)
-        .arg(r.goal, 0, 'f', 1);
+        .arg(QString::number(r.goal, 'f', 2))
+        .arg(r.spreadLow, 0, 'f', 2)
+        .arg(r.spreadHigh, 0, 'f', 2);
 }
 
 void printResult(const CaseResult &result)

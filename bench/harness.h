@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+#include <QVector>
 
 #include <functional>
 
-/// One timed run: prepare is not timed, run is, tidy is not.
+/// One timed run: prepare is not timed, run is (with the events it leaves
+/// behind, until the event loop is idle), tidy is not.
 struct Trial {
     std::function<void()> prepare;
     std::function<void()> run;
@@ -14,7 +15,7 @@ struct Trial {
 
 struct Timing {
     int warmups = 2;
-    int repetitions = 9;
+    int repetitions = 21;
 };
 
 /// The result line of one case.
@@ -24,23 +25,49 @@ struct CaseResult {
     double ours = 0;
     double base = 0;
     double goal = 0;
+    /// The lowest and highest ratio of one round's ours to its base.
+    double spreadLow = 0;
+    double spreadHigh = 0;
+    /// The unit of ours and base in the line: "ms" or "kib".
+    QString unit = QStringLiteral("ms");
+    /// Why the case could not run here; the line says so instead.
+    QString skipped;
 };
 
-/// Milliseconds of one run of a trial.
+/// Delivers every pending event, paints included, until none is left.
+void settleEvents();
+
+/// Milliseconds of one run of a trial, its events settled.
 double timeTrial(const Trial &trial);
 
-/// Runs ours and base alternately (the order flips every round so that drift
-/// hits both), warm-ups first, and gives the medians in milliseconds.
-/// baseScale multiplies the baseline's time (2 for a scaling case).
-CaseResult compareTrials(const QString &name, int n, double goal, const std::function<Trial()> &ours,
-    const std::function<Trial()> &base, const Timing &timing, double baseScale = 1.0);
+/// Measures of ours and of the baseline, one pair per round.
+struct Rounds {
+    QVector<double> ours;
+    QVector<double> base;
+};
 
-/// A scaling case: ours at n against twice ours at n / 2.
-CaseResult compareScaling(
+/// Runs ours and base alternately (the order flips every round so that drift
+/// hits both), warm-ups first. baseScale multiplies the baseline's time (2 for
+/// a scaling case).
+Rounds alternateTrials(const std::function<Trial()> &ours, const std::function<Trial()> &base, const Timing &timing,
+    double baseScale = 1.0);
+
+/// The medians and the spread of the rounds' ratios.
+CaseResult summarize(const QString &name, int n, double goal, const Rounds &rounds);
+
+CaseResult compareTrials(const QString &name, int n, double goal, const std::function<Trial()> &ours,
+    const std::function<Trial()> &base, const Timing &timing);
+
+/// The sizes a scaling case runs at.
+QVector<int> scalingSizes(int n);
+
+/// A scaling case: ours at each size against twice ours at half that size.
+QVector<CaseResult> compareScaling(
     const QString &name, int n, double goal, const std::function<Trial(int)> &make, const Timing &timing);
 
 double median(QVector<double> values);
 
-/// case=NAME n=N ours_ms=X base_ms=Y ratio=R goal=G
+/// case=NAME n=N ours_ms=X base_ms=Y ratio=R goal=G spread=MIN-MAX, or
+/// case=NAME skipped: WHY
 QString resultLine(const CaseResult &result);
 void printResult(const CaseResult &result);

@@ -1,8 +1,9 @@
-// vemora-bench [CASE...]: times the program's heavy paths at full list size
-// against plain baselines and prints one line per case. Run it from the
-// folder whose file system is to be measured; it works in a temporary folder
-// there and removes it afterwards.
+// vemora-bench [CASE...]: times the commands a user waits for at full list
+// size, each on the program's own window, against plain baselines, and
+// prints one line per case. Run it from the folder whose file system is to be
+// measured; it works in a temporary folder there and removes it afterwards.
 #include "benchfiles.h"
+#include "benchwindow.h"
 #include "cases.h"
 
 #include <QApplication>
@@ -17,10 +18,18 @@ QString sharedFilesFolder(const BenchContext &ctx)
     return ctx.root + QStringLiteral("/files");
 }
 
-std::optional<CaseResult> caseFailed(const QString &name, const QString &why)
+QVector<CaseResult> caseFailed(const QString &name, const QString &why)
 {
     std::fprintf(stderr, "case=%s not measured: %s\n", name.toUtf8().constData(), why.toUtf8().constData());
-    return std::nullopt;
+    return {};
+}
+
+QVector<CaseResult> caseSkipped(const QString &name, const QString &why)
+{
+    CaseResult result;
+    result.name = name;
+    result.skipped = why;
+    return { result };
 }
 
 int main(int argc, char *argv[])
@@ -37,14 +46,20 @@ int main(int argc, char *argv[])
     BenchContext ctx;
     ctx.program = QApplication::applicationFilePath();
     for (int i = 0; i < wanted.size(); ++i) {
-        if (wanted.at(i) == QLatin1String("--repetitions") && i + 1 < wanted.size()) {
+        const bool valued = i + 1 < wanted.size();
+        if (wanted.at(i) == QLatin1String("--repetitions") && valued) {
             ctx.timing.repetitions = qMax(1, wanted.at(i + 1).toInt());
+            wanted.remove(i, 2);
+            --i;
+        } else if (wanted.at(i) == QLatin1String("--rows") && valued) {
+            // Fewer rows for a quick smoke run; the goals are set for the full list.
+            ctx.n = qBound(8, wanted.at(i + 1).toInt(), 5460);
             wanted.remove(i, 2);
             --i;
         }
     }
 
-    QVector<BenchCase> cases = coreCases() + widgetCases() + processCases();
+    QVector<BenchCase> cases = fileCases() + listCases() + gridCases() + processCases();
     if (wanted.contains(QLatin1String("--list"))) {
         for (const BenchCase &c : cases)
             std::printf("%s\n", c.name.toUtf8().constData());
@@ -53,7 +68,8 @@ int main(int argc, char *argv[])
     for (const QString &w : wanted) {
         const bool known = std::any_of(cases.begin(), cases.end(), [&](const BenchCase &c) { return c.name == w; });
         if (!known) {
-            std::fprintf(stderr, "usage: vemora-bench [--repetitions N] [--list] [CASE...]\nunknown case: %s\n",
+            std::fprintf(stderr,
+                "usage: vemora-bench [--repetitions N] [--rows N] [--list] [CASE...]\nunknown case: %s\n",
                 w.toUtf8().constData());
             return 2;
         }
@@ -73,14 +89,15 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    setUpBenchWindow(ctx.root);
     int failed = 0;
     for (const BenchCase &c : cases) {
         if (!wanted.isEmpty() && !wanted.contains(c.name))
             continue;
-        const std::optional<CaseResult> result = c.run(ctx);
-        if (result)
-            printResult(*result);
-        else
+        const QVector<CaseResult> results = c.run(ctx);
+        for (const CaseResult &result : results)
+            printResult(result);
+        if (results.isEmpty())
             ++failed;
     }
     releaseBenchWindow();

@@ -15,7 +15,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QProcess>
+#include <QTableWidget>
 #include <QTimer>
 #include <QWindow>
 
@@ -45,7 +47,7 @@ long peakResidentKiB()
 }
 
 // Fills the main window's list the way a user does: one drop of n files.
-// Prints "rss=KiB text=bytes" and leaves at once.
+// Prints "rss=KiB" and leaves at once.
 void measureMemory(MainWindow *window)
 {
     if (!window) {
@@ -68,12 +70,7 @@ void measureMemory(MainWindow *window)
     // Paint what the window shows now, as the event loop would.
     window->repaint();
     QCoreApplication::processEvents();
-    qint64 textBytes = 0;
-    for (int r = 0; r < app.list.rows(); ++r) {
-        for (int c = 0; c < app.list.cols(); ++c)
-            textBytes += app.list.text(r, c).size() * qint64(sizeof(QChar));
-    }
-    std::printf("rss=%ld text=%lld\n", peakResidentKiB(), static_cast<long long>(textBytes));
+    std::printf("rss=%ld\n", peakResidentKiB());
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -132,7 +129,9 @@ QByteArray runChildProcess(const QString &program, const QStringList &args, doub
     return process.readAllStandardOutput() + QByteArray(" ");
 }
 
-std::optional<CaseResult> startup(const BenchContext &ctx)
+// The program's start-up to its first window on screen, against a
+// QMainWindow with the same three menu titles and an empty table.
+QVector<CaseResult> startup(const BenchContext &ctx)
 {
     bool failed = false;
     auto child = [&](const char *mode) {
@@ -146,17 +145,16 @@ std::optional<CaseResult> startup(const BenchContext &ctx)
             return t;
         };
     };
-    Timing timing = ctx.timing;
-    timing.repetitions = qMax(timing.repetitions, 11);
-    const CaseResult result = compareTrials(QStringLiteral("startup"), 0, 1.5, child("ours"), child("base"), timing);
+    const CaseResult result
+        = compareTrials(QStringLiteral("startup"), 0, 1.3, child("ours"), child("base"), ctx.timing);
     if (failed)
         return caseFailed(result.name, QStringLiteral("a child process did not show its window"));
-    return result;
+    return { result };
 }
 
-// Peak resident memory of the program holding n filled rows less that of
-// the empty program (KiB), against the UTF-16 bytes of every cell text (KiB).
-std::optional<CaseResult> memory(const BenchContext &ctx)
+// Peak resident memory of the program holding n dropped rows, against the
+// same program with its empty list (KiB).
+QVector<CaseResult> memory(const BenchContext &ctx)
 {
     const int n = ctx.n;
     const QString folder = ctx.root + QStringLiteral("/memory");
@@ -166,39 +164,31 @@ std::optional<CaseResult> memory(const BenchContext &ctx)
     if (!freshFolder(folder) || !createFiles(folder, names))
         return caseFailed(QStringLiteral("memory"), QStringLiteral("cannot create files"));
 
-    auto measure = [&](const QString &mode, long *rss, qint64 *text) {
+    auto measure = [&](const QString &mode, double *rss) {
         const QByteArray out = runChildProcess(
             ctx.program, { QStringLiteral("--child-memory"), mode, folder, QString::number(n) }, nullptr);
         long r = 0;
-        long long t = 0;
-        if (std::sscanf(out.constData(), "rss=%ld text=%lld", &r, &t) != 2 || r <= 0)
+        if (std::sscanf(out.constData(), "rss=%ld", &r) != 1 || r <= 0)
             return false;
         *rss = r;
-        *text = t;
         return true;
     };
-    QVector<double> filled;
-    QVector<double> empty;
-    qint64 textBytes = 0;
+    Rounds rounds;
+    // Resident sizes hardly vary between runs; a few rounds tell them.
     for (int round = 0; round < 5; ++round) {
-        long rss = 0;
-        qint64 text = 0;
-        if (!measure(QStringLiteral("filled"), &rss, &text))
+        double filled = 0;
+        double empty = 0;
+        if (!measure(QStringLiteral("filled"), &filled))
             return caseFailed(QStringLiteral("memory"), QStringLiteral("the filled program did not report"));
-        filled.append(rss);
-        textBytes = text;
-        if (!measure(QStringLiteral("empty"), &rss, &text))
+        if (!measure(QStringLiteral("empty"), &empty))
             return caseFailed(QStringLiteral("memory"), QStringLiteral("the empty program did not report"));
-        empty.append(rss);
+        rounds.ours.append(filled);
+        rounds.base.append(empty);
     }
     removeFolder(folder);
-    CaseResult result;
-    result.name = QStringLiteral("memory");
-    result.n = n;
-    result.ours = median(filled) - median(empty);
-    result.base = textBytes / 1024.0;
-    result.goal = 4.0;
-    return result;
+    CaseResult result = summarize(QStringLiteral("memory"), n, 1.25, rounds);
+    result.unit = QStringLiteral("kib");
+    return { result };
 }
 
 } // namespace
@@ -231,6 +221,9 @@ int runChild(int argc, char *argv[])
         int programArgc = 1;
         QApplication app(programArgc, argv);
         QMainWindow window;
+        for (const char *title : { "ファイル(&F)", "編集(&E)", "ツール(&T)" })
+            window.menuBar()->addMenu(QString::fromUtf8(title));
+        window.setCentralWidget(new QTableWidget(&window));
         window.show();
         return app.exec();
     }

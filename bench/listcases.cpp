@@ -1,0 +1,274 @@
+// Cases of the commands that work on the list itself: paste, copy, fitting
+// widths and serial numbering, each on the main window's state.
+#include "benchfiles.h"
+#include "benchwindow.h"
+#include "cases.h"
+
+#include "app/appstate.h"
+#include "clipboard/clipboardops.h"
+#include "list/listoperations.h"
+#include "serial/serialnumbering.h"
+#include "serial/serialtemplate.h"
+#include "window/mainwindow.h"
+#include "window/renamegrid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QListWidget>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A line of at most four characters, so that n of them fit in the text that
+// paste reads; no split character, so that paste asks nothing.
+QString pasteLine(int i)
+{
+    return QStringLiteral("第%1").arg(i, 3, 36, QLatin1Char('0'));
+}
+
+QString pasteText(int n)
+{
+    QString text;
+    for (int i = 1; i <= n; ++i)
+        text += pasteLine(i) + QStringLiteral("\r\n");
+    return text;
+}
+
+// Paste of n lines into 変換後 of every row, from the real clipboard, against
+// splitting the same text and writing its lines into a list that no grid
+// shows.
+QVector<CaseResult> pasteLinesCase(const BenchContext &ctx)
+{
+    const int n = ctx.n;
+    const QString text = pasteText(n);
+    if (text.size() > maxPasteLinesText)
+        return caseFailed(QStringLiteral("paste-lines"), QStringLiteral("n lines do not fit in a paste"));
+    AppState &app = benchApp();
+    QString failure;
+
+    auto ours = [&]() {
+        auto paints = std::make_shared<int>(0);
+        Trial t;
+        t.prepare = [&, paints]() {
+            fillRows(app, sharedFilesFolder(ctx), n);
+            QGuiApplication::clipboard()->setText(text);
+            app.list.selectBlock(1, colAfter, n, colAfter);
+            settleEvents();
+            *paints = gridPaints();
+        };
+        t.run = [&]() { pasteIntoSelection(app); };
+        t.tidy = [&, paints]() {
+            if (app.list.text(n, colAfter) != pasteLine(n) || app.list.text(1, colAfter) != pasteLine(1))
+                failure = QStringLiteral("the lines did not land in their rows");
+            if (gridPaints() == *paints)
+                failure = QStringLiteral("the grid was not painted");
+        };
+        return t;
+    };
+    auto bare = std::make_shared<RenameList>();
+    bare->setRows(n + 1);
+    auto base = [&]() {
+        Trial t;
+        t.run = [&]() {
+            const QStringList lines = text.split(QStringLiteral("\r\n"));
+            for (int i = 1; i <= n; ++i)
+                bare->setText(i, colAfter, lines.at(i - 1));
+        };
+        return t;
+    };
+    const CaseResult result = compareTrials(QStringLiteral("paste-lines"), n, 1.5, ours, base, ctx.timing);
+    if (!failure.isEmpty())
+        return caseFailed(result.name, failure);
+    return { result };
+}
+
+// Copy of n rows of 変換前, 変換後 and 拡張子 to the real clipboard, against
+// joining the same cells into one text.
+QVector<CaseResult> copyBlock(const BenchContext &ctx)
+{
+    const int n = ctx.n;
+    AppState &app = benchApp();
+    fillRows(app, sharedFilesFolder(ctx), n);
+    auto join = [&]() {
+        QString text;
+        for (int r = 1; r <= n; ++r) {
+            if (r > 1)
+                text += QLatin1String("\r\n");
+            text += app.list.text(r, colBefore);
+            text += QLatin1Char(',');
+            text += app.list.text(r, colAfter);
+            text += QLatin1Char('.');
+            text += app.list.text(r, colExt);
+        }
+        return text;
+    };
+    const QString expected = join();
+    QString failure;
+
+    auto ours = [&]() {
+        Trial t;
+        t.prepare = [&]() {
+            QGuiApplication::clipboard()->clear();
+            app.list.selectBlock(1, colBefore, n, colExt);
+        };
+        t.run = [&]() { copySelection(app); };
+        t.tidy = [&]() {
+            if (QGuiApplication::clipboard()->text() != expected)
+                failure = QStringLiteral("the clipboard does not hold the block");
+        };
+        return t;
+    };
+    auto base = [&]() {
+        Trial t;
+        t.run = [&]() {
+            if (join().size() != expected.size())
+                failure = QStringLiteral("the cells changed");
+        };
+        return t;
+    };
+    const CaseResult result = compareTrials(QStringLiteral("copy-block"), n, 1.5, ours, base, ctx.timing);
+    if (!failure.isEmpty())
+        return caseFailed(result.name, failure);
+    return { result };
+}
+
+// Fitting the widths of n rows (from the default widths), repaint included,
+// against a loop summing each text's per-character advances, looked up in a
+// table filled beforehand.
+QVector<CaseResult> fitWidths(const BenchContext &ctx)
+{
+    const int n = ctx.n;
+    AppState &app = benchApp();
+    app.list.clear();
+    resetList(app);
+    QVector<int> resetWidths;
+    for (int c = 0; c < app.list.cols(); ++c)
+        resetWidths.append(app.list.colWidth(c));
+    fillRows(app, sharedFilesFolder(ctx), n);
+    static const int fitted[] = { colBefore, colAfter, colExt, colPath };
+    const QFontMetricsF metrics(benchWindow().grid()->font());
+    std::vector<float> advances(0x10000, 0);
+    for (int c : fitted) {
+        for (int r = 1; r <= n; ++r) {
+            for (QChar ch : app.list.text(r, c))
+                advances[ch.unicode()] = float(metrics.horizontalAdvance(ch));
+        }
+    }
+    int widest = 0;
+
+    auto ours = [&]() {
+        Trial t;
+        t.prepare = [&]() {
+            for (int c = 0; c < app.list.cols(); ++c)
+                app.list.setColWidth(c, resetWidths.at(c));
+        };
+        t.run = [&]() { fitColumnWidths(app); };
+        return t;
+    };
+    auto base = [&]() {
+        Trial t;
+        t.run = [&]() {
+            for (int c : fitted) {
+                int w = 0;
+                for (int r = 1; r <= n; ++r) {
+                    float sum = 0;
+                    for (QChar ch : app.list.text(r, c))
+                        sum += advances[ch.unicode()];
+                    w = std::max(w, int(std::ceil(sum)));
+                }
+                widest = std::max(widest, w);
+            }
+        };
+        return t;
+    };
+    const CaseResult result = compareTrials(QStringLiteral("fit-widths"), n, 1.3, ours, base, ctx.timing);
+    if (widest <= 0 || app.list.colWidth(colPath) <= 1500)
+        return caseFailed(result.name, QStringLiteral("no width was fitted"));
+    return { result };
+}
+
+// 連番入力 over 変換後 of every row with the default template, its preview
+// dialog shown and painted, against filling a plain list widget, shown, with
+// the same lines.
+QVector<CaseResult> serialCommand(const BenchContext &ctx)
+{
+    const int n = ctx.n;
+    AppState &app = benchApp();
+    fillRows(app, sharedFilesFolder(ctx), n);
+    const QString templateText = app.settings.serialTemplate;
+    const QStringList lines = expandTemplate(templateText, 1, n, app.list);
+    QString failure;
+
+    auto ours = [&]() {
+        auto paints = std::make_shared<int>(0);
+        Trial t;
+        t.prepare = [&, paints]() {
+            fillRows(app, sharedFilesFolder(ctx), n);
+            app.list.selectBlock(1, colAfter, n, colAfter);
+            settleEvents();
+            *paints = previewPaints();
+        };
+        t.run = [&]() { runSerialNumbering(app); };
+        t.tidy = [&, paints]() {
+            if (app.list.text(n, colAfter) != lines.last())
+                failure = QStringLiteral("the numbers were not written");
+            if (previewPaints() == *paints)
+                failure = QStringLiteral("the preview was not painted");
+        };
+        return t;
+    };
+    auto base = [&]() {
+        Trial t;
+        t.run = [&]() {
+            QListWidget list;
+            list.resize(benchWindow().size());
+            list.addItems(lines);
+            list.show();
+            settleEvents();
+        };
+        return t;
+    };
+    const CaseResult result = compareTrials(QStringLiteral("serial-command"), n, 1.3, ours, base, ctx.timing);
+    if (!failure.isEmpty())
+        return caseFailed(result.name, failure);
+    return { result };
+}
+
+// The template engine alone over size rows (scaling).
+QVector<CaseResult> serialExpand(const BenchContext &ctx)
+{
+    AppState &app = benchApp();
+    fillRows(app, sharedFilesFolder(ctx), ctx.n);
+    const QString templateText = QStringLiteral("<o>_第<nk+350>回「<s>」");
+    QString failure;
+    auto make = [&](int rows) {
+        Trial t;
+        t.run = [&, rows]() {
+            const QStringList results = expandTemplate(templateText, 1, rows, app.list);
+            if (results.size() != rows || !results.last().endsWith(renamedName(rows) + QStringLiteral("」")))
+                failure = QStringLiteral("the expansion is wrong");
+        };
+        return t;
+    };
+    const QVector<CaseResult> results = compareScaling(QStringLiteral("serial-expand"), ctx.n, 1.2, make, ctx.timing);
+    if (!failure.isEmpty())
+        return caseFailed(QStringLiteral("serial-expand"), failure);
+    return results;
+}
+
+} // namespace
+
+QVector<BenchCase> listCases()
+{
+    return {
+        { QStringLiteral("serial-command"), serialCommand },
+        { QStringLiteral("serial-expand"), serialExpand },
+        { QStringLiteral("paste-lines"), pasteLinesCase },
+        { QStringLiteral("copy-block"), copyBlock },
+        { QStringLiteral("fit-widths"), fitWidths },
+    };
+}
