@@ -4,10 +4,11 @@
 #include "list/celledit.h"
 #include "ui/twips.h"
 
+#include <QApplication>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 EditLine::EditLine(QWidget *parent)
     : QLineEdit(parent)
@@ -15,8 +16,27 @@ EditLine::EditLine(QWidget *parent)
     setFrame(false);
 }
 
+QVariant EditLine::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // Input methods follow this answer; a line edit gives true here whatever
+    // its WA_InputMethodEnabled says.
+    if (query == Qt::ImEnabled && m_inputMethodOff)
+        return false;
+    return QLineEdit::inputMethodQuery(query);
+}
+
 bool EditLine::event(QEvent *event)
 {
+    // Tab would move the focus on with the typed text still in the box.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            event->accept();
+            Q_EMIT left();
+            return true;
+        }
+    }
     // Left unaccepted, Del and Ctrl+X/C/V reach the menu commands first while
     // those are enabled; otherwise they come back here as plain key presses.
     if (event->type() == QEvent::ShortcutOverride) {
@@ -56,6 +76,28 @@ void EditLine::focusInEvent(QFocusEvent *event)
     }
 }
 
+void EditLine::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (m_closing || isHidden())
+        return;
+    switch (event->reason()) {
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        // A menu's commands act on the box.
+        return;
+    case Qt::ActiveWindowFocusReason:
+        // Without an active window of its own the program lost the focus to
+        // another one; the user comes back to the open edit.
+        if (!QApplication::activeWindow())
+            return;
+        break;
+    default:
+        break;
+    }
+    Q_EMIT left();
+}
+
 LineEditBox::LineEditBox(AppState &app, EditLine *line, QWidget *focusBack)
     : m_app(app)
     , m_line(line)
@@ -68,6 +110,7 @@ LineEditBox::LineEditBox(AppState &app, EditLine *line, QWidget *focusBack)
     });
     QObject::connect(m_line, &EditLine::focusReturned, m_line, [this] { editBoxGotFocus(m_app); });
     QObject::connect(m_line, &EditLine::enterPressed, m_line, [this] { editBoxEnter(m_app); });
+    QObject::connect(m_line, &EditLine::left, m_line, [this] { commitCellEdit(m_app); });
 }
 
 void LineEditBox::allowLength(int length)
@@ -99,13 +142,15 @@ void LineEditBox::setVisible(bool visible)
 {
     if (!visible) {
         m_line->m_focusRequested = false;
+        const QScopedValueRollback<bool> closing(m_line->m_closing, true);
         QWidget *window = m_line->window();
         if (m_focusBack && (m_line->hasFocus() || (window && window->focusWidget() == m_line)))
             m_focusBack->setFocus(Qt::OtherFocusReason);
+        m_line->setVisible(false);
+        return;
     }
-    m_line->setVisible(visible);
-    if (visible)
-        m_line->raise();
+    m_line->setVisible(true);
+    m_line->raise();
 }
 
 QString LineEditBox::text() const
@@ -182,7 +227,7 @@ void LineEditBox::setFocus()
 
 void LineEditBox::setInputMethodOff(bool off)
 {
-    m_line->setAttribute(Qt::WA_InputMethodEnabled, !off);
+    m_line->m_inputMethodOff = off;
     m_line->setInputMethodHints(off ? Qt::ImhPreferLatin | Qt::ImhNoPredictiveText : Qt::ImhNone);
     if (m_line->hasFocus())
         QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImHints);

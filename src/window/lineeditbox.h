@@ -13,18 +13,30 @@ class EditLine : public QLineEdit {
 public:
     explicit EditLine(QWidget *parent = nullptr);
 
+    using QLineEdit::inputMethodQuery;
+    /// Qt::ImEnabled is false while the input method is switched off.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 Q_SIGNALS:
     void enterPressed();
     void focusReturned();
+    /// The user left the box: Tab, Shift+Tab, or the focus gone to another
+    /// control or to a dialog of the program. Menus and other programs'
+    /// windows do not count: the box is still the one being typed into.
+    void left();
 
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     friend class LineEditBox;
     bool m_focusRequested = false;
+    /// The box hands the focus back itself while it closes.
+    bool m_closing = false;
+    bool m_inputMethodOff = false;
 };
 
 /// The editing logic's view of Text1. Geometry in twips in the coordinates of

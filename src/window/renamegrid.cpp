@@ -361,6 +361,14 @@ void RenameGrid::keyPressEvent(QKeyEvent *event)
         moveByKey(event->key(), event->modifiers());
         event->accept();
         return;
+    case Qt::Key_F2:
+        // The desktop's key for editing in place; it types no character.
+        if (mods == Qt::NoModifier) {
+            event->accept();
+            beginCellEdit(m_app);
+            return;
+        }
+        break;
     case Qt::Key_Delete:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
