@@ -16,7 +16,8 @@ const QStringList &CommandState::allCommands()
             QStringLiteral("mCopy"), QStringLiteral("mPast"), QStringLiteral("mDelSel"), QStringLiteral("DelLis"),
             QStringLiteral("chikan"), QStringLiteral("mRenban"), QStringLiteral("moption"), QStringLiteral("rCut"),
             QStringLiteral("rCopy"), QStringLiteral("rPast"), QStringLiteral("mSounyu"), QStringLiteral("rDel"),
-            QStringLiteral("rDelSel"), QStringLiteral("chikan2"), QStringLiteral("rRenban") };
+            QStringLiteral("rDelSel"), QStringLiteral("chikan2"), QStringLiteral("rRenban"),
+            QStringLiteral("mVersion") };
         for (int b : { 1, 2, 3, 4, 6, 7, 8, 10, 11 })
             n << toolbarButton(b);
         return n;
@@ -36,7 +37,7 @@ void CommandState::setEnabled(const QString &name, bool enabled)
 void CommandState::applyStartupState()
 {
     static const char *const enabledAtStart[] = { "mReadvmr", "mEnd", "mCopy", "mPast", "mDelSel", "DelLis", "moption",
-        "rCut", "rCopy", "rPast", "rDel", "rDelSel" };
+        "rCut", "rCopy", "rPast", "rDel", "rDelSel", "mVersion" };
     for (const QString &name : allCommands())
         setEnabled(name, false);
     for (const char *name : enabledAtStart)

@@ -5,6 +5,7 @@
 #include "window/deferrediconstyle.h"
 #include "window/lazyicon.h"
 #include "window/mainwindow.h"
+#include "window/windowgeometry.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -59,6 +60,13 @@ QIcon vemoraIcon()
         QIcon plain(picture);
         return plain.pixmap(picture.size(), QIcon::Disabled);
     });
+}
+
+QString versionInformation()
+{
+    return QStringLiteral("Vemora " VEMORA_VERSION "\n"
+                          "たくさんのファイルの名前をまとめて変更します。\n\n"
+                          "ライセンス: GNU General Public License バージョン3以降 (GPL-3.0-or-later)");
 }
 
 QStringList commandLinePaths(const QStringList &arguments)
@@ -123,7 +131,10 @@ int runVemora(int argc, char *argv[])
     const QStringList paths = commandLinePaths(QApplication::arguments());
 
     MainWindow window;
+    restoreWindowGeometry(window, window.app().dataDir);
     recoverInterruptedRenames(window.app());
     showMainWindow(window, paths);
-    return app.exec();
+    const int status = app.exec();
+    storeWindowGeometry(window, window.app().dataDir);
+    return status;
 }

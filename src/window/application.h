@@ -11,6 +11,9 @@ int runVemora(int argc, char *argv[]);
 /// The program's icon in every size that the desktop entry installs.
 QIcon vemoraIcon();
 
+/// The text of ヘルプ → バージョン情報: name, version, what it does, licence.
+QString versionInformation();
+
 /// The files and folders named on a command line (arguments[0] is the
 /// program), as absolute paths in their order. Names of nothing that exists
 /// are left out with a note on stderr, since a drop never carries them.

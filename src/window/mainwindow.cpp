@@ -18,6 +18,7 @@
 #include "textedit/texteditdialog.h"
 #include "ui/dialoglayout.h"
 #include "ui/twips.h"
+#include "window/application.h"
 #include "window/lazyicon.h"
 #include "window/lineeditbox.h"
 #include "window/qtuserinterface.h"
@@ -233,7 +234,8 @@ void MainWindow::createActions()
         { "mSave", "現在の状態を保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), save },
         { "mFileFf", "フォルダから読み込む(&O)", QKeySequence(), [] {} },
         { "mFileN", "ファイル名の更新(&R)", QKeySequence(), renameMenu },
-        { "mEnd", "終了(&X)", QKeySequence(), [this] { quit(); } },
+        // Ctrl+Q, the desktop's key for quitting, is free: no other command has it.
+        { "mEnd", "終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { quit(); } },
         { "mcut", "切り取り(&T)", QKeySequence(Qt::CTRL | Qt::Key_X), cut },
         { "mCopy", "コピー(&C)", QKeySequence(Qt::CTRL | Qt::Key_C), copy },
         { "mPast", "貼り付け(&P)", QKeySequence(Qt::CTRL | Qt::Key_V), paste },
@@ -246,6 +248,8 @@ void MainWindow::createActions()
                 runSerialNumbering(app);
             } },
         { "moption", "オプション(&O)", QKeySequence(), [this] { openOptionsDialog(this, m_app); } },
+        { "mVersion", "バージョン情報(&A)", QKeySequence(),
+            [this] { m_app.ui->showMessage(versionInformation(), QStringLiteral("バージョン情報")); } },
         { "rCut", "切り取り(&T)", QKeySequence(), cut },
         { "rCopy", "コピー(&C)", QKeySequence(), copy },
         { "rPast", "貼り付け(&P)", QKeySequence(), paste },
@@ -310,6 +314,9 @@ void MainWindow::createMenus()
     QMenu *tool = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
     tool->setObjectName(QStringLiteral("tool"));
     fill(tool, { "mRenban", "moption" });
+    QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    help->setObjectName(QStringLiteral("mHelp"));
+    fill(help, { "mVersion" });
     fill(m_rightclick, { "rCut", "rCopy", "rPast", "", "mSounyu", "rDel", "rDelSel", "", "chikan2", "rRenban" });
 }
 

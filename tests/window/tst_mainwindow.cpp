@@ -25,8 +25,8 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-const QStringList alwaysOn { "mReadvmr", "mEnd", "DelLis", "moption", "rDelSel", "Toolbar1_2", "Toolbar1_10",
-    "Toolbar1_11" };
+const QStringList alwaysOn { "mReadvmr", "mEnd", "DelLis", "moption", "rDelSel", "mVersion", "Toolbar1_2",
+    "Toolbar1_10", "Toolbar1_11" };
 const QStringList loadedOn { "mSounyu", "mFileC", "mSave", "mFileFf", "Toolbar1_1", "Toolbar1_3" };
 const QStringList pendingOn { "mFileN", "Toolbar1_4" };
 const QStringList cutOn { "mcut", "rCut", "Toolbar1_6" };
@@ -167,13 +167,15 @@ private Q_SLOTS:
         QStringList menus;
         for (QAction *a : window().menuBar()->actions())
             menus << a->menu()->objectName() + QLatin1Char('=') + a->text();
-        QCOMPARE(menus, (QStringList { "mFile=ファイル(&F)", "mHensyu=編集(&E)", "tool=ツール(&T)" }));
+        QCOMPARE(
+            menus, (QStringList { "mFile=ファイル(&F)", "mHensyu=編集(&E)", "tool=ツール(&T)", "mHelp=ヘルプ(&H)" }));
         const auto menu = [this](const char *name) { return window().findChild<QMenu *>(QString::fromLatin1(name)); };
         QCOMPARE(names(menu("mFile")->actions()),
             (QStringList { "mFileC", "mReadvmr", "mSave", "mFileFf", "mFileN", "-", "mEnd" }));
         QCOMPARE(names(menu("mHensyu")->actions()),
             (QStringList { "mcut", "mCopy", "mPast", "-", "mDelSel", "DelLis", "-", "chikan" }));
         QCOMPARE(names(menu("tool")->actions()), (QStringList { "mRenban", "moption" }));
+        QCOMPARE(names(menu("mHelp")->actions()), (QStringList { "mVersion" }));
         QCOMPARE(window().contextMenu()->objectName(), QStringLiteral("rightclick"));
         QCOMPARE(window().contextMenu()->title(), QStringLiteral("右クリックメニュー"));
         QCOMPARE(names(window().contextMenu()->actions()),
@@ -189,7 +191,7 @@ private Q_SLOTS:
             "mSave=現在の状態を保存(&S)=Ctrl+S",
             "mFileFf=フォルダから読み込む(&O)=",
             "mFileN=ファイル名の更新(&R)=",
-            "mEnd=終了(&X)=",
+            "mEnd=終了(&X)=Ctrl+Q",
             "mcut=切り取り(&T)=Ctrl+X",
             "mCopy=コピー(&C)=Ctrl+C",
             "mPast=貼り付け(&P)=Ctrl+V",
@@ -206,6 +208,7 @@ private Q_SLOTS:
             "rDelSel=行の削除(&R)=",
             "chikan2=置換(&E)=",
             "rRenban=連番入力(&C)=",
+            "mVersion=バージョン情報(&A)=",
             "Toolbar1_1=リストのクリア=",
             "Toolbar1_2=vmrファイルを取り込む=",
             "Toolbar1_3=現在の状態を保存=",
@@ -585,6 +588,38 @@ private Q_SLOTS:
         end->trigger();
         QVERIFY(!window().isVisible());
         QCOMPARE(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 2);
+    }
+
+    void ctrlQQuitsLikeTheEndCommand()
+    {
+        app().ui = &m_ui;
+        loadFiles(1);
+        doubleClick(1, colAfter);
+        QTest::keyClicks(text1(), "n");
+        click(1, colBefore);
+        // Pending renames: the same question as 終了, and Cancel keeps the window.
+        m_ui.answers.enqueue(Answer::Cancel);
+        QTest::keyClick(grid(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 1);
+        QCOMPARE(m_ui.shown.first().title, QStringLiteral("更新確認"));
+        QVERIFY(window().isVisible());
+        m_ui.answers.enqueue(Answer::No);
+        QTest::keyClick(grid(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!window().isVisible());
+    }
+
+    void versionInformationNamesVersionAndLicence()
+    {
+        app().ui = &m_ui;
+        window().findChild<QAction *>(QStringLiteral("mVersion"))->trigger();
+        const QList<ScriptedUserInterface::Shown> shown = m_ui.shownOfKind(QStringLiteral("message"));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().title, QStringLiteral("バージョン情報"));
+        const QStringList lines = shown.first().text.split(QLatin1Char('\n'));
+        QVERIFY2(QRegularExpression(QStringLiteral("^Vemora \\d+\\.\\d+\\.\\d+$")).match(lines.first()).hasMatch(),
+            qPrintable(lines.first()));
+        QVERIFY(lines.contains(QStringLiteral("たくさんのファイルの名前をまとめて変更します。")));
+        QVERIFY(shown.first().text.contains(QLatin1String("GPL-3.0-or-later")));
     }
 };
 
