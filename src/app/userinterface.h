@@ -15,6 +15,12 @@ public:
 
     /// Yes, No and Cancel buttons.
     virtual Answer askYesNoCancel(const QString &text, const QString &title) = 0;
+    /// The same with a longer text the user can open below the question; by
+    /// default it is shown after the question.
+    virtual Answer askYesNoCancelWithDetails(const QString &text, const QString &title, const QString &details)
+    {
+        return askYesNoCancel(details.isEmpty() ? text : text + QStringLiteral("\n\n") + details, title);
+    }
     /// Yes and No buttons; true for Yes.
     virtual bool askYesNo(const QString &text, const QString &title) = 0;
     /// OK and Cancel buttons; true for OK.

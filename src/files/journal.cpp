@@ -1,5 +1,7 @@
 #include "files/journal.h"
 
+#include "files/journallock.h"
+
 #include "app/appstate.h"
 #include "app/userinterface.h"
 
@@ -34,10 +36,13 @@
 
 namespace {
 
-const QByteArray magic = "VEMORA RENAME JOURNAL 2";
-// The first version differs only in its checksum (BLAKE2b-256, in hex). It is
-// still read: a journal left by a run cut short must be recoverable after an
-// upgrade.
+// The third version adds each file's size and modification time, by which a
+// file is known again where its identity changed (a volume mounted again).
+const QByteArray magic = "VEMORA RENAME JOURNAL 3";
+// The second version has no size and time; the first differs from it only
+// in its checksum (BLAKE2b-256, in hex). Both are still read: a journal left
+// by a run cut short must be recoverable after an upgrade.
+const QByteArray secondMagic = "VEMORA RENAME JOURNAL 2";
 const QByteArray firstMagic = "VEMORA RENAME JOURNAL 1";
 
 // The end line's checksum of the lines before it, in hex: it guards against
@@ -210,50 +215,6 @@ std::optional<quint64> number(const QByteArray &bytes)
     return ok ? std::optional<quint64>(value) : std::nullopt;
 }
 
-// A run holds its journal locked while it lasts, so that another instance of
-// the program does not take the journal of a live run for one cut short and
-// move its files at the same time.
-class JournalLock {
-public:
-    JournalLock() = default;
-    JournalLock(const JournalLock &) = delete;
-    JournalLock &operator=(const JournalLock &) = delete;
-    ~JournalLock() { release(); }
-
-    /// Locks the open file behind handle (the lock stays with the file when
-    /// the handle is closed). False when another process holds it.
-    bool take(int handle)
-    {
-#ifdef Q_OS_WIN
-        Q_UNUSED(handle)
-        return true;
-#else
-        release();
-        if (handle < 0)
-            return true;
-        m_fd = ::dup(handle);
-        if (m_fd < 0)
-            return true; // cannot tell: as before locks existed
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        const bool busy = errno == EWOULDBLOCK;
-        release();
-        return !busy;
-#endif
-    }
-    void release()
-    {
-#ifndef Q_OS_WIN
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-#endif
-    }
-
-private:
-    [[maybe_unused]] int m_fd = -1; // no lock on Windows
-};
-
 // Without syncItsFolder the caller flushes the journal's folder before the
 // first move (together with the backup's, when they share it).
 bool writeJournalLocked(const QString &path, const Journal &journal, JournalLock *lock, bool syncItsFolder)
@@ -280,25 +241,6 @@ bool writeJournalLocked(const QString &path, const Journal &journal, JournalLock
     if (syncItsFolder)
         syncFolder(folderOfPath(QDir::fromNativeSeparators(path)));
     return true;
-}
-
-QString setAside(const QString &path, RenameCalls &calls)
-{
-    for (int n = 1; n < 100; ++n) {
-        const QString kept = path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged%1").arg(n));
-        const int error = moveWithoutReplacing(calls, path, kept);
-        if (error == 0)
-            return kept;
-        if (error != EEXIST)
-            break;
-    }
-    return QString();
-}
-
-const QString &recoveryTitle()
-{
-    static const QString title = QStringLiteral("復元できなかったファイル");
-    return title;
 }
 
 } // namespace
@@ -374,6 +316,11 @@ QString absolute(const QString &path)
 
 Journal journalOf(const RenamePlan &plan)
 {
+    return journalOf(plan, systemRenameCalls());
+}
+
+Journal journalOf(const RenamePlan &plan, RenameCalls &calls)
+{
     Journal journal;
     journal.files.reserve(plan.outcomes.size());
     journal.steps.reserve(plan.stepCount());
@@ -383,7 +330,13 @@ Journal journalOf(const RenamePlan &plan)
         if (o.status != RenameStatus::Planned)
             continue;
         fileOf[i] = int(journal.files.size());
-        journal.files.append({ o.id, absolute(o.finalPath), absolute(o.target), {} });
+        JournalFile file { o.id, absolute(o.finalPath), absolute(o.target), {} };
+        FileStatus status;
+        if (calls.status(o.finalPath, &status) == 0 && status.id == o.id) {
+            file.size = status.size;
+            file.modified = status.modified;
+        }
+        journal.files.append(std::move(file));
     }
     for (const RenameGroup &group : plan.groups) {
         for (const RenameStep &step : group.steps) {
@@ -405,7 +358,7 @@ QByteArray encodeJournal(const Journal &journal)
     // three bytes a UTF-16 code unit, an escaped byte three, a number 20.
     qsizetype room = magic.size() + 1 + 128;
     for (const JournalFile &f : journal.files) {
-        room += 64 + 3 * (f.source.size() + f.target.size());
+        room += 128 + 3 * (f.source.size() + f.target.size());
         for (const QString &t : f.temporaries)
             room += 1 + 3 * t.size();
     }
@@ -440,6 +393,10 @@ QByteArray encodeJournal(const Journal &journal)
         out.number(f.id.device);
         out.put('\t');
         out.number(f.id.inode);
+        out.put('\t');
+        out.number(f.size);
+        out.put('\t');
+        out.number(f.modified);
         out.put('\t');
         out.text(f.source);
         out.put('\t');
@@ -494,17 +451,30 @@ std::optional<Journal> decodeJournal(const QByteArray &bytes)
 
     Journal journal;
     QList<QByteArray> lines = body.chopped(1).split('\n');
-    if (lines.isEmpty() || lines.takeFirst() != (firstVersion ? firstMagic : magic))
+    if (lines.isEmpty())
         return std::nullopt;
+    const QByteArray version = lines.takeFirst();
+    if (version != (firstVersion ? firstMagic : magic) && version != secondMagic)
+        return std::nullopt;
+    // Fields of a file line before its paths.
+    const int head = version == magic ? 5 : 3;
     for (const QByteArray &line : lines) {
         const QList<QByteArray> f = line.split('\t');
-        if (f.at(0) == "file" && f.size() >= 5 && journal.steps.isEmpty()) {
+        if (f.at(0) == "file" && f.size() >= head + 2 && journal.steps.isEmpty()) {
             const auto device = number(f.at(1));
             const auto inode = number(f.at(2));
             if (!device || !inode)
                 return std::nullopt;
-            JournalFile file { { *device, *inode }, unfield(f.at(3)), unfield(f.at(4)), {} };
-            for (int i = 5; i < f.size(); ++i)
+            JournalFile file { { *device, *inode }, unfield(f.at(head)), unfield(f.at(head + 1)), {} };
+            if (head == 5) {
+                bool sizeOk = false;
+                bool timeOk = false;
+                file.size = f.at(3).toLongLong(&sizeOk);
+                file.modified = f.at(4).toLongLong(&timeOk);
+                if (!sizeOk || !timeOk)
+                    return std::nullopt;
+            }
+            for (int i = head + 2; i < f.size(); ++i)
                 file.temporaries << unfield(f.at(i));
             journal.files.append(file);
         } else if (f.at(0) == "step" && f.size() == 4) {
@@ -566,7 +536,7 @@ QVector<RenameOutcome> performJournaledPlan(
         syncFoldersOf(unsyncedFiles);
         return performRenamePlan(plan, calls);
     }
-    const Journal journal = journalOf(plan);
+    const Journal journal = journalOf(plan, calls);
     // Without a journal the run is no worse off than it always was; the
     // renaming itself matters more than the record of it.
     JournalLock lock;
@@ -588,163 +558,4 @@ QVector<RenameOutcome> performJournaledPlan(
         removeJournal(path, QStringList(folders.begin(), folders.end()));
     }
     return outcomes;
-}
-
-bool recoverInterruptedRenames(AppState &app)
-{
-    return recoverInterruptedRenames(app, systemRenameCalls());
-}
-
-bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
-{
-    if (app.dataDir.isEmpty())
-        return true;
-    const QString path = journalPath(app.dataDir);
-    QFile file(path);
-    if (!file.exists())
-        return true;
-    if (!app.ui)
-        return false;
-    std::optional<Journal> journal;
-    JournalLock lock;
-    if (file.open(QIODevice::ReadOnly)) {
-        // Locked by a run that is still going on (another window): not cut
-        // short, and not to be touched.
-        if (!lock.take(file.handle()))
-            return false;
-        journal = decodeJournal(file.readAll());
-    }
-    file.close();
-    if (!journal) {
-        // Never acted on; set aside for the user, so that it neither blocks
-        // the next run nor is asked about again.
-        const QString kept = setAside(path, calls);
-        app.ui->showWarning(QStringLiteral("前回の名前の変更の記録が壊れているため、元に戻せません。\n%1")
-                                .arg(QDir::toNativeSeparators(kept.isEmpty() ? path : kept)),
-            QStringLiteral("Vemora"));
-        return !kept.isEmpty();
-    }
-
-    const Answer answer = app.ui->askYesNoCancel(
-        QStringLiteral("前回の名前の変更は途中で中断されました。\r\n変更前の名前に戻しますか？"),
-        QStringLiteral("Vemora"));
-    if (answer == Answer::Cancel)
-        return false;
-    const bool back = answer == Answer::Yes;
-
-    // Each file is found by its identity under one of the names the run may
-    // have left it at; a later interrupted recovery may have left it under a
-    // temporary name of its own, so those are looked at too.
-    QHash<QString, QStringList> temporariesIn;
-    auto candidatesOf = [&](const JournalFile &f) {
-        const QString folder = folderOfPath(f.source);
-        auto others = temporariesIn.find(folder);
-        if (others == temporariesIn.end()) {
-            QStringList names
-                = QDir(folder).entryList({ QStringLiteral(".vemora-*") }, QDir::Files | QDir::Hidden | QDir::System);
-            for (QString &name : names)
-                name.prepend(folder);
-            others = temporariesIn.insert(folder, names);
-        }
-        QStringList candidates { f.source, f.target };
-        candidates += f.temporaries;
-        candidates += others.value();
-        return candidates;
-    };
-    auto holdersOf = [&](const QStringList &candidates, const FileId &id) {
-        QStringList holders;
-        for (const QString &candidate : candidates) {
-            FileId found;
-            if (!holders.contains(candidate) && calls.lstat(candidate, &found) == 0 && found == id)
-                holders << candidate;
-        }
-        return holders;
-    };
-
-    // Rows that were hard links of one file share its identity: any of their
-    // names may be any of them, and two names are no sign of a cut move.
-    QHash<QPair<quint64, quint64>, QVector<int>> sharing;
-    for (int i = 0; i < journal->files.size(); ++i) {
-        const FileId &id = journal->files.at(i).id;
-        sharing[qMakePair(id.device, id.inode)].append(i);
-    }
-    QHash<QPair<quint64, quint64>, QStringList> sharedUsed;
-    QHash<QPair<quint64, quint64>, QStringList> sharedHeld;
-
-    QString lost;
-    QVector<RenameRequest> requests;
-    for (int i = 0; i < journal->files.size(); ++i) {
-        const JournalFile &f = journal->files.at(i);
-        const QString goal = back ? f.source : f.target;
-        const QPair<quint64, quint64> key(f.id.device, f.id.inode);
-        const QVector<int> &group = sharing.value(key);
-        if (group.size() > 1) {
-            QStringList candidates;
-            QSet<QString> goals;
-            for (int m : group) {
-                candidates += candidatesOf(journal->files.at(m));
-                goals.insert(back ? journal->files.at(m).source : journal->files.at(m).target);
-            }
-            const QStringList holders = holdersOf(candidates, f.id);
-            sharedHeld.insert(key, holders);
-            QStringList &used = sharedUsed[key];
-            QString found;
-            if (holders.contains(goal) && !used.contains(goal)) {
-                found = goal;
-            } else {
-                for (const QString &h : holders) {
-                    if (!used.contains(h) && !goals.contains(h) && folderOfPath(h) == folderOfPath(goal)) {
-                        found = h;
-                        break;
-                    }
-                }
-            }
-            if (found.isEmpty()) {
-                lost += f.source + QStringLiteral("（ファイルが見つかりません）\r\n");
-                continue;
-            }
-            used << found;
-            requests.append({ found, nameOfPath(goal) });
-            continue;
-        }
-
-        const QStringList holders = holdersOf(candidatesOf(f), f.id);
-        if (holders.isEmpty()) {
-            lost += f.source + QStringLiteral("（ファイルが見つかりません）\r\n");
-            continue;
-        }
-        // Two names for one file: cut short between the link and the unlink
-        // of a move. Either name holds the whole file, so the extra one goes.
-        const QString found = holders.contains(goal) ? goal : holders.first();
-        for (const QString &extra : qAsConst(holders)) {
-            if (extra != found)
-                calls.unlink(extra);
-        }
-        requests.append({ found, nameOfPath(goal) });
-    }
-
-    // More names than rows for one file: a move was cut between its link and
-    // its unlink. Once every row has a name, the names left over go.
-    for (auto it = sharedUsed.constBegin(); it != sharedUsed.constEnd(); ++it) {
-        if (it.value().size() != sharing.value(it.key()).size())
-            continue;
-        for (const QString &extra : sharedHeld.value(it.key())) {
-            if (!it.value().contains(extra))
-                calls.unlink(extra);
-        }
-    }
-
-    const QVector<RenameOutcome> outcomes = performRenamePlan(planRenames(requests, calls), calls);
-    for (int k = 0; k < outcomes.size(); ++k) {
-        const RenameOutcome &o = outcomes.at(k);
-        if (o.status == RenameStatus::Done || o.status == RenameStatus::Unchanged)
-            continue;
-        const QString reason
-            = o.status == RenameStatus::Missing ? QStringLiteral("ファイルが見つかりません") : o.reason;
-        lost += requests.at(k).source + QStringLiteral("（%1）\r\n").arg(reason);
-    }
-    removeJournal(path, temporariesIn.keys());
-    if (!lost.isEmpty())
-        app.ui->showFileReport(recoveryTitle(), QStringLiteral("以下のファイルは元に戻せませんでした"), lost);
-    return true;
 }

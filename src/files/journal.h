@@ -20,6 +20,11 @@ struct JournalFile {
     QString source;
     QString target;
     QStringList temporaries;
+    /// Size and modification time (ns) before the run; -1 and 0 when unknown.
+    qint64 size = -1;
+    qint64 modified = 0;
+
+    bool knowsContent() const { return size >= 0 && modified != 0; }
 };
 
 /// What a run is about to do, written before its first rename so that a run
@@ -32,6 +37,8 @@ struct Journal {
 /// The journal's file in the data folder.
 QString journalPath(const QString &dataDir);
 
+/// The plan's journal, with each file's size and time as calls find them.
+Journal journalOf(const RenamePlan &plan, RenameCalls &calls);
 Journal journalOf(const RenamePlan &plan);
 /// xxHash64 (seed 0), the checksum of a journal's lines: a cryptographic
 /// hash cost as much as writing the journal of a full list.
@@ -54,7 +61,12 @@ QVector<RenameOutcome> performJournaledPlan(
 
 /// At start-up, before the window is shown: when a journal is left from a run
 /// that did not end, asks whether to go back to the old names (はい), finish
-/// the run (いいえ) or leave everything (キャンセル), and does so. True when
-/// no journal is left afterwards.
+/// the run (いいえ) or leave everything (キャンセル), and does so; the question
+/// shows which files each answer moves. Files it cannot settle are reported
+/// under every name they may have, and their journal is kept aside; such
+/// journals are tried again at every start. True when no journal of the last
+/// run is left.
 bool recoverInterruptedRenames(AppState &app);
 bool recoverInterruptedRenames(AppState &app, RenameCalls &calls);
+/// The journal of the last run only, as a new run settles it first.
+bool recoverLastRun(AppState &app, RenameCalls &calls);

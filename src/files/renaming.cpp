@@ -40,7 +40,7 @@ void runRenames(
 {
     commitCellEdit(app);
     // One journal at a time: a run cut short earlier is settled first.
-    if (!recoverInterruptedRenames(app, calls))
+    if (!recoverLastRun(app, calls))
         return;
 
     QVector<int> rowsNotToRename;

@@ -13,11 +13,24 @@ QString boxTitle(const QString &title)
 }
 
 QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &title,
-    QMessageBox::StandardButtons buttons)
+    QMessageBox::StandardButtons buttons, const QString &details = QString())
 {
     QMessageBox box(icon, boxTitle(title), text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    box.setDetailedText(details);
     return QMessageBox::StandardButton(box.exec());
+}
+
+Answer answerOf(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 } // namespace
@@ -29,14 +42,14 @@ QtUserInterface::QtUserInterface(QWidget *parent)
 
 Answer QtUserInterface::askYesNoCancel(const QString &text, const QString &title)
 {
-    switch (ask(m_parent, QMessageBox::NoIcon, text, title, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-    case QMessageBox::Yes:
-        return Answer::Yes;
-    case QMessageBox::No:
-        return Answer::No;
-    default:
-        return Answer::Cancel;
-    }
+    return answerOf(
+        ask(m_parent, QMessageBox::NoIcon, text, title, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
+}
+
+Answer QtUserInterface::askYesNoCancelWithDetails(const QString &text, const QString &title, const QString &details)
+{
+    return answerOf(ask(
+        m_parent, QMessageBox::NoIcon, text, title, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, details));
 }
 
 bool QtUserInterface::askYesNo(const QString &text, const QString &title)

@@ -110,16 +110,29 @@ QByteArray firstVersionChecksum(const QByteArray &body)
     return QCryptographicHash::hash(body, QCryptographicHash::Blake2b_256).toHex();
 }
 
-// The journal as the first version wrote it: the same lines under its own
-// first line, with its own checksum.
+// The journal as an earlier version wrote it: the same lines without the
+// files' sizes and times, under its own first line, with its own checksum.
+QByteArray asEarlierVersion(const QByteArray &journal, int version)
+{
+    const int endLine = journal.lastIndexOf("\nend\t");
+    QList<QByteArray> lines = journal.left(endLine).split('\n');
+    lines[0] = "VEMORA RENAME JOURNAL " + QByteArray::number(version);
+    for (QByteArray &line : lines) {
+        if (!line.startsWith("file\t"))
+            continue;
+        QList<QByteArray> fields = line.split('\t');
+        fields.remove(3, 2);
+        line = fields.join('\t');
+    }
+    const QByteArray body = lines.join('\n') + '\n';
+    QList<QByteArray> end = journal.mid(endLine + 1).chopped(1).split('\t');
+    end.last() = version == 1 ? firstVersionChecksum(body) : checksum(body);
+    return body + end.join('\t') + '\n';
+}
+
 QByteArray asFirstVersion(const QByteArray &journal)
 {
-    const int firstLine = journal.indexOf('\n');
-    const int endLine = journal.lastIndexOf("\nend\t");
-    const QByteArray body = "VEMORA RENAME JOURNAL 1" + journal.mid(firstLine, endLine + 1 - firstLine);
-    QList<QByteArray> end = journal.mid(endLine + 1).chopped(1).split('\t');
-    end.last() = firstVersionChecksum(body);
-    return body + end.join('\t') + '\n';
+    return asEarlierVersion(journal, 1);
 }
 
 // A journal the first version wrote: two files in a folder with kanji, one
@@ -286,11 +299,16 @@ void TestJournal::firstVersionIsStillRead()
         { 1, folder + QStringLiteral("第2回.txt"), folder + QStringLiteral("50%\t.txt") },
         { 0, folder + QStringLiteral(".vemora-7"), folder + QStringLiteral("第2回.txt") },
         { 1, QStringLiteral("/elsewhere/a"), QStringLiteral("/elsewhere/b") } };
+    journal.files[0].size = 1234;
+    journal.files[0].modified = 1767225600123456789;
     const QByteArray written = encodeJournal(journal);
-    QVERIFY(written.startsWith("VEMORA RENAME JOURNAL 2\n"));
+    QVERIFY(written.startsWith("VEMORA RENAME JOURNAL 3\n"));
+    QVERIFY(written.contains("\nfile\t2049\t131\t1234\t1767225600123456789\t/home/"));
+    QVERIFY(written.contains("\nfile\t2049\t132\t-1\t0\t/home/"));
     QCOMPARE(asFirstVersion(written), firstVersionJournal);
+    const QByteArray second = asEarlierVersion(written, 2);
 
-    for (const QByteArray &bytes : { written, firstVersionJournal }) {
+    for (const QByteArray &bytes : { written, second, firstVersionJournal }) {
         const auto decoded = decodeJournal(bytes);
         QVERIFY(decoded);
         QCOMPARE(decoded->files.size(), journal.files.size());
@@ -299,6 +317,9 @@ void TestJournal::firstVersionIsStillRead()
             QCOMPARE(decoded->files.at(i).source, journal.files.at(i).source);
             QCOMPARE(decoded->files.at(i).target, journal.files.at(i).target);
             QCOMPARE(decoded->files.at(i).temporaries, journal.files.at(i).temporaries);
+            // Only the third version knows sizes and times.
+            QCOMPARE(decoded->files.at(i).size, bytes == written ? journal.files.at(i).size : -1);
+            QCOMPARE(decoded->files.at(i).modified, bytes == written ? journal.files.at(i).modified : 0);
         }
         QCOMPARE(decoded->steps.size(), journal.steps.size());
         for (int i = 0; i < journal.steps.size(); ++i) {
@@ -353,7 +374,7 @@ void TestJournal::pathsAreEscapedUtf8()
     Journal journal;
     journal.files = { { { 1, 2 }, path, QStringLiteral("/t"), { path + QStringLiteral(".tmp") } } };
     const QByteArray bytes = encodeJournal(journal);
-    QVERIFY(bytes.contains("\nfile\t1\t2\t" + escaped + "\t/t\t" + escaped + ".tmp\n"));
+    QVERIFY(bytes.contains("\nfile\t1\t2\t-1\t0\t" + escaped + "\t/t\t" + escaped + ".tmp\n"));
     const auto decoded = decodeJournal(bytes);
     QVERIFY(decoded);
     QCOMPARE(decoded->files.at(0).source, QString::fromUtf8(path.toUtf8()));

@@ -11,35 +11,42 @@ Answer ScriptedUserInterface::next(const QString &what)
 
 Answer ScriptedUserInterface::askYesNoCancel(const QString &text, const QString &title)
 {
-    shown.append({ QStringLiteral("yesNoCancel"), text, title, QString() });
+    shown.append({ QStringLiteral("yesNoCancel"), text, title, QString(), QString() });
+    return next(text);
+}
+
+Answer ScriptedUserInterface::askYesNoCancelWithDetails(
+    const QString &text, const QString &title, const QString &details)
+{
+    shown.append({ QStringLiteral("yesNoCancel"), text, title, QString(), details });
     return next(text);
 }
 
 bool ScriptedUserInterface::askYesNo(const QString &text, const QString &title)
 {
-    shown.append({ QStringLiteral("yesNo"), text, title, QString() });
+    shown.append({ QStringLiteral("yesNo"), text, title, QString(), QString() });
     return next(text) == Answer::Yes;
 }
 
 bool ScriptedUserInterface::askOkCancel(const QString &text, const QString &title)
 {
-    shown.append({ QStringLiteral("okCancel"), text, title, QString() });
+    shown.append({ QStringLiteral("okCancel"), text, title, QString(), QString() });
     return next(text) == Answer::Yes;
 }
 
 void ScriptedUserInterface::showMessage(const QString &text, const QString &title)
 {
-    shown.append({ QStringLiteral("message"), text, title, QString() });
+    shown.append({ QStringLiteral("message"), text, title, QString(), QString() });
 }
 
 void ScriptedUserInterface::showWarning(const QString &text, const QString &title)
 {
-    shown.append({ QStringLiteral("warning"), text, title, QString() });
+    shown.append({ QStringLiteral("warning"), text, title, QString(), QString() });
 }
 
 QString ScriptedUserInterface::openFileName(const QString &filter, const QString &title)
 {
-    shown.append({ QStringLiteral("open"), filter, title, QString() });
+    shown.append({ QStringLiteral("open"), filter, title, QString(), QString() });
     if (fileNames.isEmpty()) {
         unexpected << QStringLiteral("open file dialog");
         return QString();
@@ -49,7 +56,8 @@ QString ScriptedUserInterface::openFileName(const QString &filter, const QString
 
 QString ScriptedUserInterface::saveFileName(const QString &filter, const QString &title, bool confirmOverwrite)
 {
-    shown.append({ QStringLiteral("save"), filter, title, confirmOverwrite ? QStringLiteral("overwrite") : QString() });
+    shown.append({ QStringLiteral("save"), filter, title, confirmOverwrite ? QStringLiteral("overwrite") : QString(),
+        QString() });
     if (fileNames.isEmpty()) {
         unexpected << QStringLiteral("save file dialog");
         return QString();

@@ -17,6 +17,7 @@ public:
         QString text; // message text, filter for file dialogs, report text
         QString title;
         QString label; // report label; "overwrite" for a save dialog asking before overwrite
+        QString details = QString(); // what a question offers to show below it
     };
 
     QQueue<Answer> answers; // for askYesNoCancel, askYesNo (Yes/No), askOkCancel (Yes = OK)
@@ -25,6 +26,7 @@ public:
     QStringList unexpected; // questions asked without a scripted answer
 
     Answer askYesNoCancel(const QString &text, const QString &title) override;
+    Answer askYesNoCancelWithDetails(const QString &text, const QString &title, const QString &details) override;
     bool askYesNo(const QString &text, const QString &title) override;
     bool askOkCancel(const QString &text, const QString &title) override;
     void showMessage(const QString &text, const QString &title) override;

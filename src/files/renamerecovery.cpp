@@ -1,0 +1,531 @@
+// Putting right a run cut short, from its journal, at the next start.
+#include "files/journal.h"
+#include "files/journallock.h"
+
+#include "app/appstate.h"
+#include "app/userinterface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QPair>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+const QString &recoveryTitle()
+{
+    static const QString title = QStringLiteral("復元できなかったファイル");
+    return title;
+}
+
+const QString &notFoundReason()
+{
+    static const QString text = QStringLiteral("ファイルが見つかりません");
+    return text;
+}
+
+// A journal whose files were not all settled is kept under this name (and
+// numbered ones after it); every start tries it again.
+const QString &unsettledSuffix()
+{
+    static const QString suffix = QStringLiteral(".unsettled");
+    return suffix;
+}
+
+QString setAside(const QString &path, RenameCalls &calls)
+{
+    for (int n = 1; n < 100; ++n) {
+        const QString kept = path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged%1").arg(n));
+        const int error = moveWithoutReplacing(calls, path, kept);
+        if (error == 0)
+            return kept;
+        if (error != EEXIST)
+            break;
+    }
+    return QString();
+}
+
+// Folders' entries as they are stored, each folder read once: on a
+// case-insensitive volume a lookup finds a file under any spelling, a
+// listing under the one it has.
+class ListedNames {
+public:
+    explicit ListedNames(RenameCalls &calls)
+        : m_calls(calls)
+    {
+    }
+
+    bool holds(const QString &path) { return namesIn(folderOfPath(path)).contains(nameOfPath(path)); }
+
+    /// Temporary names in folder, as the run or a recovery cut short may
+    /// have left them.
+    QStringList temporariesIn(const QString &folder)
+    {
+        QStringList found;
+        for (const QString &name : namesIn(folder)) {
+            if (name.startsWith(QLatin1String(".vemora-")))
+                found << folder + name;
+        }
+        found.sort();
+        return found;
+    }
+
+private:
+    const QSet<QString> &namesIn(const QString &folder)
+    {
+        auto it = m_names.find(folder);
+        if (it == m_names.end()) {
+            const QStringList names = m_calls.entryNames(folder);
+            it = m_names.insert(folder, QSet<QString>(names.begin(), names.end()));
+        }
+        return it.value();
+    }
+
+    RenameCalls &m_calls;
+    QHash<QString, QSet<QString>> m_names;
+};
+
+// Where one file of the journal is now.
+struct Whereabouts {
+    QStringList held; // listed names that hold it
+    QStringList names; // every name it may have, temporary ones included
+    QString doubt; // why it cannot be settled; empty when it is found
+};
+
+// The file itself, as far as the journal can tell: its size and time where
+// the journal keeps them.
+bool sameContent(const JournalFile &f, const FileStatus &status)
+{
+    return !f.knowsContent() || (status.size == f.size && status.modified == f.modified);
+}
+
+// Each file is found by its identity under one of the names the run may have
+// left it at; where the identity matches nowhere (a volume mounted again
+// gets a new device number, FAT new inode numbers), by those names with the
+// size and time of the journal, when only one file can be meant.
+QVector<Whereabouts> locateFiles(const Journal &journal, RenameCalls &calls, ListedNames &listed)
+{
+    const int n = journal.files.size();
+    QVector<Whereabouts> found(n);
+    QVector<QVector<QPair<QString, FileStatus>>> present(n);
+    QSet<QString> heldById;
+    for (int i = 0; i < n; ++i) {
+        const JournalFile &f = journal.files.at(i);
+        Whereabouts &w = found[i];
+        w.names = QStringList { f.source, f.target } + f.temporaries;
+        w.names.removeDuplicates();
+        QStringList candidates = w.names + listed.temporariesIn(folderOfPath(f.source));
+        candidates.removeDuplicates();
+        for (const QString &candidate : qAsConst(candidates)) {
+            FileStatus status;
+            if (listed.holds(candidate) && calls.status(candidate, &status) == 0)
+                present[i].append({ candidate, status });
+        }
+        for (const auto &p : qAsConst(present[i])) {
+            if (p.second.id == f.id && sameContent(f, p.second))
+                w.held << p.first;
+        }
+        heldById += QSet<QString>(w.held.begin(), w.held.end());
+    }
+
+    QVector<QStringList> byName(n);
+    QHash<QString, int> claims;
+    for (int i = 0; i < n; ++i) {
+        const JournalFile &f = journal.files.at(i);
+        if (!found.at(i).held.isEmpty() || !f.knowsContent())
+            continue;
+        for (const auto &p : qAsConst(present[i])) {
+            if (!heldById.contains(p.first) && sameContent(f, p.second)) {
+                byName[i] << p.first;
+                ++claims[p.first];
+            }
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        Whereabouts &w = found[i];
+        const bool shared = std::any_of(
+            byName.at(i).begin(), byName.at(i).end(), [&](const QString &name) { return claims.value(name) > 1; });
+        if (shared)
+            w.doubt = QStringLiteral("同じ大きさと日時のファイルがほかにもあり、どれか決められません");
+        else if (!byName.at(i).isEmpty())
+            w.held = byName.at(i);
+        if (w.held.isEmpty() && w.doubt.isEmpty())
+            w.doubt = notFoundReason();
+        for (const QString &name : qAsConst(w.held)) {
+            if (!w.names.contains(name))
+                w.names << name;
+        }
+    }
+    return found;
+}
+
+QString goalOf(const JournalFile &f, bool back)
+{
+    return back ? f.source : f.target;
+}
+
+// Who moves where for one answer, for the question's details.
+QString movesFor(const Journal &journal, const QVector<Whereabouts> &found, bool back)
+{
+    QString text;
+    for (int i = 0; i < journal.files.size(); ++i) {
+        const Whereabouts &w = found.at(i);
+        if (w.held.isEmpty())
+            continue;
+        const QString goal = goalOf(journal.files.at(i), back);
+        const QString at = w.held.contains(goal) ? goal : w.held.first();
+        if (at != goal)
+            text += QStringLiteral("  %1 → %2\r\n").arg(QDir::toNativeSeparators(at), nameOfPath(goal));
+    }
+    return text.isEmpty() ? QStringLiteral("  （移動するファイルはありません）\r\n") : text;
+}
+
+QString recoveryDetails(const Journal &journal, const QVector<Whereabouts> &found)
+{
+    QString details = QStringLiteral("はい：変更前の名前に戻します\r\n") + movesFor(journal, found, true)
+        + QStringLiteral("いいえ：変更後の名前にします\r\n") + movesFor(journal, found, false);
+    QString unsettled;
+    for (int i = 0; i < journal.files.size(); ++i) {
+        if (!found.at(i).doubt.isEmpty())
+            unsettled += QStringLiteral("  %1\r\n").arg(QDir::toNativeSeparators(journal.files.at(i).source));
+    }
+    if (!unsettled.isEmpty())
+        details += QStringLiteral("どちらでも動かさないファイル\r\n") + unsettled;
+    return details;
+}
+
+// What recovery does for one answer.
+struct Resolution {
+    QVector<RenameRequest> requests;
+    QVector<int> fileOfRequest;
+    QVector<QPair<QString, QString>> extras; // (name kept, second name of the same file that goes)
+    QStringList kept; // second names left because they could not be proven such
+};
+
+const QString &twoNamesReason()
+{
+    static const QString text = QStringLiteral("同じファイルの二つの名前なのか確かめられません");
+    return text;
+}
+
+// A file found under more than one name keeps one; the others go only where
+// they are proven second entries of it, else the file is left as it is.
+void resolveFile(int i, const JournalFile &f, Whereabouts &w, bool back, RenameCalls &calls, Resolution &r)
+{
+    const QString goal = goalOf(f, back);
+    const QString keep = w.held.contains(goal) ? goal : w.held.first();
+    QVector<QPair<QString, QString>> extras;
+    for (const QString &other : qAsConst(w.held)) {
+        if (other == keep)
+            continue;
+        if (!provenSecondEntry(calls, keep, other)) {
+            w.doubt = twoNamesReason();
+            return;
+        }
+        extras.append({ keep, other });
+    }
+    r.extras += extras;
+    r.requests.append({ keep, nameOfPath(goal) });
+    r.fileOfRequest.append(i);
+}
+
+// Rows that were hard links of one file share its identity: any of their
+// names may be any of them, and two names are no sign of a cut move. Once
+// every row has a name, names left over are second entries a move cut
+// between its link and its unlink left.
+void resolveSharedFiles(const QVector<int> &group, const Journal &journal, QVector<Whereabouts> &found, bool back,
+    RenameCalls &calls, Resolution &r)
+{
+    QStringList held;
+    QSet<QString> goals;
+    for (int m : group) {
+        for (const QString &h : qAsConst(found.at(m).held)) {
+            if (!held.contains(h))
+                held << h;
+        }
+        goals.insert(goalOf(journal.files.at(m), back));
+    }
+    QStringList used;
+    for (int m : group) {
+        const QString goal = goalOf(journal.files.at(m), back);
+        QString at;
+        if (held.contains(goal) && !used.contains(goal)) {
+            at = goal;
+        } else {
+            for (const QString &h : qAsConst(held)) {
+                if (!used.contains(h) && !goals.contains(h) && folderOfPath(h) == folderOfPath(goal)) {
+                    at = h;
+                    break;
+                }
+            }
+        }
+        if (at.isEmpty()) {
+            found[m].doubt = notFoundReason();
+            continue;
+        }
+        found[m].doubt.clear();
+        used << at;
+        r.requests.append({ at, nameOfPath(goal) });
+        r.fileOfRequest.append(m);
+    }
+    if (used.size() != group.size())
+        return;
+    for (const QString &extra : qAsConst(held)) {
+        if (used.contains(extra))
+            continue;
+        if (provenSecondEntry(calls, used.first(), extra))
+            r.extras.append({ used.first(), extra });
+        else
+            r.kept << extra;
+    }
+}
+
+Resolution resolveMoves(const Journal &journal, QVector<Whereabouts> &found, bool back, RenameCalls &calls)
+{
+    QHash<QPair<quint64, quint64>, QVector<int>> sharing;
+    for (int i = 0; i < journal.files.size(); ++i) {
+        const FileId &id = journal.files.at(i).id;
+        sharing[qMakePair(id.device, id.inode)].append(i);
+    }
+    Resolution r;
+    QSet<QPair<quint64, quint64>> resolvedGroups;
+    for (int i = 0; i < journal.files.size(); ++i) {
+        const JournalFile &f = journal.files.at(i);
+        const QPair<quint64, quint64> key(f.id.device, f.id.inode);
+        const QVector<int> &group = sharing.value(key);
+        if (group.size() > 1) {
+            if (!resolvedGroups.contains(key))
+                resolveSharedFiles(group, journal, found, back, calls, r);
+            resolvedGroups.insert(key);
+            continue;
+        }
+        if (found.at(i).doubt.isEmpty())
+            resolveFile(i, f, found[i], back, calls, r);
+    }
+    return r;
+}
+
+// The proof is made again right before each name goes: the listing it
+// rests on was read before the question.
+void dropSecondNames(const Resolution &r, RenameCalls &calls, QStringList &kept)
+{
+    for (const auto &extra : r.extras) {
+        if (provenSecondEntry(calls, extra.first, extra.second))
+            calls.unlink(extra.second);
+        else
+            kept << extra.second;
+    }
+}
+
+// A file left unsettled: the reason, where it is when that is known, and
+// every name it may have.
+struct Unsettled {
+    int file;
+    QString reason;
+    QString at;
+    QStringList names;
+};
+
+QString reportLine(const JournalFile &f, const Unsettled &u)
+{
+    if (!u.at.isEmpty())
+        return QStringLiteral("%1（%2）\r\n").arg(u.at, u.reason);
+    QStringList others;
+    for (const QString &name : u.names) {
+        if (name != f.source)
+            others << QDir::toNativeSeparators(name);
+    }
+    const QString where = others.isEmpty()
+        ? QString()
+        : QStringLiteral("。ほかの名前になっていることがあります：%1").arg(others.join(QStringLiteral("、")));
+    return QStringLiteral("%1（%2%3）\r\n").arg(f.source, u.reason, where);
+}
+
+// The unsettled files, under every name they may have, for the next start.
+Journal unsettledJournal(const Journal &journal, const QVector<Unsettled> &unsettled)
+{
+    Journal rest;
+    for (const Unsettled &u : unsettled) {
+        JournalFile f = journal.files.at(u.file);
+        for (const QString &name : u.names) {
+            if (name != f.source && name != f.target && !f.temporaries.contains(name))
+                f.temporaries << name;
+        }
+        rest.files.append(f);
+    }
+    return rest;
+}
+
+QString freeUnsettledPath(const QString &journal, RenameCalls &calls)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const QString path = journal + unsettledSuffix() + (n == 1 ? QString() : QString::number(n));
+        if (calls.lstat(path, nullptr) == ENOENT)
+            return path;
+    }
+    return QString();
+}
+
+// The journal goes only when every file is settled; else what is left is
+// kept where the next start finds it (replacing a set-aside journal that
+// was tried again), and the report names each file under all its names.
+void settleJournal(AppState &app, RenameCalls &calls, const QString &path, const Journal &journal,
+    const QVector<Unsettled> &unsettled, const QStringList &kept, const QStringList &folders)
+{
+    if (!unsettled.isEmpty()) {
+        const bool setAsideBefore = path.contains(unsettledSuffix());
+        const QString keptAt = setAsideBefore ? path : freeUnsettledPath(path, calls);
+        if (keptAt.isEmpty() || !writeJournal(keptAt, unsettledJournal(journal, unsettled))) {
+            // The journal stays as it is: all of it is tried again.
+            app.ui->showWarning(
+                QStringLiteral("前回の名前の変更の記録を残せませんでした。\n%1").arg(QDir::toNativeSeparators(path)),
+                QStringLiteral("Vemora"));
+        } else if (!setAsideBefore) {
+            removeJournal(path, folders);
+        }
+    } else {
+        removeJournal(path, folders);
+    }
+    QString lines;
+    for (const Unsettled &u : unsettled)
+        lines += reportLine(journal.files.at(u.file), u);
+    for (const QString &name : kept)
+        lines += QStringLiteral("%1（%2）\r\n").arg(name, twoNamesReason());
+    if (!lines.isEmpty())
+        app.ui->showFileReport(recoveryTitle(), QStringLiteral("以下のファイルは元に戻せませんでした"), lines);
+}
+
+// Moves what the answer asks, then settles the journal. False when the user
+// cancelled: the journal stays.
+bool actOnJournal(AppState &app, RenameCalls &calls, const QString &path, const Journal &journal, bool askAlways)
+{
+    ListedNames listed(calls);
+    QVector<Whereabouts> found = locateFiles(journal, calls, listed);
+    const bool anyFound
+        = std::any_of(found.begin(), found.end(), [](const Whereabouts &w) { return !w.held.isEmpty(); });
+    if (!askAlways && !anyFound)
+        return true; // tried again, and still nothing there to move
+    const Answer answer = app.ui->askYesNoCancelWithDetails(
+        QStringLiteral("前回の名前の変更は途中で中断されました。\r\n変更前の名前に戻しますか？"),
+        QStringLiteral("Vemora"), recoveryDetails(journal, found));
+    if (answer == Answer::Cancel)
+        return false;
+
+    const Resolution r = resolveMoves(journal, found, answer == Answer::Yes, calls);
+    QStringList kept = r.kept;
+    dropSecondNames(r, calls, kept);
+    const QVector<RenameOutcome> outcomes = performRenamePlan(planRenames(r.requests, calls), calls);
+
+    QVector<Unsettled> unsettled;
+    QVector<bool> moved(journal.files.size(), false);
+    for (int k = 0; k < outcomes.size(); ++k) {
+        const RenameOutcome &o = outcomes.at(k);
+        const int file = r.fileOfRequest.at(k);
+        moved[file] = true;
+        if (o.status == RenameStatus::Done || o.status == RenameStatus::Unchanged)
+            continue;
+        QStringList names = found.at(file).names;
+        if (!names.contains(o.finalPath))
+            names << o.finalPath;
+        if (o.status == RenameStatus::Missing)
+            unsettled.append({ file, notFoundReason(), QString(), names });
+        else
+            unsettled.append({ file, o.reason, o.finalPath, names });
+    }
+    QSet<QString> folders;
+    for (int i = 0; i < journal.files.size(); ++i) {
+        folders.insert(folderOfPath(journal.files.at(i).source));
+        if (!moved.at(i))
+            unsettled.append({ i, found.at(i).doubt.isEmpty() ? notFoundReason() : found.at(i).doubt, QString(),
+                found.at(i).names });
+    }
+    std::sort(
+        unsettled.begin(), unsettled.end(), [](const Unsettled &a, const Unsettled &b) { return a.file < b.file; });
+    settleJournal(app, calls, path, journal, unsettled, kept, QStringList(folders.begin(), folders.end()));
+    return true;
+}
+
+// Never acted on; set aside for the user, so that it neither blocks the next
+// run nor is asked about again.
+bool setAsideDamaged(AppState &app, RenameCalls &calls, const QString &path)
+{
+    const QString kept = setAside(path, calls);
+    app.ui->showWarning(QStringLiteral("前回の名前の変更の記録が壊れているため、元に戻せません。\n%1")
+                            .arg(QDir::toNativeSeparators(kept.isEmpty() ? path : kept)),
+        QStringLiteral("Vemora"));
+    return !kept.isEmpty();
+}
+
+// The journals kept with unsettled files: the name and a number, nothing
+// after it (a ".new" being written, a ".damaged" set aside).
+QStringList setAsideJournals(const QString &dataDir)
+{
+    const QString stem = nameOfPath(journalPath(dataDir)) + unsettledSuffix();
+    QStringList paths;
+    for (const QString &name :
+        QDir(dataDir).entryList({ stem + QLatin1Char('*') }, QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QStringView number = QStringView(name).mid(stem.size());
+        if (std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }))
+            paths << QDir(dataDir).filePath(name);
+    }
+    return paths;
+}
+
+void retrySetAsideJournals(AppState &app, RenameCalls &calls)
+{
+    for (const QString &path : setAsideJournals(app.dataDir)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const std::optional<Journal> journal = decodeJournal(file.readAll());
+        file.close();
+        if (!journal)
+            setAsideDamaged(app, calls, path);
+        else if (!actOnJournal(app, calls, path, *journal, false))
+            return;
+    }
+}
+
+} // namespace
+
+bool recoverLastRun(AppState &app, RenameCalls &calls)
+{
+    if (app.dataDir.isEmpty())
+        return true;
+    const QString path = journalPath(app.dataDir);
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!app.ui)
+        return false;
+    std::optional<Journal> journal;
+    JournalLock lock;
+    if (file.open(QIODevice::ReadOnly)) {
+        // Locked by a run that is still going on (another window): not cut
+        // short, and not to be touched.
+        if (!lock.take(file.handle()))
+            return false;
+        journal = decodeJournal(file.readAll());
+    }
+    file.close();
+    if (!journal)
+        return setAsideDamaged(app, calls, path);
+    return actOnJournal(app, calls, path, *journal, true);
+}
+
+bool recoverInterruptedRenames(AppState &app)
+{
+    return recoverInterruptedRenames(app, systemRenameCalls());
+}
+
+bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
+{
+    const bool settled = recoverLastRun(app, calls);
+    if (settled && app.ui && !app.dataDir.isEmpty())
+        retrySetAsideJournals(app, calls);
+    return settled;
+}
