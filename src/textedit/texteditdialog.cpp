@@ -348,7 +348,9 @@ void TextEditDialog::refresh()
 
     for (const LayoutSetting &s : textEditLayoutTable()) {
         const int value = s.value(f.layout);
-        QWidget *w = s.control == QLatin1String("chika") ? this : findChild<QWidget *>(QLatin1String(s.control));
+        QWidget *w = QLatin1String(s.control) == QLatin1String("chika")
+            ? this
+            : findChild<QWidget *>(QLatin1String(s.control));
         switch (s.property) {
         case LayoutSetting::Visible:
             w->setVisible(value != 0);

@@ -561,7 +561,9 @@ private Q_SLOTS:
         }
         QVERIFY(f.ui.unexpected.isEmpty());
         QCOMPARE(f.frame(), frame);
-        QCOMPARE(f.column(colBefore), (QStringList { "f1.txt", "f2.txt", "f3.txt", "f4.txt" }));
+        QCOMPARE(f.column(colBefore),
+            (QStringList { QStringLiteral("f1.txt"), QStringLiteral("f2.txt"), QStringLiteral("f3.txt"),
+                QStringLiteral("f4.txt") }));
         QVERIFY(f.app.state.renamePending);
     }
 

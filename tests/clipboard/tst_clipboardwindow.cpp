@@ -92,7 +92,8 @@ private Q_SLOTS:
         // Changed in a text editor, which ends the last line too.
         QGuiApplication::clipboard()->setText(QStringLiteral("alpha\r\nbeta\r\ngamma\r\n"));
         QTest::keyClick(grid(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(column(colAfter), (QStringList { "alpha", "beta", "gamma" }));
+        QCOMPARE(column(colAfter),
+            (QStringList { QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma") }));
         QVERIFY(app().state.renamePending);
         QVERIFY(m_window->action(QStringLiteral("mFileN"))->isEnabled());
     }
@@ -109,8 +110,8 @@ private Q_SLOTS:
         QCOMPARE(seen.text,
             QStringLiteral(
                 "貼り付けないようには「.が含まれています。\r\n「.」から右側を同じ行の拡張子列に挿入しますか？」"));
-        QCOMPARE(column(colAfter), (QStringList { "a", "b", "c" }));
-        QCOMPARE(column(colExt), (QStringList { "txt", "txt", "c" }));
+        QCOMPARE(column(colAfter), (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }));
+        QCOMPARE(column(colExt), (QStringList { QStringLiteral("txt"), QStringLiteral("txt"), QStringLiteral("c") }));
     }
 
     void rightClickOutsideTheBlockThenCut()
@@ -126,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(app().list.rowSel(), 3);
         m_window->action(QStringLiteral("rCut"))->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("n3"));
-        QCOMPARE(column(colAfter), (QStringList { "n1", "n2", "" }));
+        QCOMPARE(column(colAfter), (QStringList { QStringLiteral("n1"), QStringLiteral("n2"), QStringLiteral("") }));
         QVERIFY(!app().state.renamePending);
     }
 
@@ -160,15 +161,17 @@ private Q_SLOTS:
     {
         app().list.selectBlock(1, 2, 1, 2);
         m_window->action(QStringLiteral("Toolbar1_11"))->trigger();
-        QCOMPARE(column(colBefore), (QStringList { "f2.txt", "f1.txt", "f3.txt" }));
+        QCOMPARE(column(colBefore),
+            (QStringList { QStringLiteral("f2.txt"), QStringLiteral("f1.txt"), QStringLiteral("f3.txt") }));
         QCOMPARE(app().list.row(), 2);
         m_window->action(QStringLiteral("Toolbar1_10"))->trigger();
-        QCOMPARE(column(colBefore), (QStringList { "f1.txt", "f2.txt", "f3.txt" }));
-        QCOMPARE(column(colNumber), (QStringList { "1", "2", "3" }));
+        QCOMPARE(column(colBefore),
+            (QStringList { QStringLiteral("f1.txt"), QStringLiteral("f2.txt"), QStringLiteral("f3.txt") }));
+        QCOMPARE(column(colNumber), (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }));
 
         app().list.selectBlock(2, 2, 3, 3);
         QTest::keyClick(grid(), Qt::Key_Delete);
-        QCOMPARE(column(colAfter), (QStringList { "n1", "", "" }));
+        QCOMPARE(column(colAfter), (QStringList { QStringLiteral("n1"), QStringLiteral(""), QStringLiteral("") }));
 
         app().list.selectBlock(2, 1, 2, 1);
         BoxSeen seen;
@@ -177,8 +180,8 @@ private Q_SLOTS:
         QCOMPARE(seen.count, 1);
         QCOMPARE(seen.title, QStringLiteral("確認"));
         QCOMPARE(seen.text, QStringLiteral("選択された行の内容を削除しますか？"));
-        QCOMPARE(column(colBefore), (QStringList { "f1.txt", "f3.txt" }));
-        QCOMPARE(column(colNumber), (QStringList { "1", "2" }));
+        QCOMPARE(column(colBefore), (QStringList { QStringLiteral("f1.txt"), QStringLiteral("f3.txt") }));
+        QCOMPARE(column(colNumber), (QStringList { QStringLiteral("1"), QStringLiteral("2") }));
 
         QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(app().list.row(), 1);

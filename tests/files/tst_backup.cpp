@@ -94,7 +94,8 @@ void TestBackup::backupRecords()
     const QVector<QString> after { QString(), QStringLiteral("/after/1"), QStringLiteral("/after/2") };
     const SaveData data = ::backupRecords(m_f->app.list, after);
     QCOMPARE(recordLines(data),
-        (QStringList { "3", field1 + "|" + field2 + "|/after/1", QStringLiteral("other|txt|/after/2") }));
+        (QStringList { QStringLiteral("3"), field1 + QStringLiteral("|") + field2 + QStringLiteral("|/after/1"),
+            QStringLiteral("other|txt|/after/2") }));
 }
 
 void TestBackup::noBackup()
@@ -125,19 +126,25 @@ void TestBackup::programFolderBackupRestoresTheOldNames()
     bool cancelled = false;
     backupAndRename(m_f->app, cancelled);
 
-    QCOMPARE(m_f->names(), (QStringList { "b.txt", "c.txt", "stays.txt", "x.zip" }));
+    QCOMPARE(m_f->names(),
+        (QStringList {
+            QStringLiteral("b.txt"), QStringLiteral("c.txt"), QStringLiteral("stays.txt"), QStringLiteral("x.zip") }));
     QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("message")).size(), 1);
     QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("message")).at(0).text, backupMessage(m_f->data.path()));
     QCOMPARE(recordLines(backupAt(backup)),
-        (QStringList { "5", "a|tar.gz|" + m_f->path("x.zip"), "b|txt|" + m_f->path("c.txt"),
-            "c|txt|" + m_f->path("b.txt"), "stays|txt|" + m_f->path("stays.txt") }));
+        (QStringList { QStringLiteral("5"), QStringLiteral("a|tar.gz|") + m_f->path(QStringLiteral("x.zip")),
+            QStringLiteral("b|txt|") + m_f->path(QStringLiteral("c.txt")),
+            QStringLiteral("c|txt|") + m_f->path(QStringLiteral("b.txt")),
+            QStringLiteral("stays|txt|") + m_f->path(QStringLiteral("stays.txt")) }));
 
     const auto data = readSaveFile(backup);
     QVERIFY(data);
     loadSaveRecords(m_f->app, 1, *data);
     m_f->app.settings.backupMode = 0;
     backupAndRename(m_f->app, cancelled);
-    QCOMPARE(m_f->names(), (QStringList { "a.tar.gz", "b.txt", "c.txt", "stays.txt" }));
+    QCOMPARE(m_f->names(),
+        (QStringList { QStringLiteral("a.tar.gz"), QStringLiteral("b.txt"), QStringLiteral("c.txt"),
+            QStringLiteral("stays.txt") }));
     QFile restored(m_f->path(QStringLiteral("c.txt")));
     QVERIFY(restored.open(QIODevice::ReadOnly));
     QCOMPARE(restored.readAll(), QByteArray("c.txt"));
@@ -194,7 +201,7 @@ void TestBackup::askedBackup()
         QDir(m_f->data.path()).entryList(QDir::Files), written.isEmpty() ? QStringList() : QStringList { written });
     if (!written.isEmpty())
         QCOMPARE(recordLines(backupAt(m_f->data.filePath(written))),
-            (QStringList { "2", "a|doc|" + m_f->path(QStringLiteral("b.doc")) }));
+            (QStringList { QStringLiteral("2"), QStringLiteral("a|doc|") + m_f->path(QStringLiteral("b.doc")) }));
 }
 
 void TestBackup::backupComesAfterTheForbiddenCharsQuestion_data()
@@ -204,9 +211,9 @@ void TestBackup::backupComesAfterTheForbiddenCharsQuestion_data()
 
     QTest::newRow("cancelled: no backup") << 3 << QStringList();
     QTest::newRow("converted: the backup names the converted file")
-        << 1 << QStringList { "2", "a|doc|" + QStringLiteral("a：b.doc") };
+        << 1 << QStringList { QStringLiteral("2"), QStringLiteral("a|doc|") + QStringLiteral("a：b.doc") };
     QTest::newRow("left alone: the backup names the file where it stays")
-        << 2 << QStringList { "2", "a|doc|" + QStringLiteral("a.doc") };
+        << 2 << QStringList { QStringLiteral("2"), QStringLiteral("a|doc|") + QStringLiteral("a.doc") };
 }
 
 void TestBackup::backupComesAfterTheForbiddenCharsQuestion()
@@ -265,10 +272,13 @@ void TestBackup::backupNamesWhereFilesThatStayedAre()
     bool cancelled = false;
     backupAndRename(m_f->app, cancelled, fs);
 
-    QCOMPARE(m_f->names(), (QStringList { "done.txt", "fails.txt", "refused.txt", "taken.txt" }));
+    QCOMPARE(m_f->names(),
+        (QStringList { QStringLiteral("done.txt"), QStringLiteral("fails.txt"), QStringLiteral("refused.txt"),
+            QStringLiteral("taken.txt") }));
     QCOMPARE(recordLines(backupAt(m_f->data.filePath(QStringLiteral("Backup.vmr")))),
-        (QStringList { "4", "refused|txt|" + m_f->path("refused.txt"), "fails|txt|" + m_f->path("fails.txt"),
-            "works|txt|" + m_f->path("done.txt") }));
+        (QStringList { QStringLiteral("4"), QStringLiteral("refused|txt|") + m_f->path(QStringLiteral("refused.txt")),
+            QStringLiteral("fails|txt|") + m_f->path(QStringLiteral("fails.txt")),
+            QStringLiteral("works|txt|") + m_f->path(QStringLiteral("done.txt")) }));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

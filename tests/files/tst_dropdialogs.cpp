@@ -83,7 +83,8 @@ void TestDropDialogs::folderDialogTexts()
     QStringList texts;
     for (const char *name : { "Command1", "Command2", "Command3" })
         texts << dialog.findChild<QPushButton *>(QLatin1String(name))->text();
-    QCOMPARE(texts, QStringList({ "OK", "取り込まない", "キャンセル" }));
+    QCOMPARE(
+        texts, QStringList({ QStringLiteral("OK"), QStringLiteral("取り込まない"), QStringLiteral("キャンセル") }));
     // Neither the close box nor Escape leaves it.
     dialog.close();
     QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -160,8 +161,9 @@ void TestDropDialogs::importMethodDialog()
         for (int i = 1; i <= 3; ++i)
             texts << dialog->findChild<QRadioButton *>(QStringLiteral("Option%1").arg(i))->text();
         QCOMPARE(texts,
-            QStringList({ "他ファイルと同様に取り込む", "セーブデータを展開しリストに追加する。",
-                "リストの内容を消去しセーブデータの内容を取り込む" }));
+            QStringList({ QStringLiteral("他ファイルと同様に取り込む"),
+                QStringLiteral("セーブデータを展開しリストに追加する。"),
+                QStringLiteral("リストの内容を消去しセーブデータの内容を取り込む") }));
         QVERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("Option1"))->isChecked());
         QCOMPARE(dialog->findChild<QRadioButton *>(QStringLiteral("Option3"))->isEnabled(), offered);
         if (option)

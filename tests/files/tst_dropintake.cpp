@@ -211,7 +211,8 @@ void TestDropIntake::depth_data()
 {
     QTest::addColumn<int>("slider");
     QTest::addColumn<QStringList>("taken");
-    const QStringList all = { "a.txt", "sub/b.txt", "sub/deeper/c.txt", "sub/deeper/deepest/d.txt" };
+    const QStringList all = { QStringLiteral("a.txt"), QStringLiteral("sub/b.txt"), QStringLiteral("sub/deeper/c.txt"),
+        QStringLiteral("sub/deeper/deepest/d.txt") };
     QTest::newRow("1: the folder's own files") << 1 << all.mid(0, 1);
     QTest::newRow("2: one level of subfolders") << 2 << all.mid(0, 2);
     QTest::newRow("3: two levels, empty file included") << 3 << all.mid(0, 3);

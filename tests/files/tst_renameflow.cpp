@@ -140,11 +140,14 @@ void TestRenameFlow::forbiddenCharsAnswers_data()
     QTest::addColumn<bool>("cancelled");
 
     QTest::newRow("はい converts and renames")
-        << 1 << QStringList { "a／b.txt", "clean.txt", "c；d.txt" } << QString() << false;
+        << 1 << QStringList { QStringLiteral("a／b.txt"), QStringLiteral("clean.txt"), QStringLiteral("c；d.txt") }
+        << QString() << false;
     QTest::newRow("いいえ leaves the offending rows, renames the rest")
-        << 2 << QStringList { "clean.txt", "one.txt", "two.txt" } << QStringLiteral("a/b") << false;
+        << 2 << QStringList { QStringLiteral("clean.txt"), QStringLiteral("one.txt"), QStringLiteral("two.txt") }
+        << QStringLiteral("a/b") << false;
     QTest::newRow("キャンセル renames nothing")
-        << 3 << QStringList { "one.txt", "three.txt", "two.txt" } << QStringLiteral("a/b") << true;
+        << 3 << QStringList { QStringLiteral("one.txt"), QStringLiteral("three.txt"), QStringLiteral("two.txt") }
+        << QStringLiteral("a/b") << true;
 }
 
 // Two offending rows raise the question once; a later clean row is renamed
@@ -201,7 +204,8 @@ void TestRenameFlow::rowsLeftAlone()
 
     bool cancelled = false;
     applyRenames(m_f->app, cancelled);
-    QCOMPARE(m_f->names(), (QStringList { "keep.txt", "renamed.txt", "same.txt" }));
+    QCOMPARE(m_f->names(),
+        (QStringList { QStringLiteral("keep.txt"), QStringLiteral("renamed.txt"), QStringLiteral("same.txt") }));
     QCOMPARE(m_f->app.list.text(untouched, colPath), m_f->path(QStringLiteral("keep.txt")));
     QCOMPARE(m_f->app.list.text(same, colAfter), QStringLiteral("same"));
     QVERIFY(m_f->ui.shown.isEmpty());
@@ -275,7 +279,7 @@ void TestRenameFlow::refusedAndFailedRowsAreReported()
     bool cancelled = false;
     applyRenames(m_f->app, cancelled, fs);
 
-    QCOMPARE(m_f->names(), (QStringList { "mine.txt", "taken.txt" }));
+    QCOMPARE(m_f->names(), (QStringList { QStringLiteral("mine.txt"), QStringLiteral("taken.txt") }));
     QCOMPARE(m_f->read(QStringLiteral("taken.txt")), QByteArray("other file"));
     const auto reports = m_f->ui.shownOfKind(QStringLiteral("report"));
     QCOMPARE(reports.size(), 1);
@@ -322,7 +326,7 @@ void TestRenameFlow::strandedRowFollowsItsFile()
 
     m_f->ui.shown.clear();
     applyRenames(m_f->app, cancelled);
-    QCOMPARE(m_f->names(), (QStringList { "a.txt", "b.txt" }));
+    QCOMPARE(m_f->names(), (QStringList { QStringLiteral("a.txt"), QStringLiteral("b.txt") }));
     QCOMPARE(m_f->read(QStringLiteral("b.txt")), QByteArray("a.txt"));
     QCOMPARE(m_f->app.list.text(a, colPath), m_f->path(QStringLiteral("b.txt")));
     QVERIFY(m_f->ui.shown.isEmpty());

@@ -262,36 +262,45 @@ void TestRenamePlan::planAndPerform_data()
     const QStringList ab { QStringLiteral("a"), QStringLiteral("b") };
     const QStringList abc { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
 
-    QTest::newRow("chain in row order a>b, b>c") << ab << QStringList { "a>b", "b>c" } << QStringList { done, done };
-    QTest::newRow("chain against row order") << ab << QStringList { "b>c", "a>b" } << QStringList { done, done };
+    QTest::newRow("chain in row order a>b, b>c")
+        << ab << QStringList { QStringLiteral("a>b"), QStringLiteral("b>c") } << QStringList { done, done };
+    QTest::newRow("chain against row order")
+        << ab << QStringList { QStringLiteral("b>c"), QStringLiteral("a>b") } << QStringList { done, done };
     QTest::newRow("swap goes through a temporary name")
-        << ab << QStringList { "a>b", "b>a" } << QStringList { done, done };
-    QTest::newRow("three-cycle") << abc << QStringList { "a>b", "b>c", "c>a" } << QStringList { done, done, done };
+        << ab << QStringList { QStringLiteral("a>b"), QStringLiteral("b>a") } << QStringList { done, done };
+    QTest::newRow("three-cycle") << abc
+                                 << QStringList { QStringLiteral("a>b"), QStringLiteral("b>c"), QStringLiteral("c>a") }
+                                 << QStringList { done, done, done };
     QTest::newRow("cycle with a chain beside it")
-        << abc << QStringList { "a>b", "b>a", "c>d" } << QStringList { done, done, done };
+        << abc << QStringList { QStringLiteral("a>b"), QStringLiteral("b>a"), QStringLiteral("c>d") }
+        << QStringList { done, done, done };
     QTest::newRow("two rows, one target: the later is refused")
-        << ab << QStringList { "a>x", "b>x" } << QStringList { done, refused };
-    QTest::newRow("target held by a file that stays") << ab << QStringList { "a>b" } << QStringList { refused };
+        << ab << QStringList { QStringLiteral("a>x"), QStringLiteral("b>x") } << QStringList { done, refused };
+    QTest::newRow("target held by a file that stays")
+        << ab << QStringList { QStringLiteral("a>b") } << QStringList { refused };
     QTest::newRow("target held by a file whose own rename is refused")
-        << abc << QStringList { "a>b", "b>c" } << QStringList { refused, refused };
+        << abc << QStringList { QStringLiteral("a>b"), QStringLiteral("b>c") } << QStringList { refused, refused };
     QTest::newRow("target held by a file that is left alone")
-        << ab << QStringList { "a>b", "b>b" } << QStringList { refused, QStringLiteral("unchanged") };
+        << ab << QStringList { QStringLiteral("a>b"), QStringLiteral("b>b") }
+        << QStringList { refused, QStringLiteral("unchanged") };
     QTest::newRow("same file in two rows: the later is refused")
-        << ab << QStringList { "a>x", "a>y" } << QStringList { done, refused };
+        << ab << QStringList { QStringLiteral("a>x"), QStringLiteral("a>y") } << QStringList { done, refused };
     QTest::newRow("missing source is told apart")
-        << ab << QStringList { "gone>x", "a>y" } << QStringList { QStringLiteral("missing"), done };
-    QTest::newRow("a slash would leave the folder") << ab << QStringList { "a>sub/x" } << QStringList { refused };
-    QTest::newRow("empty name") << ab << QStringList { "a>" } << QStringList { refused };
-    QTest::newRow("dot") << ab << QStringList { "a>." } << QStringList { refused };
-    QTest::newRow("dot dot") << ab << QStringList { "a>.." } << QStringList { refused };
+        << ab << QStringList { QStringLiteral("gone>x"), QStringLiteral("a>y") }
+        << QStringList { QStringLiteral("missing"), done };
+    QTest::newRow("a slash would leave the folder")
+        << ab << QStringList { QStringLiteral("a>sub/x") } << QStringList { refused };
+    QTest::newRow("empty name") << ab << QStringList { QStringLiteral("a>") } << QStringList { refused };
+    QTest::newRow("dot") << ab << QStringList { QStringLiteral("a>.") } << QStringList { refused };
+    QTest::newRow("dot dot") << ab << QStringList { QStringLiteral("a>..") } << QStringList { refused };
     QTest::newRow("255 bytes is allowed")
-        << ab << QStringList { "a>" + QString(255, QLatin1Char('x')) } << QStringList { done };
+        << ab << QStringList { QStringLiteral("a>") + QString(255, QLatin1Char('x')) } << QStringList { done };
     QTest::newRow("256 bytes is refused")
-        << ab << QStringList { "a>" + QString(256, QLatin1Char('x')) } << QStringList { refused };
+        << ab << QStringList { QStringLiteral("a>") + QString(256, QLatin1Char('x')) } << QStringList { refused };
     QTest::newRow("86 kana are 258 bytes: refused")
-        << ab << QStringList { "a>" + QString(86, QChar(0x3042)) } << QStringList { refused };
-    QTest::newRow("case-only rename") << QStringList { "a.txt" } << QStringList { "a.txt>A.txt" }
-                                      << QStringList { done };
+        << ab << QStringList { QStringLiteral("a>") + QString(86, QChar(0x3042)) } << QStringList { refused };
+    QTest::newRow("case-only rename") << QStringList { QStringLiteral("a.txt") }
+                                      << QStringList { QStringLiteral("a.txt>A.txt") } << QStringList { done };
 }
 
 void TestRenamePlan::planAndPerform()
@@ -744,14 +753,14 @@ void TestRenamePlan::fileAppearingAfterPlanningIsNotReplaced_data()
     QTest::addColumn<int>("move"); // the intruder appears at this move's target
     QTest::addColumn<QStringList>("statuses");
 
-    QTest::newRow("free target of a chain")
-        << QStringList { "a>b", "b>c" } << 0 << QStringList { QStringLiteral("failed"), QStringLiteral("failed") };
-    QTest::newRow("temporary name of a cycle")
-        << QStringList { "a>b", "b>a" } << 0 << QStringList { QStringLiteral("failed"), QStringLiteral("failed") };
+    QTest::newRow("free target of a chain") << QStringList { QStringLiteral("a>b"), QStringLiteral("b>c") } << 0
+                                            << QStringList { QStringLiteral("failed"), QStringLiteral("failed") };
+    QTest::newRow("temporary name of a cycle") << QStringList { QStringLiteral("a>b"), QStringLiteral("b>a") } << 0
+                                               << QStringList { QStringLiteral("failed"), QStringLiteral("failed") };
     // The way back is blocked too: a stays under its temporary name, b has
     // already reached its new name.
-    QTest::newRow("last step of a cycle")
-        << QStringList { "a>b", "b>a" } << 2 << QStringList { QStringLiteral("stranded"), QStringLiteral("done") };
+    QTest::newRow("last step of a cycle") << QStringList { QStringLiteral("a>b"), QStringLiteral("b>a") } << 2
+                                          << QStringList { QStringLiteral("stranded"), QStringLiteral("done") };
 }
 
 void TestRenamePlan::fileAppearingAfterPlanningIsNotReplaced()

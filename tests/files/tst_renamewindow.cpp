@@ -56,7 +56,7 @@ void TestRenameWindow::renameCommandRenamesOnDisk()
     command->trigger();
 
     QVERIFY(f.ui.unexpected.isEmpty());
-    QCOMPARE(f.names(), (QStringList { "b.txt", "x：y.txt" }));
+    QCOMPARE(f.names(), (QStringList { QStringLiteral("b.txt"), QStringLiteral("x：y.txt") }));
     QCOMPARE(f.read(QStringLiteral("b.txt")), QByteArray("a"));
     QCOMPARE(f.read(QStringLiteral("x：y.txt")), QByteArray("b"));
     QCOMPARE(app.list.text(1, colBefore), QStringLiteral("b.txt"));

@@ -130,9 +130,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QStringList>("accepted");
-        QTest::newRow("page 1 clipboard")
-            << 0 << QStringList { "Label3 (QLabel) overlaps Label8", "Label8 (QLabel) overlaps Label3" };
-        QTest::newRow("page 2 drop") << 1 << QStringList { "Check3 (QCheckBox): 330 px wide" };
+        QTest::newRow("page 1 clipboard") << 0
+                                          << QStringList { QStringLiteral("Label3 (QLabel) overlaps Label8"),
+                                                 QStringLiteral("Label8 (QLabel) overlaps Label3") };
+        QTest::newRow("page 2 drop") << 1 << QStringList { QStringLiteral("Check3 (QCheckBox): 330 px wide") };
         QTest::newRow("page 3 backup") << 2 << QStringList();
     }
     void optionsPages()
@@ -156,7 +157,8 @@ private Q_SLOTS:
         QVERIFY(chika);
         // Its direction options are a pixel short of their hint; the dialog
         // cannot be opened by the user.
-        expectWhole(chika, { "Option7(0) (QRadioButton): 44 px", "Option7(1) (QRadioButton): 44 px" });
+        expectWhole(chika,
+            { QStringLiteral("Option7(0) (QRadioButton): 44 px"), QStringLiteral("Option7(1) (QRadioButton): 44 px") });
         chika->close();
         delete chika;
     }

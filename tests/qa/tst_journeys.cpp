@@ -131,13 +131,13 @@ private:
     // a.txt, b.txt and a folder photos with img1, img2, img10 and a subfolder.
     QStringList makeFiles()
     {
-        makeFile(path("a.txt"), "A");
-        makeFile(path("b.txt"), "B");
-        makeFile(path("photos/img1.jpg"), "1");
-        makeFile(path("photos/img10.jpg"), "10");
-        makeFile(path("photos/img2.jpg"), "2");
-        makeFile(path("photos/sub/deep.jpg"), "deep");
-        return { path("a.txt"), path("b.txt"), path("photos") };
+        makeFile(path(QStringLiteral("a.txt")), "A");
+        makeFile(path(QStringLiteral("b.txt")), "B");
+        makeFile(path(QStringLiteral("photos/img1.jpg")), "1");
+        makeFile(path(QStringLiteral("photos/img10.jpg")), "10");
+        makeFile(path(QStringLiteral("photos/img2.jpg")), "2");
+        makeFile(path(QStringLiteral("photos/sub/deep.jpg")), "deep");
+        return { path(QStringLiteral("a.txt")), path(QStringLiteral("b.txt")), path(QStringLiteral("photos")) };
     }
     // The drop of makeFiles() through the real folder dialog, all levels.
     void dropMadeFiles()
@@ -227,9 +227,9 @@ private Q_SLOTS:
         app().settings.backupMode = 1;
         applyRenames();
         QCOMPARE(m_ui.shownOfKind(QStringLiteral("message")).size(), 1);
-        QCOMPARE(contentOf(path("first.txt")), QByteArray("A"));
-        QCOMPARE(contentOf(path("second.txt")), QByteArray("B"));
-        QVERIFY(!QFile::exists(path("a.txt")));
+        QCOMPARE(contentOf(path(QStringLiteral("first.txt"))), QByteArray("A"));
+        QCOMPARE(contentOf(path(QStringLiteral("second.txt"))), QByteArray("B"));
+        QVERIFY(!QFile::exists(path(QStringLiteral("a.txt"))));
         QCOMPARE(column(colBefore), QStringLiteral("first.txt|second.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
         QCOMPARE(column(colAfter), QStringLiteral("|||||"));
         // The backup, read back into the list of a new start and applied,
@@ -248,10 +248,10 @@ private Q_SLOTS:
         app().settings.backupMode = 0;
         m_ui.shown.clear();
         applyRenames();
-        QCOMPARE(contentOf(path("a.txt")), QByteArray("A"));
-        QCOMPARE(contentOf(path("b.txt")), QByteArray("B"));
-        QCOMPARE(contentOf(path("photos/img10.jpg")), QByteArray("10"));
-        QVERIFY(!QFile::exists(path("first.txt")));
+        QCOMPARE(contentOf(path(QStringLiteral("a.txt"))), QByteArray("A"));
+        QCOMPARE(contentOf(path(QStringLiteral("b.txt"))), QByteArray("B"));
+        QCOMPARE(contentOf(path(QStringLiteral("photos/img10.jpg"))), QByteArray("10"));
+        QVERIFY(!QFile::exists(path(QStringLiteral("first.txt"))));
         QCOMPARE(column(colBefore), QStringLiteral("a.txt|b.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
     }
 
@@ -262,42 +262,42 @@ private Q_SLOTS:
         app().settings.backupMode = 2;
         m_ui.answers.enqueue(Answer::Yes); // ファイル名を更新しますか？
         m_ui.answers.enqueue(Answer::Yes); // バックアップファイルを作りますか？
-        m_ui.fileNames.enqueue(path("undo"));
+        m_ui.fileNames.enqueue(path(QStringLiteral("undo")));
         trigger("Toolbar1_4");
         QCOMPARE(m_ui.shown.value(0).title, QStringLiteral("更新確認"));
         QCOMPARE(m_ui.shown.value(1).text, QStringLiteral("現在の状態に戻せるバックアップファイルを作りますか？"));
-        QVERIFY(QFile::exists(path("x.txt")));
-        QVERIFY(QFile::exists(path("undo.vmr")));
+        QVERIFY(QFile::exists(path(QStringLiteral("x.txt"))));
+        QVERIFY(QFile::exists(path(QStringLiteral("undo.vmr"))));
 
         app().settings.backupMode = 0;
-        readList(path("undo.vmr"), Answer::Yes);
+        readList(path(QStringLiteral("undo.vmr")), Answer::Yes);
         m_ui.shown.clear();
         applyRenames();
-        QCOMPARE(contentOf(path("a.txt")), QByteArray("A"));
-        QCOMPARE(contentOf(path("b.txt")), QByteArray("B"));
-        QVERIFY(!QFile::exists(path("x.txt")));
-        QVERIFY(!QFile::exists(path("y.txt")));
+        QCOMPARE(contentOf(path(QStringLiteral("a.txt"))), QByteArray("A"));
+        QCOMPARE(contentOf(path(QStringLiteral("b.txt"))), QByteArray("B"));
+        QVERIFY(!QFile::exists(path(QStringLiteral("x.txt"))));
+        QVERIFY(!QFile::exists(path(QStringLiteral("y.txt"))));
     }
 
     void saveClearAndReadTheList()
     {
         dropMadeFiles();
         typeNames({ QStringLiteral("keep1"), QStringLiteral("keep2") });
-        m_ui.fileNames.enqueue(path("list"));
+        m_ui.fileNames.enqueue(path(QStringLiteral("list")));
         trigger("mSave");
-        QVERIFY(QFile::exists(path("list.vmr")));
+        QVERIFY(QFile::exists(path(QStringLiteral("list.vmr"))));
 
         m_ui.answers.enqueue(Answer::No); // ファイル名を更新しますか？ No: clear without renaming
         trigger("mFileC");
         QCOMPARE(app().list.rows(), 21);
         QCOMPARE(column(colBefore), QString(19, QLatin1Char('|')));
         QVERIFY(!m_window->action(QStringLiteral("mSave"))->isEnabled());
-        QVERIFY(QFile::exists(path("a.txt")));
+        QVERIFY(QFile::exists(path(QStringLiteral("a.txt"))));
 
-        readList(path("list.vmr"), Answer::Yes);
+        readList(path(QStringLiteral("list.vmr")), Answer::Yes);
         QCOMPARE(column(colBefore), QStringLiteral("a.txt|b.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
         QCOMPARE(column(colAfter), QStringLiteral("keep1|keep2||||"));
-        QCOMPARE(app().list.text(6, colPath), path("photos/sub/deep.jpg"));
+        QCOMPARE(app().list.text(6, colPath), path(QStringLiteral("photos/sub/deep.jpg")));
         QCOMPARE(app().list.text(6, colNumber), QStringLiteral("6"));
         QVERIFY(m_window->action(QStringLiteral("mSave"))->isEnabled());
     }
@@ -385,9 +385,9 @@ private Q_SLOTS:
         QVERIFY(m_window->action(QStringLiteral("mFileN"))->isEnabled());
 
         applyRenames();
-        QCOMPARE(contentOf(path("uno.txt")), QByteArray("A"));
-        QCOMPARE(contentOf(path("photos/cinco.jpg")), QByteArray("10"));
-        QCOMPARE(contentOf(path("photos/sub/seis.jpg")), QByteArray("deep"));
+        QCOMPARE(contentOf(path(QStringLiteral("uno.txt"))), QByteArray("A"));
+        QCOMPARE(contentOf(path(QStringLiteral("photos/cinco.jpg"))), QByteArray("10"));
+        QCOMPARE(contentOf(path(QStringLiteral("photos/sub/seis.jpg"))), QByteArray("deep"));
     }
 
     void moveAndDeleteRows()
@@ -407,7 +407,7 @@ private Q_SLOTS:
         trigger("rDelSel");
         QCOMPARE(column(colBefore), QStringLiteral("a.txt|b.txt|img10.jpg|deep.jpg"));
         QCOMPARE(column(colNumber), QStringLiteral("1|2|3|4"));
-        QVERIFY(QFile::exists(path("photos/img1.jpg")));
+        QVERIFY(QFile::exists(path(QStringLiteral("photos/img1.jpg"))));
 
         // The rest deleted with the keyboard: the list is empty, not gone.
         m_window->activateWindow();
@@ -471,18 +471,18 @@ private Q_SLOTS:
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRectPx(2, colAfter).center());
         QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRectPx(2, colAfter).center());
         QTest::keyClicks(text1, QStringLiteral("saved"));
-        m_ui.fileNames.enqueue(path("typed.vmr"));
+        m_ui.fileNames.enqueue(path(QStringLiteral("typed.vmr")));
         trigger("mSave");
-        QVERIFY(contentOf(path("typed.vmr")).contains("\"saved\""));
+        QVERIFY(contentOf(path(QStringLiteral("typed.vmr"))).contains("\"saved\""));
 
         // Typed, not committed, then applied.
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRectPx(3, colAfter).center());
         QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRectPx(3, colAfter).center());
         QTest::keyClicks(text1, QStringLiteral("applied"));
         applyRenames();
-        QCOMPARE(contentOf(path("moved.txt")), QByteArray("B"));
-        QCOMPARE(contentOf(path("saved.txt")), QByteArray("A"));
-        QCOMPARE(contentOf(path("photos/applied.jpg")), QByteArray("1"));
+        QCOMPARE(contentOf(path(QStringLiteral("moved.txt"))), QByteArray("B"));
+        QCOMPARE(contentOf(path(QStringLiteral("saved.txt"))), QByteArray("A"));
+        QCOMPARE(contentOf(path(QStringLiteral("photos/applied.jpg"))), QByteArray("1"));
     }
 
     // Several lines pasted into the one-line edit box: the name would hold
@@ -504,12 +504,13 @@ private Q_SLOTS:
         QCOMPARE(app().list.text(1, colAfter), QStringLiteral("two\r\nlines"));
 
         applyRenames();
-        QCOMPARE(contentOf(path("a.txt")), QByteArray("A"));
+        QCOMPARE(contentOf(path(QStringLiteral("a.txt"))), QByteArray("A"));
         const auto reports = m_ui.shownOfKind(QStringLiteral("report"));
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports.first().title, QStringLiteral("変更できなかったファイル"));
-        QVERIFY(reports.first().text.contains(path("a.txt")));
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), (QStringList { "a.txt", "b.txt" }));
+        QVERIFY(reports.first().text.contains(path(QStringLiteral("a.txt"))));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
+            (QStringList { QStringLiteral("a.txt"), QStringLiteral("b.txt") }));
     }
 
     void twoRowsAskingForOneNameNeverLoseAFile()
@@ -518,12 +519,12 @@ private Q_SLOTS:
         dropMadeFiles();
         typeNames({ QStringLiteral("same"), QStringLiteral("same") });
         applyRenames();
-        QCOMPARE(contentOf(path("same.txt")), QByteArray("A"));
-        QCOMPARE(contentOf(path("b.txt")), QByteArray("B"));
+        QCOMPARE(contentOf(path(QStringLiteral("same.txt"))), QByteArray("A"));
+        QCOMPARE(contentOf(path(QStringLiteral("b.txt"))), QByteArray("B"));
         const auto reports = m_ui.shownOfKind(QStringLiteral("report"));
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports.first().title, QStringLiteral("変更できなかったファイル"));
-        QVERIFY(reports.first().text.contains(path("b.txt")));
+        QVERIFY(reports.first().text.contains(path(QStringLiteral("b.txt"))));
         QCOMPARE(column(colBefore), QStringLiteral("same.txt|b.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
         QCOMPARE(app().list.text(2, colAfter), QStringLiteral("same"));
     }
@@ -531,7 +532,7 @@ private Q_SLOTS:
     void insertAFileFromTheContextMenu()
     {
         dropMadeFiles();
-        const QString extra = makeFile(path("other/extra.txt"), "X");
+        const QString extra = makeFile(path(QStringLiteral("other/extra.txt")), "X");
         const QPoint cell = grid()->cellRectPx(3, colAfter).center();
         m_ui.fileNames.enqueue(extra);
         bool shown = false;
@@ -569,7 +570,7 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("n1|\r\nn2|"));
         applyRenames();
         QVERIFY(QFile::exists(QDir(app().dataDir).filePath(QStringLiteral("Backup.vmr"))));
-        QVERIFY(QFile::exists(path("n1.txt")));
+        QVERIFY(QFile::exists(path(QStringLiteral("n1.txt"))));
 
         // A restart reads them back.
         m_window.reset();

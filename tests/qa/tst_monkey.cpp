@@ -70,14 +70,22 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        const QStringList commands { "mFileC", "mReadvmr", "mSave", "mFileN", "mcut", "mCopy", "mPast", "mDelSel",
-            "DelLis", "mRenban", "rCut", "rCopy", "rPast", "mSounyu", "rDel", "rDelSel", "rRenban", "Toolbar1_1",
-            "Toolbar1_3", "Toolbar1_4", "Toolbar1_6", "Toolbar1_7", "Toolbar1_8", "Toolbar1_10", "Toolbar1_11" };
-        const QStringList texts { "x", "a/b", "名前", "", "a.b", "img_<n2>", "<mk>", "q\r\nw\r\n", "e\nr", "abc",
-            "1.2.3", "ext" };
+        const QStringList commands { QStringLiteral("mFileC"), QStringLiteral("mReadvmr"), QStringLiteral("mSave"),
+            QStringLiteral("mFileN"), QStringLiteral("mcut"), QStringLiteral("mCopy"), QStringLiteral("mPast"),
+            QStringLiteral("mDelSel"), QStringLiteral("DelLis"), QStringLiteral("mRenban"), QStringLiteral("rCut"),
+            QStringLiteral("rCopy"), QStringLiteral("rPast"), QStringLiteral("mSounyu"), QStringLiteral("rDel"),
+            QStringLiteral("rDelSel"), QStringLiteral("rRenban"), QStringLiteral("Toolbar1_1"),
+            QStringLiteral("Toolbar1_3"), QStringLiteral("Toolbar1_4"), QStringLiteral("Toolbar1_6"),
+            QStringLiteral("Toolbar1_7"), QStringLiteral("Toolbar1_8"), QStringLiteral("Toolbar1_10"),
+            QStringLiteral("Toolbar1_11") };
+        const QStringList texts { QStringLiteral("x"), QStringLiteral("a/b"), QStringLiteral("名前"),
+            QStringLiteral(""), QStringLiteral("a.b"), QStringLiteral("img_<n2>"), QStringLiteral("<mk>"),
+            QStringLiteral("q\r\nw\r\n"), QStringLiteral("e\nr"), QStringLiteral("abc"), QStringLiteral("1.2.3"),
+            QStringLiteral("ext") };
         QLineEdit *text1 = window.findChild<QLineEdit *>(QStringLiteral("Text1"));
         RenameList &list = app.list;
-        const QStringList header { "", "変換前", "変換後", "拡張子", "作成日時", "ファイルパス" };
+        const QStringList header { QStringLiteral(""), QStringLiteral("変換前"), QStringLiteral("変換後"),
+            QStringLiteral("拡張子"), QStringLiteral("作成日時"), QStringLiteral("ファイルパス") };
 
         int triggered = 0;
         for (int step = 0; step < 400; ++step) {

@@ -160,15 +160,19 @@ private Q_SLOTS:
         // The designed size; taller where the font's lines need more room.
         QCOMPARE(size.width(), 401);
         QVERIFY(size.height() >= 326);
-        QCOMPARE(texts, (QStringList { "変数", "変更後", "入力先", "変更後", "拡張子", "OK", "キャンセル" }));
+        QCOMPARE(texts,
+            (QStringList { QStringLiteral("変数"), QStringLiteral("変更後"), QStringLiteral("入力先"),
+                QStringLiteral("変更後"), QStringLiteral("拡張子"), QStringLiteral("OK"),
+                QStringLiteral("キャンセル") }));
         QCOMPARE(mCaption, QStringLiteral("<m>　通し行番号(桁指定なし)"));
         QCOMPARE(oCaption, QStringLiteral("<o> 「変換前」列のファイル名"));
         QVERIFY(note.startsWith(QStringLiteral("補足：<m2+100>、<mk+3600>,<n3-1>")));
         // The caption is shown as it always was, though the engine writes 三百五十一.
         QCOMPARE(example.split(QLatin1Char('\n')),
-            (QStringList { "例", "第５千<nk+350>回　講義内容　「<s>」", "↓",
-                "第５千三五一回　講義内容　「平面ベク・・・」", "第５千三五二回　講義内容　「複素・・・」",
-                "第５千三五三回・・・・", "第・・", "・・・", "・" }));
+            (QStringList { QStringLiteral("例"), QStringLiteral("第５千<nk+350>回　講義内容　「<s>」"),
+                QStringLiteral("↓"), QStringLiteral("第５千三五一回　講義内容　「平面ベク・・・」"),
+                QStringLiteral("第５千三五二回　講義内容　「複素・・・」"), QStringLiteral("第５千三五三回・・・・"),
+                QStringLiteral("第・・"), QStringLiteral("・・・"), QStringLiteral("・") }));
     }
 
     void targetOptionsFollowTheSelection_data()
@@ -216,7 +220,10 @@ private Q_SLOTS:
         QCOMPARE(selected, extSelected);
         QCOMPARE(text, QStringLiteral("t<m>"));
         greyed.sort();
-        QCOMPARE(greyed, (extSelected ? QStringList { "Label12", "Label3", "Label6", "Label7" } : QStringList()));
+        QCOMPARE(greyed,
+            (extSelected ? QStringList { QStringLiteral("Label12"), QStringLiteral("Label3"), QStringLiteral("Label6"),
+                 QStringLiteral("Label7") }
+                         : QStringList()));
     }
 
     void choosingATargetGreysTheCaptions()
@@ -243,7 +250,9 @@ private Q_SLOTS:
             d->close(); // the close box
         });
         runSerialNumbering(app());
-        QCOMPARE(greyedExt, (QStringList { "Label12", "Label3", "Label6", "Label7" }));
+        QCOMPARE(greyedExt,
+            (QStringList { QStringLiteral("Label12"), QStringLiteral("Label3"), QStringLiteral("Label6"),
+                QStringLiteral("Label7") }));
         QCOMPARE(greyedName, QStringList());
         QCOMPARE(line4()->target, 1);
     }
@@ -371,8 +380,9 @@ private Q_SLOTS:
         QCOMPARE(shown, QStringLiteral("img_01\nimg_02\nimg_03\n"));
         QVERIFY(readOnly);
         QVERIFY(bothBars);
-        const QStringList expected
-            = confirm ? QStringList { "img_01", "img_02", "img_03" } : QStringList { "", "", "" };
+        const QStringList expected = confirm
+            ? QStringList { QStringLiteral("img_01"), QStringLiteral("img_02"), QStringLiteral("img_03") }
+            : QStringList { QStringLiteral(""), QStringLiteral(""), QStringLiteral("") };
         QCOMPARE(
             (QStringList { app().list.text(1, colAfter), app().list.text(2, colAfter), app().list.text(3, colAfter) }),
             expected);
@@ -388,11 +398,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("templateText");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("img_<n2> into 変換後")
-            << int(colAfter) << QStringLiteral("img_<n2>") << QStringList { "img_01", "img_02", "img_03" };
+            << int(colAfter) << QStringLiteral("img_<n2>")
+            << QStringList { QStringLiteral("img_01"), QStringLiteral("img_02"), QStringLiteral("img_03") };
         QTest::newRow("kanji numerals") << int(colAfter) << QStringLiteral("第<mk>回")
-                                        << QStringList { "第一回", "第二回", "第三回" };
+                                        << QStringList { QStringLiteral("第一回"), QStringLiteral("第二回"),
+                                               QStringLiteral("第三回") };
         QTest::newRow("into 拡張子") << int(colExt) << QStringLiteral("j<n3>")
-                                     << QStringList { "j001", "j002", "j003" };
+                                     << QStringList { QStringLiteral("j001"), QStringLiteral("j002"),
+                                            QStringLiteral("j003") };
     }
 
     void ctrlRInTheMainWindowNumbersTheSelectedCells()

@@ -91,17 +91,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("rowSel");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("<m> on rows 3 to 5 is the row number")
-            << QStringLiteral("<m>") << 3 << 5 << QStringList { "3", "4", "5" };
-        QTest::newRow("<n> on rows 3 to 5 counts from 1")
-            << QStringLiteral("<n>") << 3 << 5 << QStringList { "1", "2", "3" };
+        QTest::newRow("<m> on rows 3 to 5 is the row number") << QStringLiteral(
+            "<m>") << 3 << 5 << QStringList { QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5") };
+        QTest::newRow("<n> on rows 3 to 5 counts from 1") << QStringLiteral(
+            "<n>") << 3 << 5 << QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") };
         QTest::newRow("img_<n2>") << QStringLiteral("img_<n2>") << 1 << 3
-                                  << QStringList { "img_01", "img_02", "img_03" };
-        QTest::newRow("kanji numerals") << QStringLiteral("第<nk>話") << 1 << 2 << QStringList { "第一話", "第二話" };
-        QTest::newRow("rows without files are numbered too")
-            << QStringLiteral("<m>") << 18 << 20 << QStringList { "18", "19", "20" };
-        QTest::newRow("extent above the anchor numbers from the upper edge")
-            << QStringLiteral("<m>:<n>") << 5 << 3 << QStringList { "3:1", "4:2", "5:3" };
+                                  << QStringList { QStringLiteral("img_01"), QStringLiteral("img_02"),
+                                         QStringLiteral("img_03") };
+        QTest::newRow("kanji numerals") << QStringLiteral("第<nk>話") << 1 << 2
+                                        << QStringList { QStringLiteral("第一話"), QStringLiteral("第二話") };
+        QTest::newRow("rows without files are numbered too") << QStringLiteral(
+            "<m>") << 18 << 20 << QStringList { QStringLiteral("18"), QStringLiteral("19"), QStringLiteral("20") };
+        QTest::newRow("extent above the anchor numbers from the upper edge") << QStringLiteral(
+            "<m>:<n>") << 5 << 3 << QStringList { QStringLiteral("3:1"), QStringLiteral("4:2"), QStringLiteral("5:3") };
     }
 
     void numbersSelectedRows()
@@ -138,7 +140,8 @@ private Q_SLOTS:
         m_questions.presses.enqueue({ Button::Ok, QStringLiteral("<s>_<o>"), 0 });
         m_questions.previewAnswers.enqueue(true);
         runSerialNumbering(app());
-        QCOMPARE(column(app().list, colAfter, 1, 3), (QStringList { "a_f1", "b_f2", "_f3" }));
+        QCOMPARE(column(app().list, colAfter, 1, 3),
+            (QStringList { QStringLiteral("a_f1"), QStringLiteral("b_f2"), QStringLiteral("_f3") }));
     }
 
     void extensionTargetWritesTheExtensionColumn()
@@ -148,8 +151,8 @@ private Q_SLOTS:
         m_questions.presses.enqueue({ Button::Ok, QStringLiteral("<n3>"), 1 });
         m_questions.previewAnswers.enqueue(true);
         runSerialNumbering(app());
-        QCOMPARE(column(app().list, colExt, 1, 2), (QStringList { "001", "002" }));
-        QCOMPARE(column(app().list, colAfter, 1, 2), (QStringList { "", "" }));
+        QCOMPARE(column(app().list, colExt, 1, 2), (QStringList { QStringLiteral("001"), QStringLiteral("002") }));
+        QCOMPARE(column(app().list, colAfter, 1, 2), (QStringList { QStringLiteral(""), QStringLiteral("") }));
         QCOMPARE(app().settings.serialTarget, 1);
         QCOMPARE(line4()->target, 1);
         QCOMPARE(line4()->templateText, QStringLiteral("<n3>"));
@@ -163,7 +166,7 @@ private Q_SLOTS:
         m_questions.previewAnswers.enqueue(true);
         runSerialNumbering(app());
         QCOMPARE(app().list.text(0, colAfter), QStringLiteral("変換後"));
-        QCOMPARE(column(app().list, colAfter, 1, 2), (QStringList { "1", "2" }));
+        QCOMPARE(column(app().list, colAfter, 1, 2), (QStringList { QStringLiteral("1"), QStringLiteral("2") }));
         QCOMPARE(m_questions.previews, QStringList { QStringLiteral("1\r\n2\r\n") });
     }
 
@@ -185,7 +188,8 @@ private Q_SLOTS:
         m_questions.previewAnswers.enqueue(false);
         runSerialNumbering(app());
         QCOMPARE(m_questions.previews.size(), 1);
-        QCOMPARE(column(app().list, colAfter, 1, 3), (QStringList { "", "", "" }));
+        QCOMPARE(column(app().list, colAfter, 1, 3),
+            (QStringList { QStringLiteral(""), QStringLiteral(""), QStringLiteral("") }));
         QVERIFY(app().state.renamePending);
         QVERIFY(app().commands.isEnabled(QStringLiteral("mFileN")));
     }
@@ -208,7 +212,8 @@ private Q_SLOTS:
         m_questions.presses.enqueue({ Button(button), text, 1 });
         runSerialNumbering(app());
         QCOMPARE(m_questions.previews.size(), 0);
-        QCOMPARE(column(app().list, colAfter, 1, 3), (QStringList { "", "", "" }));
+        QCOMPARE(column(app().list, colAfter, 1, 3),
+            (QStringList { QStringLiteral(""), QStringLiteral(""), QStringLiteral("") }));
         QVERIFY(!app().state.renamePending);
         QVERIFY(!app().commands.isEnabled(QStringLiteral("mFileN")));
         const QByteArray file = readAll(app().settingsPath());
@@ -252,7 +257,7 @@ private Q_SLOTS:
         m_questions.presses.enqueue({ Button::Ok, QStringLiteral("<m>"), 0 });
         m_questions.previewAnswers.enqueue(true);
         runSerialNumbering(app());
-        QCOMPARE(column(app().list, colAfter, 1, 2), (QStringList { "1", "2" }));
+        QCOMPARE(column(app().list, colAfter, 1, 2), (QStringList { QStringLiteral("1"), QStringLiteral("2") }));
         QVERIFY(!QFile::exists(app().settingsPath()));
         // The defaults were read instead of the missing file.
         QCOMPARE(m_questions.setups.at(0).templateText, Settings::defaults().serialTemplate);
@@ -275,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(m_ui.shown.at(1).kind, QStringLiteral("message"));
         QCOMPARE(m_ui.shown.at(1).text, QStringLiteral("拡張子に使用できない文字が含まれています。"));
         QCOMPARE(m_ui.shown.at(1).title, QStringLiteral("Vemora"));
-        QCOMPARE(column(app().list, colExt, 1, 2), (QStringList { "j1", "j2" }));
+        QCOMPARE(column(app().list, colExt, 1, 2), (QStringList { QStringLiteral("j1"), QStringLiteral("j2") }));
     }
 
     void dialogSetupFollowsTheSelection_data()
@@ -372,7 +377,9 @@ private Q_SLOTS:
 
     void extensionUnusableCaptions()
     {
-        QCOMPARE(extensionUnusableLabels(), (QStringList { "Label3", "Label6", "Label7", "Label12" }));
+        QCOMPARE(extensionUnusableLabels(),
+            (QStringList { QStringLiteral("Label3"), QStringLiteral("Label6"), QStringLiteral("Label7"),
+                QStringLiteral("Label12") }));
     }
 };
 

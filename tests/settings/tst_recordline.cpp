@@ -16,11 +16,24 @@ Q_DECLARE_METATYPE(QList<Read>)
 
 namespace {
 
-QList<Read> reads(std::initializer_list<std::pair<const char *, QString>> list)
+// The expectation of one read, written as a literal or as a QString.
+struct Expected {
+    Expected(const char *utf8)
+        : text(QString::fromUtf8(utf8))
+    {
+    }
+    Expected(const QString &text)
+        : text(text)
+    {
+    }
+    QString text;
+};
+
+QList<Read> reads(std::initializer_list<std::pair<const char *, Expected>> list)
 {
     QList<Read> result;
     for (const auto &[kind, expected] : list)
-        result.append({ QString::fromLatin1(kind), expected });
+        result.append({ QString::fromLatin1(kind), expected.text });
     return result;
 }
 

@@ -24,6 +24,14 @@ const QByteArray defaultFile = QByteArray("\".\",\",\",1,1\r\n"
     + QByteArray::fromHex("91e6 8254 90e7") + "<nk+350>" + QByteArray::fromHex("89f1 8140 8d75 8b60 93e0 9765") + " "
     + QByteArray::fromHex("8175") + "<s>" + QByteArray::fromHex("8176") + "\"\r\n";
 
+QStringList texts(std::initializer_list<const char *> literals)
+{
+    QStringList result;
+    for (const char *literal : literals)
+        result.append(QString::fromUtf8(literal));
+    return result;
+}
+
 QStringList describe(const Settings &s)
 {
     return { s.pasteSplitChar, s.copyDelimiter, QString::number(s.copyDotBetweenNameAndExt),
@@ -193,7 +201,7 @@ void TestSettingsFile::streamLayoutReadsTheSame()
     QFETCH(QByteArray, file);
     Settings settings;
     readSettings(settings, file, true);
-    QCOMPARE(describe(settings), QStringList({ "_", ";", "0", "0", "1", "1", "0", "3", "1", "0", "a,b" }));
+    QCOMPARE(describe(settings), texts({ "_", ";", "0", "0", "1", "1", "0", "3", "1", "0", "a,b" }));
 }
 
 void TestSettingsFile::shortFileKeepsPreviousValues()
@@ -204,12 +212,12 @@ void TestSettingsFile::shortFileKeepsPreviousValues()
     settings.serialTarget = 0;
     settings.serialTemplate = QStringLiteral("old");
     readSettings(settings, "\".\",\",\",1,1\r\n2,0\r\n", true);
-    QCOMPARE(describe(settings), QStringList({ ".", ",", "1", "1", "2", "0", "0", "3", "0", "0", "old" }));
+    QCOMPARE(describe(settings), texts({ ".", ",", "1", "1", "2", "0", "0", "3", "0", "0", "old" }));
 
     // A file with only line 1, at start-up: lines 2 to 4 stay 0 and empty.
     Settings fresh;
     readSettings(fresh, "\".\",\",\",1,1\r\n", true);
-    QCOMPARE(describe(fresh), QStringList({ ".", ",", "1", "1", "0", "0", "0", "0", "0", "0", "" }));
+    QCOMPARE(describe(fresh), texts({ ".", ",", "1", "1", "0", "0", "0", "0", "0", "0", "" }));
 }
 
 void TestSettingsFile::threeLineFile()
@@ -219,7 +227,7 @@ void TestSettingsFile::threeLineFile()
 
     Settings settings;
     loadSettings(settings, m_path, false);
-    QCOMPARE(describeLines1To3(settings), QStringList({ "_", ";", "0", "1", "0", "1", "1", "2", "1" }));
+    QCOMPARE(describeLines1To3(settings), texts({ "_", ";", "0", "1", "0", "1", "1", "2", "1" }));
 
     // The serial numbering dialog's load finds no line 4 and keeps its values.
     settings.serialTarget = 1;
@@ -293,12 +301,12 @@ void TestSettingsFile::outOfRangeFallsBack()
     QFETCH(QString, stored);
     QFETCH(QString, expected);
 
-    QStringList fields = { "\"_\"", "\";\"", "0", "0", "1", "1", "1", "3", "1", "0", "\"t\"" };
+    QStringList fields = texts({ "\"_\"", "\";\"", "0", "0", "1", "1", "1", "3", "1", "0", "\"t\"" });
     fields[index] = stored;
     Settings settings;
     readSettings(settings, TextEncoding::encodeFile(fields.join(QLatin1Char(','))), true);
 
-    QStringList want = { "_", ";", "0", "0", "1", "1", "1", "3", "1", "0", "t" };
+    QStringList want = texts({ "_", ";", "0", "0", "1", "1", "1", "3", "1", "0", "t" });
     want[index] = expected;
     QCOMPARE(describe(settings), want);
 }

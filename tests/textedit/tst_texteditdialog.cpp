@@ -176,7 +176,7 @@ private Q_SLOTS:
 
         // Every value of the layout table is where the widget shows it.
         for (const LayoutSetting &s : textEditLayoutTable()) {
-            QWidget *w = s.control == QLatin1String("chika") ? dialog : child(dialog, s.control);
+            QWidget *w = QLatin1String(s.control) == QLatin1String("chika") ? dialog : child(dialog, s.control);
             QVERIFY2(w, s.control);
             const int value = s.value(layout);
             switch (s.property) {

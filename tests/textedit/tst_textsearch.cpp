@@ -421,11 +421,12 @@ private Q_SLOTS:
         app().list.setRows(10);
         search.selectDirection(SearchDirection::Up);
         search.setWholeCell(true);
-        QCOMPARE(searchResults(search, 3), (QStringList { "9:2", "8:2", "none" }));
+        QCOMPARE(searchResults(search, 3),
+            (QStringList { QStringLiteral("9:2"), QStringLiteral("8:2"), QStringLiteral("none") }));
 
         search.selectColumn(SearchColumn::All);
         app().list.setText(9, colPath, QString());
-        QCOMPARE(searchResults(search, 2), (QStringList { "9:5", "9:2" }));
+        QCOMPARE(searchResults(search, 2), (QStringList { QStringLiteral("9:5"), QStringLiteral("9:2") }));
     }
 
     void searchStateOutlivesTheDialog()

@@ -116,7 +116,7 @@ private Q_SLOTS:
         loadFiles(2);
         app().list.setText(1, colAfter, QStringLiteral("old"));
         doubleClick(1, colAfter);
-        QTest::keyClicks(text1(), "typed");
+        QTest::keyClicks(text1(), QStringLiteral("typed"));
 
         if (way == QLatin1String("tab")) {
             QTest::keyClick(text1(), Qt::Key_Tab);
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QFETCH(QString, way);
         loadFiles(1);
         doubleClick(1, colAfter);
-        QTest::keyClicks(text1(), "half");
+        QTest::keyClicks(text1(), QStringLiteral("half"));
         if (way == QLatin1String("deactivate")) {
             QApplication::setActiveWindow(nullptr);
             QVERIFY(!text1()->hasFocus());
@@ -194,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(text1()->text(), QStringLiteral("jpg"));
         QCOMPARE(text1()->selectedText(), QStringLiteral("jpg"));
         // Typing replaces the selected text.
-        QTest::keyClicks(text1(), "png");
+        QTest::keyClicks(text1(), QStringLiteral("png"));
         QTest::keyClick(text1(), Qt::Key_Tab);
         QCOMPARE(app().list.text(2, colExt), QStringLiteral("png"));
 

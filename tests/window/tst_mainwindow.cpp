@@ -25,15 +25,17 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-const QStringList alwaysOn { "mReadvmr", "mEnd", "DelLis", "moption", "rDelSel", "mVersion", "Toolbar1_2",
-    "Toolbar1_10", "Toolbar1_11" };
-const QStringList loadedOn { "mSounyu", "mFileC", "mSave", "mFileFf", "Toolbar1_1", "Toolbar1_3" };
-const QStringList pendingOn { "mFileN", "Toolbar1_4" };
-const QStringList cutOn { "mcut", "rCut", "Toolbar1_6" };
-const QStringList copyOn { "mCopy", "rCopy", "Toolbar1_7" };
-const QStringList pasteOn { "mPast", "rPast", "Toolbar1_8" };
-const QStringList deleteOn { "mDelSel", "rDel" };
-const QStringList serialOn { "mRenban", "rRenban" };
+const QStringList alwaysOn { QStringLiteral("mReadvmr"), QStringLiteral("mEnd"), QStringLiteral("DelLis"),
+    QStringLiteral("moption"), QStringLiteral("rDelSel"), QStringLiteral("mVersion"), QStringLiteral("Toolbar1_2"),
+    QStringLiteral("Toolbar1_10"), QStringLiteral("Toolbar1_11") };
+const QStringList loadedOn { QStringLiteral("mSounyu"), QStringLiteral("mFileC"), QStringLiteral("mSave"),
+    QStringLiteral("mFileFf"), QStringLiteral("Toolbar1_1"), QStringLiteral("Toolbar1_3") };
+const QStringList pendingOn { QStringLiteral("mFileN"), QStringLiteral("Toolbar1_4") };
+const QStringList cutOn { QStringLiteral("mcut"), QStringLiteral("rCut"), QStringLiteral("Toolbar1_6") };
+const QStringList copyOn { QStringLiteral("mCopy"), QStringLiteral("rCopy"), QStringLiteral("Toolbar1_7") };
+const QStringList pasteOn { QStringLiteral("mPast"), QStringLiteral("rPast"), QStringLiteral("Toolbar1_8") };
+const QStringList deleteOn { QStringLiteral("mDelSel"), QStringLiteral("rDel") };
+const QStringList serialOn { QStringLiteral("mRenban"), QStringLiteral("rRenban") };
 
 } // namespace
 
@@ -149,8 +151,9 @@ private Q_SLOTS:
         QCOMPARE(window().width(), qRound(6960 * dpi / 1440.0));
         QCOMPARE(grid()->geometry().topLeft(), QPoint(0, qRound(420 * window().logicalDpiY() / 1440.0)));
 
-        const QStringList startup
-            = alwaysOn + QStringList { "mCopy", "mPast", "mDelSel", "rCut", "rCopy", "rPast", "rDel" };
+        const QStringList startup = alwaysOn
+            + QStringList { QStringLiteral("mCopy"), QStringLiteral("mPast"), QStringLiteral("mDelSel"),
+                  QStringLiteral("rCut"), QStringLiteral("rCopy"), QStringLiteral("rPast"), QStringLiteral("rDel") };
         QCOMPARE(enabledActions(), sorted(startup));
         for (const char *hidden : { "mFileFf", "chikan", "chikan2" })
             QVERIFY(!window().findChild<QAction *>(QString::fromLatin1(hidden))->isVisible());
@@ -167,57 +170,66 @@ private Q_SLOTS:
         QStringList menus;
         for (QAction *a : window().menuBar()->actions())
             menus << a->menu()->objectName() + QLatin1Char('=') + a->text();
-        QCOMPARE(
-            menus, (QStringList { "mFile=ファイル(&F)", "mHensyu=編集(&E)", "tool=ツール(&T)", "mHelp=ヘルプ(&H)" }));
+        QCOMPARE(menus,
+            (QStringList { QStringLiteral("mFile=ファイル(&F)"), QStringLiteral("mHensyu=編集(&E)"),
+                QStringLiteral("tool=ツール(&T)"), QStringLiteral("mHelp=ヘルプ(&H)") }));
         const auto menu = [this](const char *name) { return window().findChild<QMenu *>(QString::fromLatin1(name)); };
         QCOMPARE(names(menu("mFile")->actions()),
-            (QStringList { "mFileC", "mReadvmr", "mSave", "mFileFf", "mFileN", "-", "mEnd" }));
+            (QStringList { QStringLiteral("mFileC"), QStringLiteral("mReadvmr"), QStringLiteral("mSave"),
+                QStringLiteral("mFileFf"), QStringLiteral("mFileN"), QStringLiteral("-"), QStringLiteral("mEnd") }));
         QCOMPARE(names(menu("mHensyu")->actions()),
-            (QStringList { "mcut", "mCopy", "mPast", "-", "mDelSel", "DelLis", "-", "chikan" }));
-        QCOMPARE(names(menu("tool")->actions()), (QStringList { "mRenban", "moption" }));
-        QCOMPARE(names(menu("mHelp")->actions()), (QStringList { "mVersion" }));
+            (QStringList { QStringLiteral("mcut"), QStringLiteral("mCopy"), QStringLiteral("mPast"),
+                QStringLiteral("-"), QStringLiteral("mDelSel"), QStringLiteral("DelLis"), QStringLiteral("-"),
+                QStringLiteral("chikan") }));
+        QCOMPARE(
+            names(menu("tool")->actions()), (QStringList { QStringLiteral("mRenban"), QStringLiteral("moption") }));
+        QCOMPARE(names(menu("mHelp")->actions()), (QStringList { QStringLiteral("mVersion") }));
         QCOMPARE(window().contextMenu()->objectName(), QStringLiteral("rightclick"));
         QCOMPARE(window().contextMenu()->title(), QStringLiteral("右クリックメニュー"));
         QCOMPARE(names(window().contextMenu()->actions()),
-            (QStringList { "rCut", "rCopy", "rPast", "-", "mSounyu", "rDel", "rDelSel", "-", "chikan2", "rRenban" }));
+            (QStringList { QStringLiteral("rCut"), QStringLiteral("rCopy"), QStringLiteral("rPast"),
+                QStringLiteral("-"), QStringLiteral("mSounyu"), QStringLiteral("rDel"), QStringLiteral("rDelSel"),
+                QStringLiteral("-"), QStringLiteral("chikan2"), QStringLiteral("rRenban") }));
         auto *toolbar = window().findChild<QToolBar *>(QStringLiteral("Toolbar1"));
         QCOMPARE(names(toolbar->actions()),
-            (QStringList { "Toolbar1_1", "Toolbar1_2", "Toolbar1_3", "Toolbar1_4", "-", "Toolbar1_6", "Toolbar1_7",
-                "Toolbar1_8", "-", "Toolbar1_10", "Toolbar1_11", "-" }));
+            (QStringList { QStringLiteral("Toolbar1_1"), QStringLiteral("Toolbar1_2"), QStringLiteral("Toolbar1_3"),
+                QStringLiteral("Toolbar1_4"), QStringLiteral("-"), QStringLiteral("Toolbar1_6"),
+                QStringLiteral("Toolbar1_7"), QStringLiteral("Toolbar1_8"), QStringLiteral("-"),
+                QStringLiteral("Toolbar1_10"), QStringLiteral("Toolbar1_11"), QStringLiteral("-") }));
 
         const QStringList expected {
-            "mFileC=リストのクリア(&N)=Ctrl+N",
-            "mReadvmr=vmrファイルを取り込む(&O)=Ctrl+O",
-            "mSave=現在の状態を保存(&S)=Ctrl+S",
-            "mFileFf=フォルダから読み込む(&O)=",
-            "mFileN=ファイル名の更新(&R)=",
-            "mEnd=終了(&X)=Ctrl+Q",
-            "mcut=切り取り(&T)=Ctrl+X",
-            "mCopy=コピー(&C)=Ctrl+C",
-            "mPast=貼り付け(&P)=Ctrl+V",
-            "mDelSel=削除(&D)=Del",
-            "DelLis=行の削除(&R)=Ctrl+L",
-            "chikan=置換(&E)=Ctrl+H",
-            "mRenban=連番入力(&C)=Ctrl+R",
-            "moption=オプション(&O)=",
-            "rCut=切り取り(&T)=",
-            "rCopy=コピー(&C)=",
-            "rPast=貼り付け(&P)=",
-            "mSounyu=挿入(&I)=",
-            "rDel=削除(&D)=",
-            "rDelSel=行の削除(&R)=",
-            "chikan2=置換(&E)=",
-            "rRenban=連番入力(&C)=",
-            "mVersion=バージョン情報(&A)=",
-            "Toolbar1_1=リストのクリア=",
-            "Toolbar1_2=vmrファイルを取り込む=",
-            "Toolbar1_3=現在の状態を保存=",
-            "Toolbar1_4=ファイル名の更新=",
-            "Toolbar1_6=切り取り=",
-            "Toolbar1_7=コピー=",
-            "Toolbar1_8=貼り付け=",
-            "Toolbar1_10=選択行を上に移動=",
-            "Toolbar1_11=選択行を下に移動=",
+            QStringLiteral("mFileC=リストのクリア(&N)=Ctrl+N"),
+            QStringLiteral("mReadvmr=vmrファイルを取り込む(&O)=Ctrl+O"),
+            QStringLiteral("mSave=現在の状態を保存(&S)=Ctrl+S"),
+            QStringLiteral("mFileFf=フォルダから読み込む(&O)="),
+            QStringLiteral("mFileN=ファイル名の更新(&R)="),
+            QStringLiteral("mEnd=終了(&X)=Ctrl+Q"),
+            QStringLiteral("mcut=切り取り(&T)=Ctrl+X"),
+            QStringLiteral("mCopy=コピー(&C)=Ctrl+C"),
+            QStringLiteral("mPast=貼り付け(&P)=Ctrl+V"),
+            QStringLiteral("mDelSel=削除(&D)=Del"),
+            QStringLiteral("DelLis=行の削除(&R)=Ctrl+L"),
+            QStringLiteral("chikan=置換(&E)=Ctrl+H"),
+            QStringLiteral("mRenban=連番入力(&C)=Ctrl+R"),
+            QStringLiteral("moption=オプション(&O)="),
+            QStringLiteral("rCut=切り取り(&T)="),
+            QStringLiteral("rCopy=コピー(&C)="),
+            QStringLiteral("rPast=貼り付け(&P)="),
+            QStringLiteral("mSounyu=挿入(&I)="),
+            QStringLiteral("rDel=削除(&D)="),
+            QStringLiteral("rDelSel=行の削除(&R)="),
+            QStringLiteral("chikan2=置換(&E)="),
+            QStringLiteral("rRenban=連番入力(&C)="),
+            QStringLiteral("mVersion=バージョン情報(&A)="),
+            QStringLiteral("Toolbar1_1=リストのクリア="),
+            QStringLiteral("Toolbar1_2=vmrファイルを取り込む="),
+            QStringLiteral("Toolbar1_3=現在の状態を保存="),
+            QStringLiteral("Toolbar1_4=ファイル名の更新="),
+            QStringLiteral("Toolbar1_6=切り取り="),
+            QStringLiteral("Toolbar1_7=コピー="),
+            QStringLiteral("Toolbar1_8=貼り付け="),
+            QStringLiteral("Toolbar1_10=選択行を上に移動="),
+            QStringLiteral("Toolbar1_11=選択行を下に移動="),
         };
         QStringList actual;
         for (const QString &name : CommandState::allCommands()) {
@@ -267,7 +279,7 @@ private Q_SLOTS:
     {
         loadFiles(2);
         doubleClick(1, colAfter);
-        QTest::keyClicks(text1(), "x");
+        QTest::keyClicks(text1(), QStringLiteral("x"));
         click(2, colBefore);
         QCOMPARE(enabledActions(), sorted(alwaysOn + loadedOn + pendingOn + copyOn));
 
@@ -276,7 +288,7 @@ private Q_SLOTS:
         window().findChild<QAction *>(QStringLiteral("Toolbar1_1"))->trigger();
         QCOMPARE(app().list.rows(), 21);
         // The selection's menu commands keep their states; their buttons go grey.
-        QCOMPARE(enabledActions(), sorted(alwaysOn + QStringList { "mCopy", "rCopy" }));
+        QCOMPARE(enabledActions(), sorted(alwaysOn + QStringList { QStringLiteral("mCopy"), QStringLiteral("rCopy") }));
     }
 
     void typingNamesDownTheColumn()
@@ -286,14 +298,14 @@ private Q_SLOTS:
         doubleClick(1, colAfter);
         QVERIFY(text1()->isVisible());
         QCOMPARE(window().focusWidget(), text1());
-        QTest::keyClicks(text1(), "alpha");
+        QTest::keyClicks(text1(), QStringLiteral("alpha"));
         QTest::keyClick(text1(), Qt::Key_Return);
         QCOMPARE(app().list.row(), 2);
         QCOMPARE(text1()->text(), QStringLiteral("old"));
         QCOMPARE(text1()->selectedText(), QStringLiteral("old"));
-        QTest::keyClicks(text1(), "beta");
+        QTest::keyClicks(text1(), QStringLiteral("beta"));
         QTest::keyClick(text1(), Qt::Key_Return);
-        QTest::keyClicks(text1(), "gamma");
+        QTest::keyClicks(text1(), QStringLiteral("gamma"));
         QTest::keyClick(text1(), Qt::Key_Return); // last row: stays open
         QVERIFY(text1()->isVisible());
         QCOMPARE(app().list.row(), 3);
@@ -312,7 +324,7 @@ private Q_SLOTS:
         QTest::keyClick(grid(), Qt::Key_Q);
         QVERIFY(text1()->isVisible());
         QCOMPARE(text1()->text(), QStringLiteral("beta"));
-        QTest::keyClicks(text1(), "delta");
+        QTest::keyClicks(text1(), QStringLiteral("delta"));
         QTest::keyClick(text1(), Qt::Key_Return);
         QCOMPARE(column(colAfter), QStringLiteral("alpha|delta|gamma"));
 
@@ -321,7 +333,7 @@ private Q_SLOTS:
         QTest::keyClick(grid(), Qt::Key_Right);
         QTest::keyClick(grid(), Qt::Key_Right);
         QTest::keyClick(grid(), Qt::Key_Space);
-        QTest::keyClicks(text1(), "jpeg");
+        QTest::keyClicks(text1(), QStringLiteral("jpeg"));
         QCOMPARE(text1()->text(), QStringLiteral("jpe"));
         click(1, colBefore);
         QCOMPARE(app().list.text(3, colExt), QStringLiteral("jpe"));
@@ -343,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(text1()->text(), QStringLiteral("jpeg"));
         QTest::keyClick(text1(), Qt::Key_Backspace);
         QTest::keyClick(text1(), Qt::Key_Backspace);
-        QTest::keyClicks(text1(), "xyz");
+        QTest::keyClicks(text1(), QStringLiteral("xyz"));
         QCOMPARE(text1()->text(), QStringLiteral("jpx"));
         const QString longName(300, QLatin1Char('n'));
         app().list.setText(1, colAfter, longName);
@@ -442,7 +454,7 @@ private Q_SLOTS:
         const QRect cellInClient = cell.translated(grid()->viewport()->mapTo(text1()->parentWidget(), QPoint()));
         QVERIFY2(qAbs(box.top() - cellInClient.top() - 1) <= 1, qPrintable(QString::number(box.top())));
         QVERIFY(qAbs(box.left() - cellInClient.left() - 1) <= 1);
-        QTest::keyClicks(text1(), "last");
+        QTest::keyClicks(text1(), QStringLiteral("last"));
 
         // Scrolling commits the open edit.
         grid()->verticalScrollBar()->setValue(0);
@@ -496,7 +508,7 @@ private Q_SLOTS:
     {
         loadFiles(1);
         doubleClick(1, colAfter);
-        QTest::keyClicks(text1(), "typed");
+        QTest::keyClicks(text1(), QStringLiteral("typed"));
         window().resize(100, 60);
         QVERIFY(text1()->isHidden());
         QCOMPARE(app().list.text(1, colAfter), QStringLiteral("typed"));
@@ -557,7 +569,7 @@ private Q_SLOTS:
         loadFiles(1);
         if (pending) {
             doubleClick(1, colAfter);
-            QTest::keyClicks(text1(), "n");
+            QTest::keyClicks(text1(), QStringLiteral("n"));
             click(1, colBefore);
         }
         QCOMPARE(app().state.renamePending, pending);
@@ -578,7 +590,7 @@ private Q_SLOTS:
         app().ui = &m_ui;
         loadFiles(1);
         doubleClick(1, colAfter);
-        QTest::keyClicks(text1(), "n");
+        QTest::keyClicks(text1(), QStringLiteral("n"));
         click(1, colBefore);
         QAction *end = window().findChild<QAction *>(QStringLiteral("mEnd"));
         m_ui.answers.enqueue(Answer::Cancel);
@@ -595,7 +607,7 @@ private Q_SLOTS:
         app().ui = &m_ui;
         loadFiles(1);
         doubleClick(1, colAfter);
-        QTest::keyClicks(text1(), "n");
+        QTest::keyClicks(text1(), QStringLiteral("n"));
         click(1, colBefore);
         // Pending renames: the same question as 終了, and Cancel keeps the window.
         m_ui.answers.enqueue(Answer::Cancel);
