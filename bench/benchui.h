@@ -34,8 +34,8 @@ public:
     }
     void showMessage(const QString &, const QString &) override { ++messages; }
     void showWarning(const QString &, const QString &) override { ++messages; }
-    QString openFileName(const QString &, const QString &) override { return openName; }
-    QString saveFileName(const QString &, const QString &, bool) override { return saveName; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return openName; }
+    QString saveFileName(const QString &, const QString &, bool, const QString &) override { return saveName; }
     void showFileReport(const QString &, const QString &, const QString &) override { ++reports; }
 
     int askForbiddenChars() override

@@ -20,8 +20,8 @@ public:
     bool askOkCancel(const QString &, const QString &) override { return next(); }
     void showMessage(const QString &, const QString &) override { }
     void showWarning(const QString &, const QString &) override { }
-    QString openFileName(const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, bool) override { return {}; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, bool, const QString &) override { return {}; }
     void showFileReport(const QString &, const QString &, const QString &) override { }
 };
 

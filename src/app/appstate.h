@@ -32,6 +32,8 @@ struct AppState {
 
     /// Where config.cfg, Backup.vmr and the rename journal live.
     QString dataDir;
+    /// The folder of the save file last read or saved (fileDialogFolder).
+    QString lastFileFolder;
 
     UserInterface *ui = nullptr;
     DropQuestions *dropQuestions = nullptr;

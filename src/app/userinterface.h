@@ -29,10 +29,13 @@ public:
     virtual void showMessage(const QString &text, const QString &title) = 0;
     /// OK button with the exclamation icon.
     virtual void showWarning(const QString &text, const QString &title) = 0;
-    /// Open-file dialog for one file; empty when cancelled.
-    virtual QString openFileName(const QString &filter, const QString &title) = 0;
-    /// Save-file dialog; empty when cancelled.
-    virtual QString saveFileName(const QString &filter, const QString &title, bool confirmOverwrite) = 0;
+    /// Open-file dialog for one file, opening in folder ("": the dialog's
+    /// own choice); empty when cancelled.
+    virtual QString openFileName(const QString &filter, const QString &title, const QString &folder) = 0;
+    /// Save-file dialog opening in folder, as openFileName; empty when cancelled.
+    virtual QString saveFileName(
+        const QString &filter, const QString &title, bool confirmOverwrite, const QString &folder)
+        = 0;
     /// The modal report window listing skipped files (text: paths each followed by CR LF).
     virtual void showFileReport(const QString &title, const QString &label, const QString &text) = 0;
 };

@@ -1,6 +1,7 @@
 #include "files/dropintake.h"
 
 #include "app/appstate.h"
+#include "app/filedialogfolder.h"
 #include "files/dropquestions.h"
 #include "files/filedate.h"
 #include "files/folderwalk.h"
@@ -202,6 +203,7 @@ void dropPaths(AppState &app, const QStringList &paths)
 
     if (drop.importMode == 3 && !drop.saveFiles.isEmpty()) {
         if (const std::optional<SaveData> data = readSaveFile(drop.saveFiles.first())) {
+            noteFileFolder(app, drop.saveFiles.first());
             loadSaveRecords(app, 1, *data);
             tookAny = true;
         }
@@ -211,6 +213,7 @@ void dropPaths(AppState &app, const QStringList &paths)
             const std::optional<SaveData> data = readSaveFile(file);
             if (!data)
                 continue;
+            noteFileFolder(app, file);
             loadSaveRecords(app, listIsEmpty(app.list) ? 1 : app.list.rows(), *data);
             tookAny = true;
         }

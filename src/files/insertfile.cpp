@@ -1,6 +1,7 @@
 #include "files/insertfile.h"
 
 #include "app/appstate.h"
+#include "app/filedialogfolder.h"
 #include "app/userinterface.h"
 #include "files/filedate.h"
 #include "files/savefile.h"
@@ -13,7 +14,7 @@ void insertFileAtRow(AppState &app)
         return;
     RenameList &list = app.list;
     // File dialogs answer with "/"; the list holds paths as drops bring them.
-    const QString path = QDir::toNativeSeparators(app.ui->openFileName(QString(), QString()));
+    const QString path = QDir::toNativeSeparators(app.ui->openFileName(QString(), QString(), fileDialogFolder(app)));
     if (path.isEmpty())
         return;
     for (int row = 1; row < list.rows(); ++row) {

@@ -1,6 +1,7 @@
 #include "files/renaming.h"
 
 #include "app/appstate.h"
+#include "app/filedialogfolder.h"
 #include "app/userinterface.h"
 #include "files/journal.h"
 #include "files/renamecalls.h"
@@ -290,8 +291,8 @@ void backupAndRename(AppState &app, bool &renameCancelled, RenameCalls &calls)
             runRenames(app, renameCancelled, calls, QString(), false);
             return;
         }
-        const QString chosen = app.ui->saveFileName(
-            QStringLiteral("vmr(Vemora Save File)|*.vmr|"), QStringLiteral("バックアップファイルの保存"), true);
+        const QString chosen = app.ui->saveFileName(QStringLiteral("vmr(Vemora Save File)|*.vmr|"),
+            QStringLiteral("バックアップファイルの保存"), true, fileDialogFolder(app));
         if (chosen.isEmpty())
             return;
         const QString backupPath = withVmrExtension(chosen);

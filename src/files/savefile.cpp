@@ -1,6 +1,7 @@
 #include "files/savefile.h"
 
 #include "app/appstate.h"
+#include "app/filedialogfolder.h"
 #include "app/userinterface.h"
 #include "files/filedate.h"
 #include "list/celledit.h"
@@ -245,8 +246,8 @@ void saveListCommand(AppState &app)
     commitCellEdit(app);
     if (!app.ui)
         return;
-    QString path
-        = app.ui->saveFileName(QStringLiteral("vmr(Vemora Save File)|*.vmr|"), QStringLiteral("ファイルの保存"), true);
+    QString path = app.ui->saveFileName(
+        QStringLiteral("vmr(Vemora Save File)|*.vmr|"), QStringLiteral("ファイルの保存"), true, fileDialogFolder(app));
     if (path.isEmpty())
         return;
     if (!fileNameOf(path).contains(QStringLiteral(".vmr"))) {
@@ -258,7 +259,8 @@ void saveListCommand(AppState &app)
                 QStringLiteral("ファイルの保存")))
             return;
     }
-    writeSaveData(path, listRecords(app.list));
+    if (writeSaveData(path, listRecords(app.list)))
+        noteFileFolder(app, path);
 }
 
 void readListCommand(AppState &app)
@@ -268,12 +270,14 @@ void readListCommand(AppState &app)
     commitCellEdit(app);
     if (!app.ui)
         return;
-    const QString path = app.ui->openFileName(QStringLiteral("vmr(Vemora save file)|*.vmr|"), QString());
+    const QString path
+        = app.ui->openFileName(QStringLiteral("vmr(Vemora save file)|*.vmr|"), QString(), fileDialogFolder(app));
     if (path.isEmpty())
         return;
     const std::optional<SaveData> data = readSaveFile(path);
     if (!data)
         return;
+    noteFileFolder(app, path);
     Answer answer = Answer::Yes;
     if (app.state.listHasFiles)
         answer = app.ui->askYesNoCancel(QStringLiteral("リストをクリアしてから読み込みますか？"), QString());

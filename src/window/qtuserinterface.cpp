@@ -87,17 +87,18 @@ QString QtUserInterface::qtFilter(const QString &filter)
     return out.join(QStringLiteral(";;"));
 }
 
-QString QtUserInterface::openFileName(const QString &filter, const QString &title)
+QString QtUserInterface::openFileName(const QString &filter, const QString &title, const QString &folder)
 {
-    return QFileDialog::getOpenFileName(m_parent, title, QString(), qtFilter(filter));
+    return QFileDialog::getOpenFileName(m_parent, title, folder, qtFilter(filter));
 }
 
-QString QtUserInterface::saveFileName(const QString &filter, const QString &title, bool confirmOverwrite)
+QString QtUserInterface::saveFileName(
+    const QString &filter, const QString &title, bool confirmOverwrite, const QString &folder)
 {
     QFileDialog::Options options;
     if (!confirmOverwrite)
         options |= QFileDialog::DontConfirmOverwrite;
-    return QFileDialog::getSaveFileName(m_parent, title, QString(), qtFilter(filter), nullptr, options);
+    return QFileDialog::getSaveFileName(m_parent, title, folder, qtFilter(filter), nullptr, options);
 }
 
 void QtUserInterface::showFileReport(const QString &title, const QString &label, const QString &text)

@@ -15,8 +15,9 @@ public:
     bool askOkCancel(const QString &text, const QString &title) override;
     void showMessage(const QString &text, const QString &title) override;
     void showWarning(const QString &text, const QString &title) override;
-    QString openFileName(const QString &filter, const QString &title) override;
-    QString saveFileName(const QString &filter, const QString &title, bool confirmOverwrite) override;
+    QString openFileName(const QString &filter, const QString &title, const QString &folder) override;
+    QString saveFileName(
+        const QString &filter, const QString &title, bool confirmOverwrite, const QString &folder) override;
     void showFileReport(const QString &title, const QString &label, const QString &text) override;
 
     /// "desc|*.vmr|desc2|*.a;*.b|" in Qt's form: "desc (*.vmr);;desc2 (*.a *.b)".

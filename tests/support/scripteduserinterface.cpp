@@ -44,9 +44,9 @@ void ScriptedUserInterface::showWarning(const QString &text, const QString &titl
     shown.append({ QStringLiteral("warning"), text, title, QString(), QString() });
 }
 
-QString ScriptedUserInterface::openFileName(const QString &filter, const QString &title)
+QString ScriptedUserInterface::openFileName(const QString &filter, const QString &title, const QString &folder)
 {
-    shown.append({ QStringLiteral("open"), filter, title, QString(), QString() });
+    shown.append({ QStringLiteral("open"), filter, title, QString(), QString(), folder });
     if (fileNames.isEmpty()) {
         unexpected << QStringLiteral("open file dialog");
         return QString();
@@ -54,10 +54,11 @@ QString ScriptedUserInterface::openFileName(const QString &filter, const QString
     return fileNames.dequeue();
 }
 
-QString ScriptedUserInterface::saveFileName(const QString &filter, const QString &title, bool confirmOverwrite)
+QString ScriptedUserInterface::saveFileName(
+    const QString &filter, const QString &title, bool confirmOverwrite, const QString &folder)
 {
     shown.append({ QStringLiteral("save"), filter, title, confirmOverwrite ? QStringLiteral("overwrite") : QString(),
-        QString() });
+        QString(), folder });
     if (fileNames.isEmpty()) {
         unexpected << QStringLiteral("save file dialog");
         return QString();

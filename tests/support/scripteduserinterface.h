@@ -18,6 +18,7 @@ public:
         QString title;
         QString label; // report label; "overwrite" for a save dialog asking before overwrite
         QString details = QString(); // what a question offers to show below it
+        QString folder = QString(); // where a file dialog opened
     };
 
     QQueue<Answer> answers; // for askYesNoCancel, askYesNo (Yes/No), askOkCancel (Yes = OK)
@@ -31,8 +32,9 @@ public:
     bool askOkCancel(const QString &text, const QString &title) override;
     void showMessage(const QString &text, const QString &title) override;
     void showWarning(const QString &text, const QString &title) override;
-    QString openFileName(const QString &filter, const QString &title) override;
-    QString saveFileName(const QString &filter, const QString &title, bool confirmOverwrite) override;
+    QString openFileName(const QString &filter, const QString &title, const QString &folder) override;
+    QString saveFileName(
+        const QString &filter, const QString &title, bool confirmOverwrite, const QString &folder) override;
     void showFileReport(const QString &title, const QString &label, const QString &text) override;
 
     /// The shown entries of one kind.
