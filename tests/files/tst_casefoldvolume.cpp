@@ -1,0 +1,455 @@
+// Renaming and its recovery on a volume that folds case and has no hard
+// links, as FAT, exFAT and SMB shares do: a FUSE file system of the tests'
+// own (casefoldfs) over a temporary folder, mounted again for a volume that
+// comes back with another device number.
+#include "app/appstate.h"
+#include "files/journal.h"
+#include "files/renamecalls.h"
+#include "files/renameplan.h"
+#include "scripteduserinterface.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace {
+
+using Listing = QMap<QString, QByteArray>;
+
+constexpr long fuseMagic = 0x65735546;
+
+// Case-only renames, a chain (b>c, then a>b) and a swap.
+const char *const renames[][2] = { { "IMG_0001.JPG", "img_0001.jpg" }, { "IMG_0002.JPG", "img_0002.jpg" },
+    { "Photo.jpeg", "PHOTO.JPEG" }, { "a", "b" }, { "b", "c" }, { "x", "y" }, { "y", "x" } };
+
+// Contents of different sizes, so that each file is known by its size too.
+QByteArray contentOf(int i)
+{
+    return QByteArray("content of ") + renames[i][0] + QByteArray(i + 1, '.');
+}
+
+Listing oldNames()
+{
+    Listing l;
+    for (int i = 0; i < int(std::size(renames)); ++i)
+        l.insert(QLatin1String(renames[i][0]), contentOf(i));
+    return l;
+}
+
+Listing newNames()
+{
+    Listing l;
+    for (int i = 0; i < int(std::size(renames)); ++i)
+        l.insert(QLatin1String(renames[i][1]), contentOf(i));
+    return l;
+}
+
+QVector<RenameRequest> requestsIn(const QString &folder)
+{
+    QVector<RenameRequest> requests;
+    for (const auto &r : renames)
+        requests.append({ folder + QLatin1Char('/') + QLatin1String(r[0]), QLatin1String(r[1]) });
+    return requests;
+}
+
+Listing listing(const QString &dir)
+{
+    Listing result;
+    for (const QString &name : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile f(dir + QLatin1Char('/') + name);
+        result.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+    }
+    return result;
+}
+
+// The real calls; the process kills itself once killAfter calls that change
+// the volume have gone through (on this volume each move is an lstat and a
+// plain rename, and a kill can fall between any two of them).
+class KillingCalls : public RenameCalls {
+public:
+    explicit KillingCalls(int killAfter)
+        : m_killAfter(killAfter)
+    {
+    }
+    int renameNoReplace(const QString &from, const QString &to) override
+    {
+        if (m_done == m_killAfter)
+            std::raise(SIGKILL);
+        return counted(real().renameNoReplace(from, to));
+    }
+    int link(const QString &from, const QString &to) override { return counted(real().link(from, to)); }
+    int unlink(const QString &path) override { return counted(real().unlink(path)); }
+    int renameReplacing(const QString &from, const QString &to) override
+    {
+        return counted(real().renameReplacing(from, to));
+    }
+    int lstat(const QString &path, FileId *id) override { return real().lstat(path, id); }
+    int status(const QString &path, FileStatus *status) override { return real().status(path, status); }
+    QStringList entryNames(const QString &folder) override { return real().entryNames(folder); }
+
+private:
+    int counted(int error)
+    {
+        if (error == 0 && ++m_done == m_killAfter)
+            std::raise(SIGKILL);
+        return error;
+    }
+    static RenameCalls &real() { return systemRenameCalls(); }
+    int m_killAfter;
+    int m_done = 0;
+};
+
+int runChild(const QString &folder, int killAfter, const QString &journal)
+{
+    KillingCalls calls(killAfter);
+    performJournaledPlan(planRenames(requestsIn(folder), calls), calls, journal);
+    return 0;
+}
+
+quint64 deviceOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_dev) : 0;
+}
+
+} // namespace
+
+class TestCaseFoldVolume : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void behavesAsFat();
+    void killedAtEveryStep_data();
+    void killedAtEveryStep();
+    void mountedAgain_data();
+    void mountedAgain();
+    void fileGoneWhileUnmountedIsKeptForTheNextStart();
+    void folderSwappedBeforeTheFirstMove();
+
+private:
+    bool mount(QString *why);
+    bool mountAt(const QString &where, std::unique_ptr<QProcess> &daemon, QString *why);
+    void unmount();
+    void unmountAt(const QString &where, std::unique_ptr<QProcess> &daemon);
+    bool mountAgain(QString *why);
+    void writeFiles();
+    void runKilledChild(int killAfter);
+    bool recover(Answer answer);
+    QString folder() const { return m_root->filePath(QStringLiteral("mnt/photos")); }
+    QString backingFolder() const { return m_root->filePath(QStringLiteral("backing/photos")); }
+    QString journal() const { return journalPath(m_root->filePath(QStringLiteral("data"))); }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<QProcess> m_daemon;
+    std::unique_ptr<QProcess> m_spacer; // holds the device number the first mount freed
+    std::unique_ptr<AppState> m_app;
+    ScriptedUserInterface m_ui;
+    int m_steps = 0;
+};
+
+void TestCaseFoldVolume::initTestCase()
+{
+#ifndef CASEFOLDFS
+    QSKIP("built without libfuse3 (libfuse3-dev): no case-insensitive test volume");
+#endif
+    if (!QFile::exists(QStringLiteral("/dev/fuse")))
+        QSKIP("no /dev/fuse on this machine: no case-insensitive test volume");
+}
+
+bool TestCaseFoldVolume::mount(QString *why)
+{
+    return mountAt(QStringLiteral("mnt"), m_daemon, why);
+}
+
+bool TestCaseFoldVolume::mountAt(const QString &where, std::unique_ptr<QProcess> &daemon, QString *why)
+{
+#ifdef CASEFOLDFS
+    const QString mountPoint = m_root->filePath(where);
+    daemon = std::make_unique<QProcess>();
+    daemon->setProcessChannelMode(QProcess::MergedChannels);
+    daemon->start(QStringLiteral(CASEFOLDFS),
+        { m_root->filePath(QStringLiteral("backing")), mountPoint, QStringLiteral("-f"), QStringLiteral("-s") });
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+        struct statfs fs;
+        if (::statfs(QFile::encodeName(mountPoint).constData(), &fs) == 0 && fs.f_type == fuseMagic)
+            return true;
+        if (daemon->state() == QProcess::NotRunning)
+            break;
+        QThread::msleep(10);
+    }
+    daemon->kill();
+    daemon->waitForFinished();
+    *why = QStringLiteral("casefoldfs could not mount here: ") + QString::fromLocal8Bit(daemon->readAll());
+    daemon.reset();
+#else
+    *why = QStringLiteral("built without libfuse3");
+#endif
+    return false;
+}
+
+void TestCaseFoldVolume::unmount()
+{
+    unmountAt(QStringLiteral("mnt"), m_daemon);
+    unmountAt(QStringLiteral("spacer"), m_spacer);
+}
+
+void TestCaseFoldVolume::unmountAt(const QString &where, std::unique_ptr<QProcess> &daemon)
+{
+    if (!daemon)
+        return;
+    ::umount2(QFile::encodeName(m_root->filePath(where)).constData(), MNT_DETACH);
+    daemon->terminate();
+    if (!daemon->waitForFinished(5000)) {
+        daemon->kill();
+        daemon->waitForFinished();
+    }
+    daemon.reset();
+}
+
+void TestCaseFoldVolume::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    for (const char *sub : { "backing/photos", "mnt", "spacer", "data" })
+        QVERIFY(QDir().mkpath(m_root->filePath(QLatin1String(sub))));
+    QString why;
+    if (!mount(&why))
+        QSKIP(qPrintable(why));
+    m_app = std::make_unique<AppState>();
+    m_ui = ScriptedUserInterface();
+    m_app->ui = &m_ui;
+    m_app->dataDir = m_root->filePath(QStringLiteral("data"));
+    writeFiles();
+    m_steps = planRenames(requestsIn(folder()), systemRenameCalls()).stepCount();
+}
+
+void TestCaseFoldVolume::cleanup()
+{
+    unmount();
+}
+
+void TestCaseFoldVolume::writeFiles()
+{
+    for (int i = 0; i < int(std::size(renames)); ++i) {
+        QFile f(backingFolder() + QLatin1Char('/') + QLatin1String(renames[i][0]));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(contentOf(i)), contentOf(i).size());
+    }
+}
+
+void TestCaseFoldVolume::runKilledChild(int killAfter)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--child"), folder(), QString::number(killAfter), journal() });
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY(QFile::exists(journal()));
+}
+
+// Unmounted and mounted again at the same place, with another device number
+// (the one freed is taken by a second mount first, as a stick plugged into
+// another port gets another) and new inode numbers.
+bool TestCaseFoldVolume::mountAgain(QString *why)
+{
+    unmountAt(QStringLiteral("mnt"), m_daemon);
+    return mountAt(QStringLiteral("spacer"), m_spacer, why) && mount(why);
+}
+
+bool TestCaseFoldVolume::recover(Answer answer)
+{
+    m_ui.answers << answer;
+    return recoverInterruptedRenames(*m_app);
+}
+
+// What the tests below rely on: lookups fold case, both spellings are one
+// inode with one link, and neither RENAME_NOREPLACE nor link(2) is there.
+void TestCaseFoldVolume::behavesAsFat()
+{
+    RenameCalls &calls = systemRenameCalls();
+    const QString upper = folder() + QStringLiteral("/IMG_0001.JPG");
+    const QString lower = folder() + QStringLiteral("/img_0001.jpg");
+    FileStatus a;
+    FileStatus b;
+    QCOMPARE(calls.status(upper, &a), 0);
+    QCOMPARE(calls.status(lower, &b), 0);
+    QCOMPARE(a.id, b.id);
+    QCOMPARE(a.links, quint64(1));
+    QVERIFY(!provenSecondEntry(calls, upper, lower));
+    QVERIFY(!provenSecondEntry(calls, lower, upper));
+    QCOMPARE(calls.renameNoReplace(upper, folder() + QStringLiteral("/free")), EINVAL);
+    QCOMPARE(calls.link(upper, folder() + QStringLiteral("/free")), EPERM);
+    QVERIFY(calls.entryNames(folder()).contains(QStringLiteral("IMG_0001.JPG")));
+    QVERIFY(!calls.entryNames(folder()).contains(QStringLiteral("img_0001.jpg")));
+
+    // A case-only rename goes through a temporary name and keeps the file.
+    const QVector<RenameOutcome> outcomes = performRenamePlan(planRenames(requestsIn(folder()), calls), calls);
+    for (const RenameOutcome &o : outcomes)
+        QCOMPARE(o.status, RenameStatus::Done);
+    QCOMPARE(listing(backingFolder()), newNames());
+}
+
+void TestCaseFoldVolume::killedAtEveryStep_data()
+{
+    QTest::addColumn<int>("killAfter");
+    QTest::addColumn<bool>("back");
+    // One plain rename a step; the plan has 11.
+    for (int k = 0; k <= 11; ++k) {
+        QTest::addRow("killed after %d renames, back to the old names", k) << k << true;
+        QTest::addRow("killed after %d renames, run finished", k) << k << false;
+    }
+}
+
+// Wherever the run is killed, recovery leaves every file once, with its
+// content, at one consistent set of names; no temporary name, no journal.
+void TestCaseFoldVolume::killedAtEveryStep()
+{
+    QFETCH(int, killAfter);
+    QFETCH(bool, back);
+    QCOMPARE(m_steps, 11);
+    runKilledChild(killAfter);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(recover(back ? Answer::Yes : Answer::No));
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 1);
+    QCOMPARE(listing(backingFolder()), back ? oldNames() : newNames());
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
+    QCOMPARE(QDir(m_app->dataDir).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestCaseFoldVolume::mountedAgain_data()
+{
+    QTest::addColumn<int>("killAfter");
+    QTest::addColumn<bool>("back");
+    for (int k : { 1, 5, 9 }) {
+        QTest::addRow("killed after %d renames, back to the old names", k) << k << true;
+        QTest::addRow("killed after %d renames, run finished", k) << k << false;
+    }
+}
+
+// The volume comes back with another device number and other inode numbers:
+// no identity matches, and every file is found by its names, size and time.
+void TestCaseFoldVolume::mountedAgain()
+{
+    QFETCH(int, killAfter);
+    QFETCH(bool, back);
+    runKilledChild(killAfter);
+    if (QTest::currentTestFailed())
+        return;
+    const quint64 before = deviceOf(folder());
+    FileId idBefore;
+    QCOMPARE(systemRenameCalls().lstat(folder() + QStringLiteral("/IMG_0002.JPG"), &idBefore), 0);
+    QString why;
+    QVERIFY2(mountAgain(&why), qPrintable(why));
+    QVERIFY(deviceOf(folder()) != before);
+    FileId idAfter;
+    QCOMPARE(systemRenameCalls().lstat(folder() + QStringLiteral("/IMG_0002.JPG"), &idAfter), 0);
+    QVERIFY(idAfter.inode != idBefore.inode);
+
+    QVERIFY(recover(back ? Answer::Yes : Answer::No));
+    const auto asked = m_ui.shownOfKind(QStringLiteral("yesNoCancel"));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked.at(0).details.contains(QStringLiteral("はい：変更前の名前に戻します")));
+    QCOMPARE(listing(backingFolder()), back ? oldNames() : newNames());
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
+    QCOMPARE(QDir(m_app->dataDir).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Killed inside the first case-only rename (the file under its temporary
+// name), the volume mounted again, and meanwhile another file taken away:
+// the rest is put back, the missing file is reported under all its names,
+// and its journal is kept for the next start, which settles it once the
+// file is back.
+void TestCaseFoldVolume::fileGoneWhileUnmountedIsKeptForTheNextStart()
+{
+    runKilledChild(1);
+    if (QTest::currentTestFailed())
+        return;
+    QTemporaryDir away;
+    const QString gone = backingFolder() + QStringLiteral("/Photo.jpeg");
+    QVERIFY(QFile::rename(gone, away.filePath(QStringLiteral("Photo.jpeg"))));
+    QString why;
+    QVERIFY2(mountAgain(&why), qPrintable(why));
+
+    QVERIFY(recover(Answer::Yes));
+    Listing expected = oldNames();
+    expected.remove(QStringLiteral("Photo.jpeg"));
+    QCOMPARE(listing(backingFolder()), expected);
+    const auto reports = m_ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.at(0).text.count(QStringLiteral("\r\n")), 1);
+    QVERIFY(reports.at(0).text.startsWith(folder() + QStringLiteral("/Photo.jpeg（ファイルが見つかりません")));
+    QVERIFY(reports.at(0).text.contains(folder() + QStringLiteral("/PHOTO.JPEG")));
+    QVERIFY(!QFile::exists(journal()));
+    QCOMPARE(QDir(m_app->dataDir).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("rename.journal.unsettled") });
+
+    // The next start, the file back.
+    QVERIFY(QFile::rename(away.filePath(QStringLiteral("Photo.jpeg")), gone));
+    QVERIFY(recover(Answer::Yes));
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 2);
+    QCOMPARE(listing(backingFolder()), oldNames());
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 1);
+    QCOMPARE(QDir(m_app->dataDir).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Another folder of the same names put in place of the planned one after
+// planning: no file of it is renamed, and every move is reported as changed.
+void TestCaseFoldVolume::folderSwappedBeforeTheFirstMove()
+{
+    RenameCalls &calls = systemRenameCalls();
+    const RenamePlan plan = planRenames(requestsIn(folder()), calls);
+    const QString impostors = m_root->filePath(QStringLiteral("mnt/impostors"));
+    QVERIFY(QDir().mkpath(impostors));
+    for (int i = 0; i < int(std::size(renames)); ++i) {
+        QFile f(impostors + QLatin1Char('/') + QLatin1String(renames[i][0]));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("someone else's");
+    }
+    QVERIFY(QDir().rename(folder(), m_root->filePath(QStringLiteral("mnt/moved"))));
+    QVERIFY(QDir().rename(impostors, folder()));
+
+    const QVector<RenameOutcome> outcomes = performRenamePlan(plan, calls);
+    int changed = 0;
+    for (const RenameOutcome &o : outcomes) {
+        QCOMPARE(o.status, RenameStatus::Failed);
+        if (o.reason == QStringLiteral("ファイルかフォルダが別のものに変わっています"))
+            ++changed;
+        else
+            QVERIFY2(o.reason == QStringLiteral("先に変更するファイルを変更できませんでした")
+                    || o.reason == QStringLiteral("一緒に変更するファイルを変更できませんでした"),
+                qPrintable(o.reason));
+    }
+    // The first move of each group; the rest wait for it.
+    QCOMPARE(changed, 5);
+    QCOMPARE(listing(m_root->filePath(QStringLiteral("backing/moved"))), oldNames());
+    const Listing others = listing(backingFolder());
+    QCOMPARE(others.keys(), oldNames().keys());
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--child") == 0)
+        return runChild(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
+    TestCaseFoldVolume test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_casefoldvolume.moc"
