@@ -38,10 +38,10 @@ public:
     QString saveFileName(const QString &, const QString &, bool, const QString &) override { return saveName; }
     void showFileReport(const QString &, const QString &, const QString &) override { ++reports; }
 
-    int askForbiddenChars() override
+    ForbiddenCharsAnswer askForbiddenChars() override
     {
         ++questions;
-        return 1;
+        return ForbiddenCharsAnswer::Convert;
     }
 
     // Folders: every level, for this and the following folders.
@@ -49,14 +49,14 @@ public:
     {
         ++questions;
         FolderAnswer answer;
-        answer.folderChoice = 8;
+        answer.folderChoice = FolderChoice::AllLevels;
         answer.apply = askApply ? FolderAnswer::Apply::Yes : FolderAnswer::Apply::NotAsked;
         return answer;
     }
-    int askImportMethod(bool) override
+    ImportMethod askImportMethod(bool) override
     {
         ++questions;
-        return 2;
+        return ImportMethod::Expand;
     }
     bool walkProgress(int, const QString &) override { return true; }
     void walkFinished() override { }

@@ -87,9 +87,9 @@ FolderDialog::FolderDialog(QWidget *parent)
     auto *skip = button(this, QStringLiteral("Command2"), QStringLiteral("取り込まない"), QRect(90, y, 96, 26));
     auto *cancel = button(this, QStringLiteral("Command3"), QStringLiteral("キャンセル"), QRect(192, y, w - 200, 26));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { choose(m_slider->value() + 3); });
-    connect(skip, &QPushButton::clicked, this, [this] { choose(1); });
-    connect(cancel, &QPushButton::clicked, this, [this] { choose(2); });
+    connect(ok, &QPushButton::clicked, this, [this] { choose(folderChoiceForDepth(m_slider->value())); });
+    connect(skip, &QPushButton::clicked, this, [this] { choose(FolderChoice::NotTaken); });
+    connect(cancel, &QPushButton::clicked, this, [this] { choose(FolderChoice::Cancelled); });
 }
 
 void FolderDialog::setSliderPosition(int position)
@@ -97,11 +97,11 @@ void FolderDialog::setSliderPosition(int position)
     m_slider->setValue(position);
 }
 
-void FolderDialog::choose(int folderChoice)
+void FolderDialog::choose(FolderChoice folderChoice)
 {
     m_answer.folderChoice = folderChoice;
     m_answer.apply = FolderAnswer::Apply::NotAsked;
-    if (folderChoice != 2 && m_askApply) {
+    if (folderChoice != FolderChoice::Cancelled && m_askApply) {
         ApplyQuestion question(this);
         question.exec();
         m_answer.apply = question.answer();
@@ -190,7 +190,7 @@ ImportMethodDialog::ImportMethodDialog(QWidget *parent)
     auto *ok = button(this, QStringLiteral("Command1"), QStringLiteral("OK"), QRect(w - 96, height() - 34, 88, 26));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {
-        m_method = qMax(1, m_options->checkedId());
+        m_method = ImportMethod(qMax(1, m_options->checkedId()));
         QDialog::done(QDialog::Accepted);
     });
 }
@@ -235,7 +235,7 @@ FolderAnswer QtDropQuestions::askFolderDepth(const QString &caption, int sliderP
     return dialog.answer();
 }
 
-int QtDropQuestions::askImportMethod(bool clearOffered)
+ImportMethod QtDropQuestions::askImportMethod(bool clearOffered)
 {
     ImportMethodDialog dialog(m_parent);
     dialog.setClearOffered(clearOffered);

@@ -35,7 +35,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void choose(int folderChoice);
+    void choose(FolderChoice folderChoice);
 
     QSlider *m_slider;
     bool m_askApply = true;
@@ -65,8 +65,8 @@ public:
     explicit ImportMethodDialog(QWidget *parent = nullptr);
     /// Enables the third option, clearing the list.
     void setClearOffered(bool offered);
-    /// 1, 2 or 3: the option selected when "OK" was pressed.
-    int method() const { return m_method; }
+    /// The option selected when "OK" was pressed.
+    ImportMethod method() const { return m_method; }
     void reject() override;
 
 protected:
@@ -75,7 +75,7 @@ protected:
 private:
     QButtonGroup *m_options;
     QRadioButton *m_clear;
-    int m_method = 1;
+    ImportMethod m_method = ImportMethod::AsFile;
 };
 
 /// The drop's questions as real dialogs, and the walk's progress window.
@@ -86,7 +86,7 @@ public:
     ~QtDropQuestions() override;
 
     FolderAnswer askFolderDepth(const QString &caption, int sliderPosition, bool askApply) override;
-    int askImportMethod(bool clearOffered) override;
+    ImportMethod askImportMethod(bool clearOffered) override;
     bool walkProgress(int filesFound, const QString &folder) override;
     void walkFinished() override;
 

@@ -35,25 +35,26 @@ void takeDroppedSaveFiles(AppState &app, DropState &drop)
     if (positions.isEmpty())
         return;
     switch (app.settings.saveFileDropMode) {
-    case 0:
-        drop.importMode = 2;
+    case SaveFilesExpand:
+        drop.importMode = ImportMethod::Expand;
         break;
-    case 2: {
+    case SaveFilesAsk: {
         const bool clearOffered = drop.entries.size() == 1 && app.state.listHasFiles;
-        int answer = app.dropQuestions ? app.dropQuestions->askImportMethod(clearOffered) : 1;
-        if (answer == 3 && !clearOffered)
-            answer = 1;
+        ImportMethod answer
+            = app.dropQuestions ? app.dropQuestions->askImportMethod(clearOffered) : ImportMethod::AsFile;
+        if (answer == ImportMethod::ClearAndLoad && !clearOffered)
+            answer = ImportMethod::AsFile;
         drop.importMode = answer;
         break;
     }
     default:
-        // Mode 1: save files become rows like other files.
+        // Save files become rows like other files.
         return;
     }
-    if (drop.importMode == 2) {
+    if (drop.importMode == ImportMethod::Expand) {
         for (int k = int(positions.size()) - 1; k >= 0; --k)
             drop.saveFiles.prepend(drop.entries.takeAt(positions.at(k)));
-    } else if (drop.importMode == 3) {
+    } else if (drop.importMode == ImportMethod::ClearAndLoad) {
         // Stays in the drop list: its row is overwritten when the list is replaced.
         drop.saveFiles.append(drop.entries.at(positions.first()));
     }
@@ -65,11 +66,12 @@ void expandDroppedFolders(AppState &app, DropState &drop)
     drop.noApplyQuestion = false;
     app.state.dropCancelled = false;
     const int mode = app.settings.folderDropMode;
-    if (mode == 0) {
-        drop.folderChoice = app.settings.folderDepth + 3;
+    if (mode == FoldersToDepth) {
+        drop.folderChoice = folderChoiceForDepth(app.settings.folderDepth);
         drop.folderChoiceForAll = true;
-    } else if (mode == 1) {
-        drop.folderChoice = 2;
+    } else if (mode == FoldersNotTaken) {
+        // Each folder is entered, but the walk reaches none of its levels.
+        drop.folderChoice = FolderChoice::Cancelled;
     }
 
     QVector<int> folders;
@@ -78,14 +80,14 @@ void expandDroppedFolders(AppState &app, DropState &drop)
         const QString entry = drop.entries.at(i);
         if (!QFileInfo(entry).isDir())
             continue;
-        if (!drop.folderChoiceForAll && mode == 2) {
+        if (!drop.folderChoiceForAll && mode == FoldersAsk) {
             const QString caption = QStringLiteral("フォルダ名　") + fileNameOf(entry);
             const int slider = qBound(1, app.settings.folderDepth, 5);
             FolderAnswer answer;
             if (app.dropQuestions)
                 answer = app.dropQuestions->askFolderDepth(caption, slider, !drop.noApplyQuestion);
             drop.folderChoice = answer.folderChoice;
-            if (drop.folderChoice == 2) {
+            if (drop.folderChoice == FolderChoice::Cancelled) {
                 app.state.dropCancelled = true;
                 break;
             }
@@ -95,7 +97,7 @@ void expandDroppedFolders(AppState &app, DropState &drop)
                 drop.noApplyQuestion = true;
         }
         folders.append(i);
-        if (drop.folderChoice != 1 && !collectFolderFiles(app, drop, entry, 4)) {
+        if (drop.folderChoice != FolderChoice::NotTaken && !collectFolderFiles(app, drop, entry, 1)) {
             app.state.dropCancelled = true;
             break;
         }
@@ -112,7 +114,7 @@ bool collectFolderFiles(AppState &app, DropState &drop, const QString &folder, i
 {
     if (app.dropQuestions && !app.dropQuestions->walkProgress(drop.filesFound, folder))
         return false;
-    if (drop.folderChoice != 8 && drop.folderChoice < level)
+    if (!folderChoiceReaches(drop.folderChoice, level))
         return true;
     const QString identity = folderIdentity(folder);
     if (identity.isEmpty() || drop.walked.contains(identity))
@@ -201,13 +203,13 @@ void dropPaths(AppState &app, const QStringList &paths)
     bool tookAny = addDroppedFiles(app, drop);
     showSkippedFiles(app, drop.skipped);
 
-    if (drop.importMode == 3 && !drop.saveFiles.isEmpty()) {
+    if (drop.importMode == ImportMethod::ClearAndLoad && !drop.saveFiles.isEmpty()) {
         if (const std::optional<SaveData> data = readSaveFile(drop.saveFiles.first())) {
             noteFileFolder(app, drop.saveFiles.first());
             loadSaveRecords(app, 1, *data);
             tookAny = true;
         }
-    } else if (drop.importMode == 2) {
+    } else if (drop.importMode == ImportMethod::Expand) {
         // A save file that cannot be read is left out; the others still load.
         for (const QString &file : qAsConst(drop.saveFiles)) {
             const std::optional<SaveData> data = readSaveFile(file);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/dropquestions.h"
 #include "files/savefile.h"
 
 #include <QSet>
@@ -15,9 +16,8 @@ struct DropState {
     QStringList entries;
     /// Save files set aside for loading after the files, in drop order.
     QStringList saveFiles;
-    /// The import mode (dialogResult): 0 none, 1 like files, 2 expand, 3 clear and load.
-    int importMode = 0;
-    int folderChoice = 0;
+    ImportMethod importMode = ImportMethod::None;
+    FolderChoice folderChoice = FolderChoice::Cancelled;
     bool folderChoiceForAll = false;
     bool noApplyQuestion = false;
     /// Files the walks have found so far.
@@ -35,7 +35,8 @@ void takeDroppedSaveFiles(AppState &app, DropState &drop);
 /// user cancelled.
 void expandDroppedFolders(AppState &app, DropState &drop);
 /// Appends the folder's files, then its subfolders' (depth first), while
-/// folderChoice allows level. False when the walk was cancelled.
+/// folderChoice reaches level (the dropped folder is level 1). False when the
+/// walk was cancelled.
 bool collectFolderFiles(AppState &app, DropState &drop, const QString &folder, int level);
 /// Appends the entries as rows, leaving out listed paths and what does not
 /// fit; true when a row was added. Reports are left in drop.skipped.

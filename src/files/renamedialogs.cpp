@@ -19,7 +19,7 @@ public:
         , m_parent(parent)
     {
     }
-    int askForbiddenChars() override { return ::askForbiddenChars(m_parent); }
+    ForbiddenCharsAnswer askForbiddenChars() override { return ::askForbiddenChars(m_parent); }
 
 private:
     QWidget *m_parent;
@@ -89,12 +89,12 @@ void ForbiddenCharsDialog::reject()
     // Escape does nothing either.
 }
 
-int askForbiddenChars(QWidget *parent)
+ForbiddenCharsAnswer askForbiddenChars(QWidget *parent)
 {
     ForbiddenCharsDialog dialog(parent);
     dialog.adjustSize();
     dialog.exec();
-    return dialog.answer() == 0 ? 3 : dialog.answer();
+    return dialog.answer() == 0 ? ForbiddenCharsAnswer::Cancel : ForbiddenCharsAnswer(dialog.answer());
 }
 
 void installRenameDialogs(AppState &app, QWidget *parent)

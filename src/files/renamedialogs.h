@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/renamequestions.h"
+
 #include <QDialog>
 
 class QWidget;
@@ -24,7 +26,7 @@ private:
 };
 
 /// Shows Dialog modally and gives its answer.
-int askForbiddenChars(QWidget *parent);
+ForbiddenCharsAnswer askForbiddenChars(QWidget *parent);
 
 /// Installs the Qt dialogs of the renaming (forbidden characters, reports of
 /// recovery) into app; they live as long as parent.

@@ -241,18 +241,18 @@ SaveData backupRecords(const RenameList &list, const QVector<QString> &pathAfter
 void checkForbiddenChars(AppState &app, bool &renameCancelled, QVector<int> &rowsNotToRename)
 {
     RenameList &list = app.list;
-    int answer = 0;
+    std::optional<ForbiddenCharsAnswer> answer;
     for (int row = 1; row < list.rows(); ++row) {
         const QString after = list.text(row, colAfter);
         if (!hasForbiddenChars(after))
             continue;
-        if (answer == 0)
-            answer = app.renameQuestions ? app.renameQuestions->askForbiddenChars() : 3;
-        switch (answer) {
-        case 1:
+        if (!answer)
+            answer = app.renameQuestions ? app.renameQuestions->askForbiddenChars() : ForbiddenCharsAnswer::Cancel;
+        switch (*answer) {
+        case ForbiddenCharsAnswer::Convert:
             list.setText(row, colAfter, replaceForbiddenChars(after));
             break;
-        case 2:
+        case ForbiddenCharsAnswer::LeaveRows:
             rowsNotToRename.append(row);
             break;
         default:
@@ -280,10 +280,10 @@ void backupAndRename(AppState &app, bool &renameCancelled)
 void backupAndRename(AppState &app, bool &renameCancelled, RenameCalls &calls)
 {
     switch (app.settings.backupMode) {
-    case 1:
+    case BackupInDataFolder:
         runRenames(app, renameCancelled, calls, QDir(app.dataDir).filePath(QStringLiteral("Backup.vmr")), true);
         return;
-    case 2: {
+    case BackupAsk: {
         if (!app.ui)
             return;
         if (!app.ui->askYesNo(

@@ -296,34 +296,34 @@ OptionsDialog::~OptionsDialog()
 
 void OptionsDialog::setValues(const OptionsValues &values)
 {
-    m_text1->setText(values.text1);
+    m_text1->setText(values.pasteSplitChar);
     m_label3->setText(splitCharSentence(m_text1->text()));
     m_label3->adjustSize();
-    m_text2->setText(values.text2);
-    m_check1->setChecked(values.check1 == 1);
-    m_check2->setChecked(values.check2 == 1);
-    if (QAbstractButton *option = m_option1->button(values.option1))
+    m_text2->setText(values.copyDelimiter);
+    m_check1->setChecked(values.fitColumnsAfterEdit == 1);
+    m_check2->setChecked(values.copyDotBetweenNameAndExt == 1);
+    if (QAbstractButton *option = m_option1->button(values.saveFileDropMode))
         option->setChecked(true);
-    if (QAbstractButton *option = m_option2->button(values.option2))
+    if (QAbstractButton *option = m_option2->button(values.folderDropMode))
         option->setChecked(true);
-    m_check3->setChecked(values.check3 == 1);
-    m_slider1->setValue(values.slider1);
-    if (QAbstractButton *option = m_option3->button(values.option3))
+    m_check3->setChecked(values.singleSaveFileClearsList == 1);
+    m_slider1->setValue(values.folderDepth);
+    if (QAbstractButton *option = m_option3->button(values.backupMode))
         option->setChecked(true);
 }
 
 OptionsValues OptionsDialog::values() const
 {
     OptionsValues values;
-    values.text1 = m_text1->text();
-    values.text2 = m_text2->text();
-    values.check1 = m_check1->isChecked() ? 1 : 0;
-    values.check2 = m_check2->isChecked() ? 1 : 0;
-    values.check3 = m_check3->isChecked() ? 1 : 0;
-    values.option1 = m_option1->checkedId();
-    values.option2 = m_option2->checkedId();
-    values.slider1 = m_slider1->value();
-    values.option3 = m_option3->checkedId();
+    values.pasteSplitChar = m_text1->text();
+    values.copyDelimiter = m_text2->text();
+    values.fitColumnsAfterEdit = m_check1->isChecked() ? 1 : 0;
+    values.copyDotBetweenNameAndExt = m_check2->isChecked() ? 1 : 0;
+    values.singleSaveFileClearsList = m_check3->isChecked() ? 1 : 0;
+    values.saveFileDropMode = m_option1->checkedId();
+    values.folderDropMode = m_option2->checkedId();
+    values.folderDepth = m_slider1->value();
+    values.backupMode = m_option3->checkedId();
     return values;
 }
 

@@ -5,33 +5,33 @@
 OptionsValues optionsFromSettings(const Settings &settings)
 {
     OptionsValues values;
-    values.text1 = settings.pasteSplitChar;
-    values.text2 = settings.copyDelimiter;
-    values.check1 = settings.fitColumnsAfterEdit;
-    values.check2 = settings.copyDotBetweenNameAndExt;
-    values.option1 = settings.saveFileDropMode;
-    values.option2 = settings.folderDropMode;
-    values.check3 = settings.singleSaveFileClearsList;
-    values.slider1 = settings.folderDepth;
-    values.option3 = settings.backupMode;
+    values.pasteSplitChar = settings.pasteSplitChar;
+    values.copyDelimiter = settings.copyDelimiter;
+    values.fitColumnsAfterEdit = settings.fitColumnsAfterEdit;
+    values.copyDotBetweenNameAndExt = settings.copyDotBetweenNameAndExt;
+    values.saveFileDropMode = settings.saveFileDropMode;
+    values.folderDropMode = settings.folderDropMode;
+    values.singleSaveFileClearsList = settings.singleSaveFileClearsList;
+    values.folderDepth = settings.folderDepth;
+    values.backupMode = settings.backupMode;
     return values;
 }
 
 void storeOptions(OptionsValues &values, Settings &settings)
 {
-    if (values.text1.isEmpty())
-        values.text1 = QStringLiteral(" ");
-    if (values.text2.isEmpty())
-        values.text2 = QStringLiteral(" ");
-    settings.pasteSplitChar = values.text1;
-    settings.copyDelimiter = values.text2;
-    settings.copyDotBetweenNameAndExt = values.check2;
-    settings.fitColumnsAfterEdit = values.check1;
-    settings.singleSaveFileClearsList = values.check3;
-    settings.saveFileDropMode = values.option1;
-    settings.folderDropMode = values.option2;
-    settings.backupMode = values.option3;
-    settings.folderDepth = values.slider1;
+    if (values.pasteSplitChar.isEmpty())
+        values.pasteSplitChar = QStringLiteral(" ");
+    if (values.copyDelimiter.isEmpty())
+        values.copyDelimiter = QStringLiteral(" ");
+    settings.pasteSplitChar = values.pasteSplitChar;
+    settings.copyDelimiter = values.copyDelimiter;
+    settings.copyDotBetweenNameAndExt = values.copyDotBetweenNameAndExt;
+    settings.fitColumnsAfterEdit = values.fitColumnsAfterEdit;
+    settings.singleSaveFileClearsList = values.singleSaveFileClearsList;
+    settings.saveFileDropMode = values.saveFileDropMode;
+    settings.folderDropMode = values.folderDropMode;
+    settings.backupMode = values.backupMode;
+    settings.folderDepth = values.folderDepth;
 }
 
 QString splitCharSentence(const QString &splitChar)

@@ -4,19 +4,21 @@
 
 struct Settings;
 
-/// The values of the options dialog's controls: what the dialog shows and
-/// what its OK takes back. Check states are 0 or 1, an option group's value
-/// is the index of its selected option, the slider's its position (1 to 5).
+/// The values of the options dialog's controls, each named after the setting
+/// it edits: what the dialog shows and what its OK takes back. Check states
+/// (Check1 to Check3) are 0 or 1, an option group's value (Option1 to
+/// Option3) is the index of its selected option, the slider's (Slider1) its
+/// position (1 to 5); Text1 and Text2 hold the two characters.
 struct OptionsValues {
-    QString text1; // pasteSplitChar
-    QString text2; // copyDelimiter
-    int check1 = 0; // fitColumnsAfterEdit
-    int check2 = 0; // copyDotBetweenNameAndExt
-    int check3 = 0; // singleSaveFileClearsList
-    int option1 = 0; // saveFileDropMode
-    int option2 = 0; // folderDropMode
-    int slider1 = 1; // folderDepth
-    int option3 = 0; // backupMode
+    QString pasteSplitChar; // Text1
+    QString copyDelimiter; // Text2
+    int fitColumnsAfterEdit = 0; // Check1
+    int copyDotBetweenNameAndExt = 0; // Check2
+    int singleSaveFileClearsList = 0; // Check3
+    int saveFileDropMode = 0; // Option1
+    int folderDropMode = 0; // Option2
+    int folderDepth = 1; // Slider1
+    int backupMode = 0; // Option3
 };
 
 /// The dialog's opening: the controls' values from the settings of lines 1 to 3.

@@ -2,6 +2,13 @@
 
 #include <QString>
 
+/// Settings::saveFileDropMode: what a dropped save file does.
+enum SaveFileDropMode { SaveFilesExpand = 0, SaveFilesAsFiles = 1, SaveFilesAsk = 2 };
+/// Settings::folderDropMode: what a dropped folder does.
+enum FolderDropMode { FoldersToDepth = 0, FoldersNotTaken = 1, FoldersAsk = 2 };
+/// Settings::backupMode: the backup before a renaming run.
+enum BackupMode { NoBackup = 0, BackupInDataFolder = 1, BackupAsk = 2 };
+
 /// The user settings of the process. Starts empty and zero; loadSettings fills it.
 struct Settings {
     QString pasteSplitChar;

@@ -17,7 +17,7 @@ public:
     };
 
     QQueue<FolderAnswer> folderAnswers;
-    QQueue<int> importAnswers;
+    QQueue<ImportMethod> importAnswers;
     QList<FolderAsked> folderAsked;
     QList<bool> importAsked; // whether the third option was offered
     QStringList walkedFolders; // folder of every walkProgress call
@@ -35,12 +35,12 @@ public:
         }
         return folderAnswers.dequeue();
     }
-    int askImportMethod(bool clearOffered) override
+    ImportMethod askImportMethod(bool clearOffered) override
     {
         importAsked.append(clearOffered);
         if (importAnswers.isEmpty()) {
             unexpected << QStringLiteral("import method");
-            return 1;
+            return ImportMethod::AsFile;
         }
         return importAnswers.dequeue();
     }
@@ -55,5 +55,5 @@ public:
 
 inline FolderAnswer folderOk(int slider, FolderAnswer::Apply apply = FolderAnswer::Apply::NotAsked)
 {
-    return { slider + 3, apply };
+    return { folderChoiceForDepth(slider), apply };
 }

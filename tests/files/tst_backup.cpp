@@ -225,7 +225,7 @@ void TestBackup::backupComesAfterTheForbiddenCharsQuestion()
 
     m_f->app.settings.backupMode = 1;
     m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("a:b"), QString());
-    m_f->questions.forbiddenCharsAnswers << answer;
+    m_f->questions.forbiddenCharsAnswers << ForbiddenCharsAnswer(answer);
     bool cancelled = false;
     backupAndRename(m_f->app, cancelled);
 

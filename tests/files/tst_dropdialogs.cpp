@@ -130,7 +130,7 @@ void TestDropDialogs::folderDialogAnswers()
         click(dialog, button);
     });
     const FolderAnswer answer = questions.askFolderDepth(QStringLiteral("フォルダ名　x"), 2, askApply);
-    QCOMPARE(answer.folderChoice, choice);
+    QCOMPARE(int(answer.folderChoice), choice);
     QCOMPARE(int(answer.apply), apply);
     QCOMPARE(followUpShown, !followUp.isEmpty());
 }
@@ -172,7 +172,7 @@ void TestDropDialogs::importMethodDialog()
         QVERIFY(dialog->isVisible());
         click(dialog, QStringLiteral("OK"));
     });
-    QCOMPARE(questions.askImportMethod(offered), method);
+    QCOMPARE(int(questions.askImportMethod(offered)), method);
 }
 
 void TestDropDialogs::progressCancelEndsWalk()

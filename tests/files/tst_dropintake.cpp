@@ -273,7 +273,7 @@ void TestDropIntake::followUpAnswers_data()
     QTest::newRow("すべていいえ: next folder asks again, without the follow-up")
         << QList<FolderAnswer> { folderOk(1, Apply::NoToAll), folderOk(3) } << QList<bool> { true, false } << 1 + 3;
     QTest::newRow("取り込まない with はい: neither folder, the file stays")
-        << QList<FolderAnswer> { { 1, Apply::Yes } } << QList<bool> { true } << 0;
+        << QList<FolderAnswer> { { FolderChoice::NotTaken, Apply::Yes } } << QList<bool> { true } << 0;
 }
 
 void TestDropIntake::followUpAnswers()
@@ -325,7 +325,7 @@ void TestDropIntake::cancelTakesNothing()
         questions.folderAnswers << folderOk(5, Apply::No);
         questions.cancelAtWalkStep = 3; // root, sub, deeper, then キャンセル
     } else {
-        questions.folderAnswers << FolderAnswer { 2, Apply::NotAsked };
+        questions.folderAnswers << FolderAnswer { FolderChoice::Cancelled, Apply::NotAsked };
     }
     const QString file = makeFile(path(QStringLiteral("plain.txt")));
     const QString save = writeSaveFile(QStringLiteral("s.vmr"), { file });
@@ -412,7 +412,7 @@ void TestDropIntake::saveFiles()
     t.app.dropQuestions = &questions;
     t.app.settings.saveFileDropMode = dropMode;
     if (answer)
-        questions.importAnswers << answer;
+        questions.importAnswers << ImportMethod(answer);
     dropPaths(t.app, { save, other });
     QCOMPARE(questions.unexpected, QStringList());
     if (expanded) {
@@ -430,7 +430,7 @@ void TestDropIntake::saveFiles()
         ScriptedDropQuestions q;
         e.app.dropQuestions = &q;
         if (answer)
-            q.importAnswers << answer;
+            q.importAnswers << ImportMethod(answer);
         dropPaths(e.app, { save });
         QCOMPARE(e.paths(), QStringList({ x, y }));
         QCOMPARE(e.app.list.text(1, colNumber), QStringLiteral("1"));
@@ -459,7 +459,7 @@ void TestDropIntake::importMethodOffersClearing()
     ScriptedDropQuestions questions;
     t.app.dropQuestions = &questions;
     t.app.settings.saveFileDropMode = 2;
-    questions.importAnswers << 1;
+    questions.importAnswers << ImportMethod::AsFile;
     QStringList drop = { save };
     if (withOtherFile)
         drop << makeFile(path(QStringLiteral("o.txt")));
@@ -476,14 +476,14 @@ void TestDropIntake::clearAndLoadReplacesList()
     ScriptedDropQuestions questions;
     t.app.dropQuestions = &questions;
     t.app.settings.saveFileDropMode = 2;
-    questions.importAnswers << 3;
+    questions.importAnswers << ImportMethod::ClearAndLoad;
     dropPaths(t.app, { save });
     QCOMPARE(t.paths(), QStringList({ x }));
     QCOMPARE(t.app.list.text(1, colAfter), QStringLiteral("new"));
 
     // A save file that cannot be read leaves its file row.
     const QString broken = makeFile(path(QStringLiteral("broken.vmr")), "garbage");
-    questions.importAnswers << 3;
+    questions.importAnswers << ImportMethod::ClearAndLoad;
     dropPaths(t.app, { broken });
     QCOMPARE(t.paths(), QStringList({ x, broken }));
 }

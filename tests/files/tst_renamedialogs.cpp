@@ -79,7 +79,7 @@ void TestRenameDialogs::buttonsAnswer()
 {
     QFETCH(int, pressed);
     whenDialogShows([pressed](ForbiddenCharsDialog *dialog) { button(dialog, pressed)->click(); });
-    QCOMPARE(askForbiddenChars(nullptr), pressed + 1);
+    QCOMPARE(int(askForbiddenChars(nullptr)), pressed + 1);
 }
 
 void TestRenameDialogs::closeBoxAndEscapeDoNothing()
@@ -91,7 +91,7 @@ void TestRenameDialogs::closeBoxAndEscapeDoNothing()
         stillOpen = dialog->isVisible();
         button(dialog, 1)->click();
     });
-    QCOMPARE(askForbiddenChars(nullptr), 2);
+    QCOMPARE(askForbiddenChars(nullptr), ForbiddenCharsAnswer::LeaveRows);
     QVERIFY(stillOpen);
 }
 

@@ -162,7 +162,7 @@ void TestRenameFlow::forbiddenCharsAnswers()
     m_f->addRow(QStringLiteral("one.txt"), QStringLiteral("a/b"), QString());
     m_f->addRow(QStringLiteral("two.txt"), QStringLiteral("c;d"), QString());
     m_f->addRow(QStringLiteral("three.txt"), QStringLiteral("clean"), QString());
-    m_f->questions.forbiddenCharsAnswers << answer;
+    m_f->questions.forbiddenCharsAnswers << ForbiddenCharsAnswer(answer);
 
     bool renameCancelled = false;
     applyRenames(m_f->app, renameCancelled);

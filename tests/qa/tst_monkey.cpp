@@ -92,9 +92,9 @@ private Q_SLOTS:
             // Answers for whatever the step asks.
             for (int i = 0; i < 3; ++i) {
                 ui.answers.enqueue(Answer(pick(3)));
-                drops.folderAnswers.enqueue({ 3 + pick(6), FolderAnswer::Apply(pick(4)) });
-                drops.importAnswers.enqueue(1 + pick(3));
-                renames.forbiddenCharsAnswers.enqueue(1 + pick(3));
+                drops.folderAnswers.enqueue({ FolderChoice(3 + pick(6)), FolderAnswer::Apply(pick(4)) });
+                drops.importAnswers.enqueue(ImportMethod(1 + pick(3)));
+                renames.forbiddenCharsAnswers.enqueue(ForbiddenCharsAnswer(1 + pick(3)));
                 serials.presses.enqueue(
                     { ScriptedSerialQuestions::Button(pick(3)), texts.at(pick(texts.size())), pick(2) });
                 serials.previewAnswers.enqueue(pick(2) == 0);

@@ -299,10 +299,10 @@ void TestOptionsDialog::cancelChangesNothing()
     QVERIFY(runDialog(*m_app, [&](OptionsDialog *dialog) {
         const OptionsValues shown = dialog->values();
         const OptionsValues stored = optionsFromSettings(m_app->settings);
-        QCOMPARE(shown.text1, stored.text1);
-        QCOMPARE(shown.check1, stored.check1);
-        QCOMPARE(shown.option3, stored.option3);
-        QCOMPARE(shown.slider1, stored.slider1);
+        QCOMPARE(shown.pasteSplitChar, stored.pasteSplitChar);
+        QCOMPARE(shown.fitColumnsAfterEdit, stored.fitColumnsAfterEdit);
+        QCOMPARE(shown.backupMode, stored.backupMode);
+        QCOMPARE(shown.folderDepth, stored.folderDepth);
         dialog->reject();
     }));
 }

@@ -13,29 +13,32 @@ private Q_SLOTS:
 
 void TestOptionsValues::roundTripKeepsEveryField()
 {
+    // Every field its own value, none of them a default: a field swapped with
+    // another, or not copied at all, shows. The numbers lie outside the
+    // controls' ranges on purpose, since both directions copy without a check.
     Settings settings;
     settings.pasteSplitChar = QStringLiteral("_");
     settings.copyDelimiter = QStringLiteral(";");
-    settings.copyDotBetweenNameAndExt = 0;
-    settings.fitColumnsAfterEdit = 1;
-    settings.saveFileDropMode = 1;
-    settings.singleSaveFileClearsList = 1;
-    settings.folderDropMode = 0;
-    settings.folderDepth = 3;
-    settings.backupMode = 2;
+    settings.copyDotBetweenNameAndExt = 3;
+    settings.fitColumnsAfterEdit = 4;
+    settings.saveFileDropMode = 5;
+    settings.singleSaveFileClearsList = 6;
+    settings.folderDropMode = 7;
+    settings.folderDepth = 8;
+    settings.backupMode = 9;
     settings.serialTarget = 1;
     settings.serialTemplate = QStringLiteral("keep");
 
     OptionsValues values = optionsFromSettings(settings);
-    QCOMPARE(values.text1, QStringLiteral("_"));
-    QCOMPARE(values.text2, QStringLiteral(";"));
-    QCOMPARE(values.check1, 1);
-    QCOMPARE(values.check2, 0);
-    QCOMPARE(values.check3, 1);
-    QCOMPARE(values.option1, 1);
-    QCOMPARE(values.option2, 0);
-    QCOMPARE(values.slider1, 3);
-    QCOMPARE(values.option3, 2);
+    QCOMPARE(values.pasteSplitChar, QStringLiteral("_"));
+    QCOMPARE(values.copyDelimiter, QStringLiteral(";"));
+    QCOMPARE(values.copyDotBetweenNameAndExt, 3);
+    QCOMPARE(values.fitColumnsAfterEdit, 4);
+    QCOMPARE(values.saveFileDropMode, 5);
+    QCOMPARE(values.singleSaveFileClearsList, 6);
+    QCOMPARE(values.folderDropMode, 7);
+    QCOMPARE(values.folderDepth, 8);
+    QCOMPARE(values.backupMode, 9);
 
     Settings back = Settings::defaults();
     back.serialTarget = 0;
@@ -58,14 +61,14 @@ void TestOptionsValues::roundTripKeepsEveryField()
 void TestOptionsValues::emptyBoxesBecomeSpaces()
 {
     OptionsValues values = optionsFromSettings(Settings::defaults());
-    values.text1.clear();
-    values.text2.clear();
+    values.pasteSplitChar.clear();
+    values.copyDelimiter.clear();
     Settings settings = Settings::defaults();
     storeOptions(values, settings);
     QCOMPARE(settings.pasteSplitChar, QStringLiteral(" "));
     QCOMPARE(settings.copyDelimiter, QStringLiteral(" "));
-    QCOMPARE(values.text1, QStringLiteral(" "));
-    QCOMPARE(values.text2, QStringLiteral(" "));
+    QCOMPARE(values.pasteSplitChar, QStringLiteral(" "));
+    QCOMPARE(values.copyDelimiter, QStringLiteral(" "));
 }
 
 QTEST_GUILESS_MAIN(TestOptionsValues)

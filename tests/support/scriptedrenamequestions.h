@@ -9,16 +9,16 @@
 /// answer is recorded in unexpected and cancels.
 class ScriptedRenameQuestions : public RenameQuestions {
 public:
-    QQueue<int> forbiddenCharsAnswers;
+    QQueue<ForbiddenCharsAnswer> forbiddenCharsAnswers;
     int forbiddenCharsAsked = 0;
     QStringList unexpected;
 
-    int askForbiddenChars() override
+    ForbiddenCharsAnswer askForbiddenChars() override
     {
         ++forbiddenCharsAsked;
         if (forbiddenCharsAnswers.isEmpty()) {
             unexpected << QStringLiteral("forbidden characters");
-            return 3;
+            return ForbiddenCharsAnswer::Cancel;
         }
         return forbiddenCharsAnswers.dequeue();
     }
