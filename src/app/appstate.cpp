@@ -1,8 +1,15 @@
 #include "app/appstate.h"
 
+#include "settings/safefile.h"
+
 #include <QDir>
 
 QString AppState::settingsPath() const
 {
     return QDir(dataDir).filePath(QStringLiteral("config.cfg"));
+}
+
+FileWriteCalls &AppState::fileWrites() const
+{
+    return fileWriteCalls ? *fileWriteCalls : systemFileWriteCalls();
 }

@@ -13,6 +13,7 @@
 #include <functional>
 
 class Clipboard;
+class FileWriteCalls;
 class EditBox;
 class UserInterface;
 class DropQuestions;
@@ -41,6 +42,8 @@ struct AppState {
     SerialQuestions *serialQuestions = nullptr;
     Clipboard *clipboard = nullptr;
     EditBox *editBox = nullptr;
+    /// How files the program writes reach the disk; null for the real one.
+    FileWriteCalls *fileWriteCalls = nullptr;
 
     /// objectName of the main window's control with the keyboard focus
     /// ("grd", "Text1", or anything else).
@@ -52,4 +55,5 @@ struct AppState {
     std::function<QRect(int row, int col)> cellRect;
 
     QString settingsPath() const;
+    FileWriteCalls &fileWrites() const;
 };

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/filedialogfolder.h"
 #include "app/userinterface.h"
+#include "app/writefailure.h"
 #include "files/journal.h"
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
@@ -35,7 +36,155 @@ QString backupAnnouncement(const QString &backupPath)
         .arg(QDir::toNativeSeparators(backup.absolutePath()), backup.fileName());
 }
 
+// The rows that ask for a rename, in row order, and the row of each request.
+struct RunRequests {
+    QVector<RenameRequest> requests;
+    QVector<int> rows;
+};
+
+RunRequests requestsOf(const RenameList &list, const QVector<int> &rowsNotToRename)
+{
+    const QSet<int> skippedRows(rowsNotToRename.begin(), rowsNotToRename.end());
+    RunRequests run;
+    for (int row = 1; row < list.rows(); ++row) {
+        if (skippedRows.contains(row))
+            continue;
+        const QString path = list.text(row, colPath);
+        if (path.isEmpty())
+            continue;
+        const QString name = composeNewName(path, list.text(row, colAfter), list.text(row, colExt));
+        if (name.isEmpty())
+            continue;
+        run.requests.append({ path, name });
+        run.rows.append(row);
+    }
+    return run;
+}
+
+// Field 3 of the backup: where each file is to be after this run.
+QVector<QString> pathsAfterPlan(const RenameList &list, const RenamePlan &plan, const QVector<int> &requestRows)
+{
+    QVector<QString> pathAfterRun(list.rows());
+    for (int row = 1; row < list.rows(); ++row)
+        pathAfterRun[row] = list.text(row, colPath);
+    for (int i = 0; i < plan.outcomes.size(); ++i) {
+        if (plan.outcomes.at(i).status == RenameStatus::Planned)
+            pathAfterRun[requestRows.at(i)] = plan.outcomes.at(i).target;
+    }
+    return pathAfterRun;
+}
+
+FileAccess backupAccess(const AppState &app, const QString &backupPath)
+{
+    // The automatic backup in the data folder is the user's alone; one the
+    // user placed is a save file like any other.
+    return QFileInfo(backupPath).absolutePath() == QFileInfo(app.dataDir).absoluteFilePath() ? FileAccess::Private
+                                                                                             : FileAccess::Shared;
+}
+
+// False when the backup could not be written: the user is told, and nothing
+// is renamed, since the run could then not be undone.
+bool writeBackup(AppState &app, const QString &backupPath, const SaveData &backup, bool announceBackup)
+{
+    // Flushed with its folder: a backup that may not survive a power cut is
+    // no backup to rename on.
+    const WriteResult written
+        = writeSaveData(backupPath, backup, FolderSync::Now, backupAccess(app, backupPath), app.fileWrites());
+    if (!written) {
+        reportWriteFailure(app, QStringLiteral("バックアップファイルを作成できませんでした。"), backupPath, written,
+            QStringLiteral("ファイル名は変更していません。"));
+        return false;
+    }
+    if (announceBackup && app.ui)
+        app.ui->showMessage(backupAnnouncement(backupPath), QString());
+    return true;
+}
+
+// What the run leaves for the user to read afterwards.
+struct RunReports {
+    QString missing;
+    QString failed;
+    /// Every planned file reached its target.
+    bool asPlanned = true;
+};
+
+void showRenamedRow(RenameList &list, int row, const QString &finalPath)
+{
+    list.setText(row, colPath, finalPath);
+    list.setText(row, colBefore, nameOfPath(finalPath));
+    list.setText(row, colAfter, QString());
+    list.setText(row, colExt, QString());
+}
+
+// The row follows its file and names the planned target in full, so that
+// applying again finishes the job.
+void showStrandedRow(RenameList &list, int row, const RenameOutcome &o)
+{
+    const QString target = nameOfPath(o.target);
+    const int dot = target.lastIndexOf(QLatin1Char('.'));
+    list.setText(row, colPath, o.finalPath);
+    list.setText(row, colBefore, nameOfPath(o.finalPath));
+    list.setText(row, colAfter, dot > 0 ? target.left(dot) : target);
+    list.setText(row, colExt, dot > 0 ? target.mid(dot + 1) : QString());
+}
+
+RunReports updateRows(
+    RenameList &list, const RunRequests &run, const RenamePlan &plan, const QVector<RenameOutcome> &outcomes)
+{
+    RunReports reports;
+    for (int i = 0; i < outcomes.size(); ++i) {
+        const RenameOutcome &o = outcomes.at(i);
+        const int row = run.rows.at(i);
+        const QString source = run.requests.at(i).source;
+        if (o.status == RenameStatus::Done) {
+            showRenamedRow(list, row, o.finalPath);
+            continue;
+        }
+        if (plan.outcomes.at(i).status == RenameStatus::Planned)
+            reports.asPlanned = false;
+        switch (o.status) {
+        case RenameStatus::Missing:
+            reports.missing += source + crlf;
+            break;
+        case RenameStatus::Refused:
+        case RenameStatus::Failed:
+            reports.failed += QStringLiteral("%1（%2）").arg(source, o.reason) + crlf;
+            break;
+        case RenameStatus::Stranded:
+            showStrandedRow(list, row, o);
+            reports.failed += QStringLiteral("%1（%2）").arg(source, o.reason) + crlf;
+            break;
+        default:
+            break;
+        }
+    }
+    return reports;
+}
+
+// The backup promised the paths of the plan; where files stayed behind, it is
+// written again so that it still finds them.
+void correctBackup(AppState &app, const QString &backupPath, SaveData backup, const RunRequests &run,
+    const QVector<RenameOutcome> &outcomes)
+{
+    for (int i = 0; i < outcomes.size(); ++i)
+        backup.records[run.rows.at(i) - 1].path = outcomes.at(i).finalPath;
+    reportWriteFailure(app, QStringLiteral("バックアップファイルを書き直せませんでした。"), backupPath,
+        writeSaveData(backupPath, backup, FolderSync::Now, backupAccess(app, backupPath), app.fileWrites()),
+        QStringLiteral("名前を変更できなかったファイルの行は、バックアップでは変更後の名前になっています。"));
+}
+
+void showRunReports(AppState &app, const RunReports &reports)
+{
+    if (app.ui && !reports.missing.isEmpty())
+        app.ui->showFileReport(QStringLiteral("存在しないファイル"),
+            QStringLiteral("以下のファイルが存在しませんでした"), reports.missing);
+    if (app.ui && !reports.failed.isEmpty())
+        app.ui->showFileReport(QStringLiteral("変更できなかったファイル"),
+            QStringLiteral("以下のファイルは名前を変更できませんでした"), reports.failed);
+}
+
 // The one run of the renaming: check, plan, backup, perform, report.
+// renameCancelled is set when the run stops before it renames anything.
 void runRenames(
     AppState &app, bool &renameCancelled, RenameCalls &calls, const QString &backupPath, bool announceBackup)
 {
@@ -48,103 +197,27 @@ void runRenames(
     checkForbiddenChars(app, renameCancelled, rowsNotToRename);
     if (renameCancelled)
         return;
-    const QSet<int> skippedRows(rowsNotToRename.begin(), rowsNotToRename.end());
 
     RenameList &list = app.list;
-    QVector<RenameRequest> requests;
-    QVector<int> requestRows;
-    for (int row = 1; row < list.rows(); ++row) {
-        if (skippedRows.contains(row))
-            continue;
-        const QString path = list.text(row, colPath);
-        if (path.isEmpty())
-            continue;
-        const QString name = composeNewName(path, list.text(row, colAfter), list.text(row, colExt));
-        if (name.isEmpty())
-            continue;
-        requests.append({ path, name });
-        requestRows.append(row);
-    }
-    const RenamePlan plan = planRenames(requests, calls);
+    const RunRequests run = requestsOf(list, rowsNotToRename);
+    const RenamePlan plan = planRenames(run.requests, calls);
 
-    // Field 3 of the backup: where each file is to be after this run.
-    QVector<QString> pathAfterRun(list.rows());
-    for (int row = 1; row < list.rows(); ++row)
-        pathAfterRun[row] = list.text(row, colPath);
-    for (int i = 0; i < plan.outcomes.size(); ++i) {
-        if (plan.outcomes.at(i).status == RenameStatus::Planned)
-            pathAfterRun[requestRows.at(i)] = plan.outcomes.at(i).target;
-    }
     SaveData backup;
     if (!backupPath.isEmpty()) {
-        backup = backupRecords(list, pathAfterRun);
-        // Its folder is flushed with the journal's, before the first move.
-        if (!writeSaveData(backupPath, backup, FolderSync::ByCaller))
+        backup = backupRecords(list, pathsAfterPlan(list, plan, run.rows));
+        if (!writeBackup(app, backupPath, backup, announceBackup)) {
+            renameCancelled = true;
             return;
-        if (announceBackup && app.ui)
-            app.ui->showMessage(backupAnnouncement(backupPath), QString());
+        }
     }
 
     const QVector<RenameOutcome> outcomes
-        = performJournaledPlan(plan, calls, app.dataDir.isEmpty() ? QString() : journalPath(app.dataDir),
-            backupPath.isEmpty() ? QStringList() : QStringList { backupPath });
+        = performJournaledPlan(plan, calls, app.dataDir.isEmpty() ? QString() : journalPath(app.dataDir));
 
-    QString missing;
-    QString failed;
-    bool asPlanned = true;
-    for (int i = 0; i < outcomes.size(); ++i) {
-        const RenameOutcome &o = outcomes.at(i);
-        const int row = requestRows.at(i);
-        const QString source = requests.at(i).source;
-        if (o.status == RenameStatus::Done) {
-            list.setText(row, colPath, o.finalPath);
-            list.setText(row, colBefore, nameOfPath(o.finalPath));
-            list.setText(row, colAfter, QString());
-            list.setText(row, colExt, QString());
-            continue;
-        }
-        if (plan.outcomes.at(i).status == RenameStatus::Planned)
-            asPlanned = false;
-        switch (o.status) {
-        case RenameStatus::Missing:
-            missing += source + crlf;
-            break;
-        case RenameStatus::Refused:
-        case RenameStatus::Failed:
-            failed += QStringLiteral("%1（%2）").arg(source, o.reason) + crlf;
-            break;
-        case RenameStatus::Stranded: {
-            // The row follows its file and names the planned target in full,
-            // so that applying again finishes the job.
-            const QString target = nameOfPath(o.target);
-            const int dot = target.lastIndexOf(QLatin1Char('.'));
-            list.setText(row, colPath, o.finalPath);
-            list.setText(row, colBefore, nameOfPath(o.finalPath));
-            list.setText(row, colAfter, dot > 0 ? target.left(dot) : target);
-            list.setText(row, colExt, dot > 0 ? target.mid(dot + 1) : QString());
-            failed += QStringLiteral("%1（%2）").arg(source, o.reason) + crlf;
-            break;
-        }
-        default:
-            break;
-        }
-    }
-
-    // The backup promised the paths of the plan; where files stayed behind, it
-    // is written again so that it still finds them.
-    if (!backupPath.isEmpty() && !asPlanned) {
-        for (int i = 0; i < outcomes.size(); ++i)
-            backup.records[requestRows.at(i) - 1].path = outcomes.at(i).finalPath;
-        writeSaveData(backupPath, backup);
-    }
-
-    if (app.ui && !missing.isEmpty())
-        app.ui->showFileReport(
-            QStringLiteral("存在しないファイル"), QStringLiteral("以下のファイルが存在しませんでした"), missing);
-    if (app.ui && !failed.isEmpty())
-        app.ui->showFileReport(QStringLiteral("変更できなかったファイル"),
-            QStringLiteral("以下のファイルは名前を変更できませんでした"), failed);
-
+    const RunReports reports = updateRows(list, run, plan, outcomes);
+    if (!backupPath.isEmpty() && !reports.asPlanned)
+        correctBackup(app, backupPath, backup, run, outcomes);
+    showRunReports(app, reports);
     app.state.renamePending = false;
 }
 

@@ -39,7 +39,10 @@ SaveData backupRecords(const RenameList &list, const QVector<QString> &pathAfter
 void checkForbiddenChars(AppState &app, bool &renameCancelled, QVector<int> &rowsNotToRename);
 
 /// The forbidden-character check, then the renaming on disk. renameCancelled
-/// becomes true only when the user cancelled; callers set it false beforehand.
+/// becomes true when the run stopped before renaming anything: the user
+/// cancelled, or what must come before the first move (the backup, the crash
+/// journal) could not be written and the user was told. Callers set it false
+/// beforehand and keep the list when it comes back true.
 void applyRenames(AppState &app, bool &renameCancelled);
 void applyRenames(AppState &app, bool &renameCancelled, RenameCalls &calls);
 /// The backup step by Settings::backupMode, then applyRenames.

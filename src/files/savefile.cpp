@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/filedialogfolder.h"
 #include "app/userinterface.h"
+#include "app/writefailure.h"
 #include "files/filedate.h"
 #include "list/celledit.h"
 #include "settings/recordline.h"
@@ -150,11 +151,10 @@ QByteArray encodeSaveData(const SaveData &data)
     return std::move(writer).toBytes();
 }
 
-bool writeSaveData(const QString &path, const SaveData &data, FolderSync sync)
+WriteResult writeSaveData(
+    const QString &path, const SaveData &data, FolderSync sync, FileAccess access, FileWriteCalls &calls)
 {
-    if (path.isEmpty())
-        return false;
-    return writeFileSafely(path, encodeSaveData(data), sync);
+    return writeFileSafely(path, encodeSaveData(data), sync, access, calls);
 }
 
 std::optional<SaveData> readSaveFile(QIODevice &device)
@@ -259,8 +259,11 @@ void saveListCommand(AppState &app)
                 QStringLiteral("ファイルの保存")))
             return;
     }
-    if (writeSaveData(path, listRecords(app.list)))
+    const WriteResult written
+        = writeSaveData(path, listRecords(app.list), FolderSync::Now, FileAccess::Shared, app.fileWrites());
+    if (written)
         noteFileFolder(app, path);
+    reportWriteFailure(app, QStringLiteral("ファイルを保存できませんでした。"), path, written);
 }
 
 void readListCommand(AppState &app)

@@ -37,7 +37,8 @@ SaveData listRecords(const RenameList &list);
 QByteArray encodeSaveData(const SaveData &data);
 /// Writes the file safely: a failed write leaves an existing file intact.
 /// With FolderSync::ByCaller the caller flushes the folder (syncFolderOf).
-bool writeSaveData(const QString &path, const SaveData &data, FolderSync sync = FolderSync::Now);
+WriteResult writeSaveData(const QString &path, const SaveData &data, FolderSync sync = FolderSync::Now,
+    FileAccess access = FileAccess::Shared, FileWriteCalls &calls = systemFileWriteCalls());
 /// Reads a whole save file; nullopt when it is unreadable, truncated or bad.
 std::optional<SaveData> readSaveFile(QIODevice &device);
 std::optional<SaveData> readSaveFile(const QString &path);

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/userinterface.h"
+#include "app/writefailure.h"
 #include "list/listoperations.h"
 #include "list/renamelist.h"
 #include "serial/serialquestions.h"
@@ -107,7 +108,9 @@ QString askSerialTemplate(AppState &app)
     app.settings.serialTarget = outcome.target == 1 ? 1 : 0;
     // The template itself is taken from the file at the next opening. A file
     // that cannot be written leaves the old line 4; the command goes on.
-    saveSettings(app.settings, app.settingsPath(), true, app.settings.serialTarget, outcome.boxText);
+    reportSettingsWrite(app,
+        saveSettings(
+            app.settings, app.settingsPath(), true, app.settings.serialTarget, outcome.boxText, app.fileWrites()));
     return outcome.confirmedTemplate;
 }
 

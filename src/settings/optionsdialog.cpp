@@ -1,6 +1,7 @@
 #include "settings/optionsdialog.h"
 
 #include "app/appstate.h"
+#include "app/writefailure.h"
 #include "settings/settingsfile.h"
 #include "ui/dialoglayout.h"
 #include "ui/twips.h"
@@ -389,5 +390,5 @@ void openOptionsDialog(QWidget *parent, AppState &app)
     storeOptions(values, app.settings);
     // A failed write leaves the old file intact; the settings still take
     // effect for this run.
-    saveSettings(app.settings, app.settingsPath(), false);
+    reportSettingsWrite(app, saveSettings(app.settings, app.settingsPath(), false, 0, QString(), app.fileWrites()));
 }

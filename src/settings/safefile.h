@@ -3,17 +3,63 @@
 #include <QByteArray>
 #include <QString>
 
-/// Replaces the file at path with bytes, or leaves it untouched: the bytes go
-/// into a temporary file in the same folder that is renamed over the target
-/// only when every byte has been written. False when anything failed (the
-/// folder cannot be written, the disk is full, ...); the old file, if any,
-/// is then intact.
-///
+/// The outcome of writing a file: 0, or the errno of the step that failed.
+struct WriteResult {
+    int error = 0;
+
+    explicit operator bool() const { return error == 0; }
+    /// The system's text for the error, as messages show it.
+    QString errorText() const;
+};
+
+/// Who may read a file the program writes: Private files (config.cfg,
+/// Backup.vmr, the journal) are the user's alone (0600); a Shared file (a
+/// save file) keeps the mode of the file it replaces, or gets the usual one.
+enum class FileAccess { Private, Shared };
+
 /// With FolderSync::ByCaller the file is flushed but its folder is not: the
 /// caller calls syncFolderOf(path) before it relies on the new name, so that
 /// several files written into one folder cost one folder flush.
 enum class FolderSync { Now, ByCaller };
-bool writeFileSafely(const QString &path, const QByteArray &bytes, FolderSync sync = FolderSync::Now);
 
-/// Makes a rename or a new file in path's folder durable. Best effort.
-void syncFolderOf(const QString &path);
+/// The system calls that writing a file makes, each returning 0 or an errno
+/// value. The system implementation talks to the OS; tests make one fail.
+class FileWriteCalls {
+public:
+    virtual ~FileWriteCalls() = default;
+
+    /// Creates a new file (never through a symlink, never an existing one);
+    /// *fd is its handle.
+    virtual int create(const QString &path, int mode, int *fd) = 0;
+    virtual int write(int fd, const char *data, qint64 size) = 0;
+    /// Flushes the file's data to the disk.
+    virtual int sync(int fd) = 0;
+    virtual int close(int fd) = 0;
+    /// Replaces to (the entry itself, also when it is a symlink).
+    virtual int rename(const QString &from, const QString &to) = 0;
+    virtual int remove(const QString &path) = 0;
+    /// Makes the entries of the folder durable.
+    virtual int syncFolder(const QString &folder) = 0;
+};
+
+/// The process's real file system.
+FileWriteCalls &systemFileWriteCalls();
+
+/// Replaces the file at path with bytes, or leaves it untouched: the bytes go
+/// into a new temporary file in the same folder, flushed to the disk, which
+/// is renamed over the target only when every step succeeded. A symlink at
+/// path is replaced, never written through. On failure the old file, if any,
+/// is intact and the result names the error.
+WriteResult writeFileSafely(const QString &path, const QByteArray &bytes, FolderSync sync = FolderSync::Now,
+    FileAccess access = FileAccess::Shared);
+WriteResult writeFileSafely(
+    const QString &path, const QByteArray &bytes, FolderSync sync, FileAccess access, FileWriteCalls &calls);
+
+/// Makes a rename or a new file in path's folder durable. 0 also where the
+/// file system cannot flush a folder at all; otherwise the errno.
+int syncFolderOf(const QString &path);
+int syncFolderOf(const QString &path, FileWriteCalls &calls);
+
+/// Creates the folder and any missing parents, each new one for the user
+/// alone (0700). True when it exists as a folder afterwards.
+bool makePrivateFolder(const QString &path);

@@ -180,8 +180,8 @@ void loadSettings(Settings &settings, const QString &path, bool includeSerial)
     readSettings(settings, file.readAll(), includeSerial);
 }
 
-bool saveSettings(
-    const Settings &settings, const QString &path, bool includeSerial, int serialTarget, const QString &serialTemplate)
+WriteResult saveSettings(const Settings &settings, const QString &path, bool includeSerial, int serialTarget,
+    const QString &serialTemplate, FileWriteCalls &calls)
 {
     std::optional<SerialLine> line4;
     if (includeSerial) {
@@ -191,10 +191,10 @@ bool saveSettings(
         if (old.open(QIODevice::ReadOnly))
             line4 = readSerialLine(old.readAll());
     }
-    return writeFileSafely(path, settingsFileBytes(settings, line4));
+    return writeFileSafely(path, settingsFileBytes(settings, line4), FolderSync::Now, FileAccess::Private, calls);
 }
 
-bool writeDefaultSettings(const QString &path)
+WriteResult writeDefaultSettings(const QString &path)
 {
-    return writeFileSafely(path, defaultSettingsBytes());
+    return writeFileSafely(path, defaultSettingsBytes(), FolderSync::Now, FileAccess::Private);
 }

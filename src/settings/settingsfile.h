@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/safefile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,11 +21,11 @@ QString dataDirectoryFor(const QString &programDir);
 /// one that cannot be opened while the record has never been loaded.
 void loadSettings(Settings &settings, const QString &path, bool includeSerial);
 /// Rewrites config.cfg; without includeSerial line 4 stays as the file held it.
-/// False when the file could not be written (the old file is then intact).
-bool saveSettings(const Settings &settings, const QString &path, bool includeSerial, int serialTarget = 0,
-    const QString &serialTemplate = QString());
+/// Fails when the file could not be written (the old file is then intact).
+WriteResult saveSettings(const Settings &settings, const QString &path, bool includeSerial, int serialTarget = 0,
+    const QString &serialTemplate = QString(), FileWriteCalls &calls = systemFileWriteCalls());
 /// Creates or replaces the file at path with the default settings.
-bool writeDefaultSettings(const QString &path);
+WriteResult writeDefaultSettings(const QString &path);
 
 /// Line 4 of config.cfg: the serial numbering dialog's target and template.
 struct SerialLine {

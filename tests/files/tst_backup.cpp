@@ -1,4 +1,6 @@
 #include "app/appstate.h"
+#include "app/listflows.h"
+#include "faultfilewritecalls.h"
 #include "files/renaming.h"
 #include "files/savefile.h"
 #include "renamefaultcalls.h"
@@ -48,7 +50,10 @@ private Q_SLOTS:
     void askedBackup();
     void backupComesAfterTheForbiddenCharsQuestion_data();
     void backupComesAfterTheForbiddenCharsQuestion();
+    void failedBackupRenamesNothing_data();
     void failedBackupRenamesNothing();
+    void failedBackupKeepsTheList_data();
+    void failedBackupKeepsTheList();
     void backupNamesWhereFilesThatStayedAre();
 
 private:
@@ -235,21 +240,89 @@ void TestBackup::backupComesAfterTheForbiddenCharsQuestion()
         QCOMPARE(recordLines(backupAt(file)), backup);
 }
 
-// A backup that cannot be written stops everything, silently.
+// A backup that cannot be written, at whichever call, stops the run before
+// any file is touched, and says which file failed and why.
+void TestBackup::failedBackupRenamesNothing_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("no file can be made in the data folder") << "create" << int(EACCES);
+    QTest::newRow("the disk is full") << "write" << int(ENOSPC);
+    QTest::newRow("the flush to the disk fails") << "sync" << int(EIO);
+    QTest::newRow("closing reports a late write error") << "close" << int(EIO);
+    QTest::newRow("the new file cannot take the name") << "rename" << int(EROFS);
+    QTest::newRow("the folder flush fails") << "syncFolder" << int(EIO);
+}
+
 void TestBackup::failedBackupRenamesNothing()
 {
-    QFile blocker(m_f->data.filePath(QStringLiteral("file")));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    m_f->app.dataDir = blocker.fileName() + QStringLiteral("/sub");
+    QFETCH(QString, call);
+    QFETCH(int, error);
+
+    FaultFileWriteCalls writes;
+    writes.failCall = call;
+    writes.failError = error;
+    m_f->app.fileWriteCalls = &writes;
     m_f->app.settings.backupMode = 1;
     m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
+    m_f->addRow(QStringLiteral("c.doc"), QString(), QStringLiteral("txt"));
     bool cancelled = false;
     backupAndRename(m_f->app, cancelled);
-    QCOMPARE(m_f->names(), QStringList { QStringLiteral("a.doc") });
-    QVERIFY(m_f->ui.shown.isEmpty());
+
+    const QString backup = m_f->data.filePath(QStringLiteral("Backup.vmr"));
+    QCOMPARE(cancelled, true);
+    QCOMPARE(m_f->names(), (QStringList { "a.doc", "c.doc" }));
+    QCOMPARE(m_f->ui.shown.size(), 1);
+    QCOMPARE(m_f->ui.shown.at(0).kind, QStringLiteral("warning"));
+    QCOMPARE(m_f->ui.shown.at(0).text,
+        QStringLiteral("バックアップファイルを作成できませんでした。\n%1\n（%2）\nファイル名は変更していません。")
+            .arg(QDir::toNativeSeparators(backup), qt_error_string(error)));
     QCOMPARE(m_f->app.state.renamePending, true);
     QCOMPARE(m_f->app.list.text(1, colAfter), QStringLiteral("b"));
+    QCOMPARE(m_f->app.list.text(2, colExt), QStringLiteral("txt"));
+    // No half-written backup and no temporary file are left behind; the
+    // folder flush comes after the rename, so there the new file stands.
+    const QStringList left = QDir(m_f->data.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left, call == QLatin1String("syncFolder") ? QStringList { "Backup.vmr" } : QStringList());
+}
+
+// The commands that rename first and then go on keep the list and its typed
+// names when the backup fails: clearing does not clear, closing does not close.
+void TestBackup::failedBackupKeepsTheList_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("リストのクリア from the menu") << "clear";
+    QTest::newRow("リストのクリア from the toolbar") << "clearToolbar";
+    QTest::newRow("closing the window") << "close";
+}
+
+void TestBackup::failedBackupKeepsTheList()
+{
+    QFETCH(QString, command);
+
+    FaultFileWriteCalls writes;
+    writes.failCall = QStringLiteral("write");
+    writes.failError = ENOSPC;
+    m_f->app.fileWriteCalls = &writes;
+    m_f->app.settings.backupMode = 1;
+    m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
+    m_f->addRow(QStringLiteral("c.doc"), QStringLiteral("d"), QStringLiteral("txt"));
+    m_f->ui.answers << Answer::Yes;
+    if (command == QLatin1String("close"))
+        QCOMPARE(confirmClose(m_f->app), false);
+    else
+        clearListCommand(m_f->app, command == QLatin1String("clearToolbar"));
+
+    QVERIFY(m_f->ui.unexpected.isEmpty());
+    QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("warning")).size(), 1);
+    QCOMPARE(m_f->names(), (QStringList { "a.doc", "c.doc" }));
+    QCOMPARE(m_f->app.list.rows(), 3);
+    QCOMPARE(m_f->app.list.text(1, colAfter), QStringLiteral("b"));
+    QCOMPARE(m_f->app.list.text(2, colAfter), QStringLiteral("d"));
+    QCOMPARE(m_f->app.list.text(2, colExt), QStringLiteral("txt"));
+    QCOMPARE(m_f->app.list.text(2, colPath), m_f->path(QStringLiteral("c.doc")));
+    QCOMPARE(m_f->app.state.renamePending, true);
 }
 
 // Rows refused before the run and rows whose rename failed during it keep

@@ -1,3 +1,4 @@
+#include "faultfilewritecalls.h"
 #include "files/filedate.h"
 #include "files/savefile.h"
 #include "intakefixture.h"
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void saveCommandAppendsExtension_data();
     void saveCommandAppendsExtension();
     void failedSaveKeepsOldFile();
+    void failedSaveIsReported();
     void appendedExtensionAsksBeforeReplacing_data();
     void appendedExtensionAsksBeforeReplacing();
 
@@ -225,6 +227,27 @@ void TestSaveFile::failedSaveKeepsOldFile()
     QVERIFY(QFileInfo(blocked).isDir());
     QVERIFY(!writeSaveData(path(QStringLiteral("no/such/folder.vmr")), listRecords(t.app.list)));
     QCOMPARE(QDir(m_dir->path()).entryList({ QStringLiteral("*.vmr*") }, QDir::Files), QStringList());
+}
+
+// 現在の状態を保存 on a full disk says so; the list stays as it is.
+void TestSaveFile::failedSaveIsReported()
+{
+    IntakeApp t;
+    t.fill(threeFiles());
+    FaultFileWriteCalls writes;
+    writes.failCall = QStringLiteral("sync");
+    writes.failError = EIO;
+    t.app.fileWriteCalls = &writes;
+    t.ui.fileNames << path(QStringLiteral("list.vmr"));
+    saveListCommand(t.app);
+
+    const QList<ScriptedUserInterface::Shown> warnings = t.ui.shownOfKind(QStringLiteral("warning"));
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings.at(0).text,
+        QStringLiteral("ファイルを保存できませんでした。\n%1\n（%2）")
+            .arg(QDir::toNativeSeparators(path(QStringLiteral("list.vmr"))), qt_error_string(EIO)));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("list.vmr"))));
+    QCOMPARE(t.app.list.dataRows(), 3);
 }
 
 void TestSaveFile::appendedExtensionAsksBeforeReplacing_data()

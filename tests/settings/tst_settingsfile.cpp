@@ -1,3 +1,4 @@
+#include "faultfilewritecalls.h"
 #include "settings/safefile.h"
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
@@ -12,6 +13,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -102,6 +104,10 @@ private Q_SLOTS:
     void unrepresentableTextWritesUtf8();
     void failedWriteKeepsOldFile();
     void fullDiskKeepsOldFile();
+    void failureAtEachCallIsReported_data();
+    void failureAtEachCallIsReported();
+    void fileIsTheUsersAlone();
+    void symlinkIsReplacedNotWrittenThrough();
     void dataDirectory();
 
 private:
@@ -414,8 +420,8 @@ void TestSettingsFile::fullDiskKeepsOldFile()
     struct rlimit small = old;
     small.rlim_cur = 16;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = saveSettings(custom(), m_path, true, 0, QString(200, QLatin1Char('x')));
-    const bool writtenSafely = writeFileSafely(m_dir->filePath(QStringLiteral("other")), QByteArray(100, 'y'));
+    const bool written = bool(saveSettings(custom(), m_path, true, 0, QString(200, QLatin1Char('x'))));
+    const bool writtenSafely = bool(writeFileSafely(m_dir->filePath(QStringLiteral("other")), QByteArray(100, 'y')));
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -427,6 +433,67 @@ void TestSettingsFile::fullDiskKeepsOldFile()
 #else
     QSKIP("needs RLIMIT_FSIZE");
 #endif
+}
+
+// Every call of a write can fail: the error comes back, the old file stays
+// as it was and no temporary file is left. Only a failing folder flush comes
+// after the new file took the name.
+void TestSettingsFile::failureAtEachCallIsReported_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("error");
+    QTest::newRow("create") << "create" << int(EACCES);
+    QTest::newRow("write: the disk is full") << "write" << int(ENOSPC);
+    QTest::newRow("fdatasync: an I/O error") << "sync" << int(EIO);
+    QTest::newRow("close: a late write error") << "close" << int(EIO);
+    QTest::newRow("rename: read-only") << "rename" << int(EROFS);
+    QTest::newRow("folder fsync") << "syncFolder" << int(EIO);
+    QTest::newRow("folder fsync not supported is no failure") << "syncFolder" << int(EINVAL);
+}
+
+void TestSettingsFile::failureAtEachCallIsReported()
+{
+    QFETCH(QString, call);
+    QFETCH(int, error);
+    QVERIFY(writeDefaultSettings(m_path));
+    FaultFileWriteCalls calls;
+    calls.failCall = call;
+    calls.failError = error;
+    const WriteResult written = saveSettings(custom(), m_path, true, 0, QStringLiteral("x"), calls);
+
+    const bool flushUnsupported = call == QLatin1String("syncFolder") && error == EINVAL;
+    QCOMPARE(written.error, flushUnsupported ? 0 : error);
+    QVERIFY(calls.log.contains(call));
+    const bool replaced = call == QLatin1String("syncFolder");
+    QCOMPARE(readAll(m_path) == defaultFile, !replaced);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("config.cfg") });
+}
+
+void TestSettingsFile::fileIsTheUsersAlone()
+{
+    const mode_t old = ::umask(0);
+    const bool written = bool(writeDefaultSettings(m_path));
+    ::umask(old);
+    QVERIFY(written);
+    QCOMPARE(QFile::permissions(m_path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QVERIFY(QFile::setPermissions(m_path, QFile::permissions(m_path) | QFile::ReadOther | QFile::WriteOther));
+    QVERIFY(saveSettings(custom(), m_path, false));
+    QCOMPARE(QFile::permissions(m_path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+// A config.cfg that is a symlink to another file: writing replaces the link
+// and leaves the other file alone.
+void TestSettingsFile::symlinkIsReplacedNotWrittenThrough()
+{
+    const QString other = m_dir->filePath(QStringLiteral("someone-elses-file"));
+    QVERIFY(writeAll(other, "keep me"));
+    QVERIFY(QFile::link(other, m_path));
+    QVERIFY(saveSettings(custom(), m_path, true, 0, QStringLiteral("x")));
+    QCOMPARE(readAll(other), QByteArray("keep me"));
+    QVERIFY(!QFileInfo(m_path).isSymLink());
+    Settings read;
+    loadSettings(read, m_path, false);
+    QCOMPARE(read.backupMode, custom().backupMode);
 }
 
 void TestSettingsFile::dataDirectory()

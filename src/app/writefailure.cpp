@@ -1,0 +1,30 @@
+#include "app/writefailure.h"
+
+#include "app/appstate.h"
+#include "app/userinterface.h"
+#include "settings/safefile.h"
+
+#include <QDir>
+
+QString writeFailureText(const QString &what, const QString &path, const WriteResult &result, const QString &outcome)
+{
+    QString text = what + QLatin1Char('\n') + QDir::toNativeSeparators(path) + QLatin1Char('\n')
+        + QStringLiteral("（%1）").arg(result.errorText());
+    if (!outcome.isEmpty())
+        text += QLatin1Char('\n') + outcome;
+    return text;
+}
+
+void reportWriteFailure(
+    AppState &app, const QString &what, const QString &path, const WriteResult &result, const QString &outcome)
+{
+    if (result || !app.ui)
+        return;
+    app.ui->showWarning(writeFailureText(what, path, result, outcome), QString());
+}
+
+void reportSettingsWrite(AppState &app, const WriteResult &result)
+{
+    reportWriteFailure(app, QStringLiteral("設定を保存できませんでした。"), app.settingsPath(), result,
+        QStringLiteral("変更した設定はこのまま使えますが、次に起動したときには元に戻ります。"));
+}

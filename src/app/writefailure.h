@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+struct AppState;
+struct WriteResult;
+
+/// A warning for a file that could not be written: what failed, the file,
+/// the system's reason, then what it means for the user (may be empty).
+QString writeFailureText(const QString &what, const QString &path, const WriteResult &result, const QString &outcome);
+/// Shows writeFailureText as a warning; nothing when the write succeeded.
+void reportWriteFailure(
+    AppState &app, const QString &what, const QString &path, const WriteResult &result, const QString &outcome = {});
+/// The warning for a config.cfg that could not be written.
+void reportSettingsWrite(AppState &app, const WriteResult &result);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "settings/safefile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cerrno>
+
+/// The real file writes with one chosen kind of call failing: every call
+/// named failCall ("create", "write", "sync", "close", "rename",
+/// "syncFolder") answers failError instead of doing anything.
+class FaultFileWriteCalls : public FileWriteCalls {
+public:
+    QString failCall;
+    int failError = EIO;
+    QStringList log;
+
+    int create(const QString &path, int mode, int *fd) override
+    {
+        if (fails(QStringLiteral("create"))) {
+            *fd = -1;
+            return failError;
+        }
+        return real().create(path, mode, fd);
+    }
+    int write(int fd, const char *data, qint64 size) override
+    {
+        return fails(QStringLiteral("write")) ? failError : real().write(fd, data, size);
+    }
+    int sync(int fd) override { return fails(QStringLiteral("sync")) ? failError : real().sync(fd); }
+    int close(int fd) override
+    {
+        // The handle is closed all the same, as close(2) does on error.
+        const int error = real().close(fd);
+        return fails(QStringLiteral("close")) ? failError : error;
+    }
+    int rename(const QString &from, const QString &to) override
+    {
+        return fails(QStringLiteral("rename")) ? failError : real().rename(from, to);
+    }
+    int remove(const QString &path) override
+    {
+        log << QStringLiteral("remove");
+        return real().remove(path);
+    }
+    int syncFolder(const QString &folder) override
+    {
+        return fails(QStringLiteral("syncFolder")) ? failError : real().syncFolder(folder);
+    }
+
+    static FileWriteCalls &real() { return systemFileWriteCalls(); }
+
+private:
+    bool fails(const QString &call)
+    {
+        log << call;
+        return call == failCall;
+    }
+};
