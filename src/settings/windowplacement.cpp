@@ -62,5 +62,6 @@ std::optional<WindowPlacement> loadWindowPlacement(const QString &dataDir)
 
 bool saveWindowPlacement(const QString &dataDir, const WindowPlacement &placement)
 {
-    return writeFileSafely(windowPlacementPath(dataDir), windowPlacementBytes(placement));
+    return bool(writeFileSafely(
+        windowPlacementPath(dataDir), windowPlacementBytes(placement), FolderSync::Now, FileAccess::Private));
 }
