@@ -272,7 +272,7 @@ void TestBackup::failedBackupRenamesNothing()
 
     const QString backup = m_f->data.filePath(QStringLiteral("Backup.vmr"));
     QCOMPARE(cancelled, true);
-    QCOMPARE(m_f->names(), (QStringList { "a.doc", "c.doc" }));
+    QCOMPARE(m_f->names(), (QStringList { QStringLiteral("a.doc"), QStringLiteral("c.doc") }));
     QCOMPARE(m_f->ui.shown.size(), 1);
     QCOMPARE(m_f->ui.shown.at(0).kind, QStringLiteral("warning"));
     QCOMPARE(m_f->ui.shown.at(0).text,
@@ -284,7 +284,7 @@ void TestBackup::failedBackupRenamesNothing()
     // No half-written backup and no temporary file are left behind; the
     // folder flush comes after the rename, so there the new file stands.
     const QStringList left = QDir(m_f->data.path()).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(left, call == QLatin1String("syncFolder") ? QStringList { "Backup.vmr" } : QStringList());
+    QCOMPARE(left, call == QLatin1String("syncFolder") ? QStringList { QStringLiteral("Backup.vmr") } : QStringList());
 }
 
 // The commands that rename first and then go on keep the list and its typed
@@ -316,7 +316,7 @@ void TestBackup::failedBackupKeepsTheList()
 
     QVERIFY(m_f->ui.unexpected.isEmpty());
     QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("warning")).size(), 1);
-    QCOMPARE(m_f->names(), (QStringList { "a.doc", "c.doc" }));
+    QCOMPARE(m_f->names(), (QStringList { QStringLiteral("a.doc"), QStringLiteral("c.doc") }));
     QCOMPARE(m_f->app.list.rows(), 3);
     QCOMPARE(m_f->app.list.text(1, colAfter), QStringLiteral("b"));
     QCOMPARE(m_f->app.list.text(2, colAfter), QStringLiteral("d"));
