@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <array>
+
 namespace {
 
 QStringList localPaths(const QMimeData *mime)
@@ -56,7 +58,7 @@ RenameGrid::RenameGrid(AppState &app, QWidget *parent)
 
     // A command writes thousands of cells: only a change of rows or widths
     // moves the scroll bars, so a text change just asks for a repaint.
-    connect(&m_app.list, &RenameList::textsChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(&m_app.list, &RenameList::textsChanged, this, &RenameGrid::askForRepaint);
     connect(&m_app.list, &RenameList::shapeChanged, this, [this] {
         updateScrollBars();
         viewport()->update();
@@ -206,27 +208,51 @@ void RenameGrid::scrollContentsBy(int, int)
         commitCellEdit(m_app);
 }
 
-void RenameGrid::paintCell(QPainter &p, int row, int col, const QRect &rect)
+void RenameGrid::askForRepaint()
+{
+    // Asked once until it is painted: each ask of Qt's costs more than
+    // writing the cell did, and a paste writes thousands. A hidden grid drops
+    // the ask, but showing it paints it whole.
+    if (m_repaintAsked)
+        return;
+    m_repaintAsked = true;
+    viewport()->update();
+}
+
+// What every cell of one paint shares: looked up once, not for each of the
+// hundred cells of a page (a resolution lookup walks up to the screen).
+struct RenameGrid::PaintStyle {
+    QColor fixedBackground;
+    QColor fixedText;
+    QColor background;
+    QColor text;
+    QColor highlight;
+    QColor highlightedText;
+    QColor fixedLine;
+    QColor line;
+    bool focused = false;
+};
+
+void RenameGrid::paintCell(QPainter &p, const PaintStyle &style, int row, int col, const QRect &rect)
 {
     const RenameList &list = m_app.list;
-    const QPalette &pal = palette();
     const bool fixed = row == 0 || col == 0;
     const bool current = row == list.row() && col == list.col();
     const bool selected = !fixed && !current && row >= list.selTop() && row <= list.selBottom() && col >= list.selLeft()
         && col <= list.selRight();
 
-    QColor background = fixed ? pal.color(QPalette::Button) : pal.color(QPalette::Base);
-    QColor foreground = fixed ? pal.color(QPalette::ButtonText) : pal.color(QPalette::Text);
+    QColor background = fixed ? style.fixedBackground : style.background;
+    QColor foreground = fixed ? style.fixedText : style.text;
     if (selected) {
-        background = pal.color(QPalette::Highlight);
-        foreground = pal.color(QPalette::HighlightedText);
+        background = style.highlight;
+        foreground = style.highlightedText;
     }
     p.fillRect(rect, background);
-    p.setPen(fixed ? pal.color(QPalette::Dark) : pal.color(QPalette::Midlight).darker(115));
+    p.setPen(fixed ? style.fixedLine : style.line);
     p.drawLine(rect.topRight(), rect.bottomRight());
     p.drawLine(rect.bottomLeft(), rect.bottomRight());
 
-    const QString text = list.text(row, col);
+    const QString &text = list.text(row, col);
     if (!text.isEmpty()) {
         p.setPen(foreground);
         const QRect inner = rect.adjusted(3, 0, -(textPadding - 3), -1);
@@ -240,8 +266,8 @@ void RenameGrid::paintCell(QPainter &p, int row, int col, const QRect &rect)
         p.drawText(inner, int(align) | Qt::TextSingleLine, text);
     }
     if (current) {
-        QPen pen(pal.color(QPalette::Text));
-        pen.setStyle(hasFocus() ? Qt::SolidLine : Qt::DotLine);
+        QPen pen(style.text);
+        pen.setStyle(style.focused ? Qt::SolidLine : Qt::DotLine);
         p.setPen(pen);
         p.drawRect(rect.adjusted(1, 1, -2, -2));
     }
@@ -249,26 +275,47 @@ void RenameGrid::paintCell(QPainter &p, int row, int col, const QRect &rect)
 
 void RenameGrid::paintEvent(QPaintEvent *)
 {
+    m_repaintAsked = false;
     QPainter p(viewport());
     const RenameList &list = m_app.list;
     const QRect area = viewport()->rect();
-    p.fillRect(area, palette().color(QPalette::Mid));
+    const QPalette &pal = palette();
+    PaintStyle style;
+    style.fixedBackground = pal.color(QPalette::Button);
+    style.fixedText = pal.color(QPalette::ButtonText);
+    style.background = pal.color(QPalette::Base);
+    style.text = pal.color(QPalette::Text);
+    style.highlight = pal.color(QPalette::Highlight);
+    style.highlightedText = pal.color(QPalette::HighlightedText);
+    style.fixedLine = pal.color(QPalette::Dark);
+    style.line = pal.color(QPalette::Midlight).darker(115);
+    style.focused = hasFocus();
+    p.fillRect(area, pal.color(QPalette::Mid));
     p.setFont(font());
 
     const int h = rowHeightPx();
-    const int fixed = fixedWidthPx();
+    std::array<int, RenameList::Cols> x;
+    std::array<int, RenameList::Cols> w;
+    for (int c = 0; c < RenameList::Cols; ++c)
+        w[c] = colPx(c);
+    x[0] = 0;
+    x[1] = w[0] - horizontalScrollBar()->value();
+    for (int c = 2; c < RenameList::Cols; ++c)
+        x[c] = x[c - 1] + w[c - 1];
+    const int fixed = w[0];
     const int first = topRow();
     const int last = qMin(list.rows() - 1, first + (area.height() - h) / h + 1);
+    auto cellRect = [&](int r, int c) { return QRect(x[c], r == 0 ? 0 : h + (r - first) * h, w[c], h); };
 
     // Only the visible rows are drawn: the list may hold thousands.
     p.save();
     p.setClipRect(QRect(fixed, h, area.width() - fixed, area.height() - h));
     for (int r = first; r <= last; ++r) {
         for (int c = 1; c < RenameList::Cols; ++c) {
-            const QRect rect = cellRectPx(r, c);
+            const QRect rect = cellRect(r, c);
             if (rect.right() < fixed || rect.left() > area.right())
                 continue;
-            paintCell(p, r, c, rect);
+            paintCell(p, style, r, c, rect);
         }
     }
     p.restore();
@@ -276,16 +323,16 @@ void RenameGrid::paintEvent(QPaintEvent *)
     p.save();
     p.setClipRect(QRect(fixed, 0, area.width() - fixed, h));
     for (int c = 1; c < RenameList::Cols; ++c)
-        paintCell(p, 0, c, cellRectPx(0, c));
+        paintCell(p, style, 0, c, cellRect(0, c));
     p.restore();
 
     p.save();
     p.setClipRect(QRect(0, h, fixed, area.height() - h));
     for (int r = first; r <= last; ++r)
-        paintCell(p, r, 0, cellRectPx(r, 0));
+        paintCell(p, style, r, 0, cellRect(r, 0));
     p.restore();
 
-    paintCell(p, 0, 0, cellRectPx(0, 0));
+    paintCell(p, style, 0, 0, cellRect(0, 0));
 }
 
 void RenameGrid::moveByKey(int key, Qt::KeyboardModifiers modifiers)

@@ -60,12 +60,15 @@ private:
     int fixedWidthPx() const;
     int dataWidthPx() const;
     void updateScrollBars();
+    void askForRepaint();
     void moveByKey(int key, Qt::KeyboardModifiers modifiers);
     QPoint dragCellAt(const QPoint &viewportPos);
-    void paintCell(QPainter &painter, int row, int col, const QRect &rect);
+    struct PaintStyle;
+    void paintCell(QPainter &painter, const PaintStyle &style, int row, int col, const QRect &rect);
 
     AppState &m_app;
     bool m_dragging = false;
     bool m_clickPending = false;
     bool m_adjustingScrollBars = false;
+    bool m_repaintAsked = false;
 };
