@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "list/celledit.h"
 #include "ui/twips.h"
+#include "window/renamegridaccessible.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -149,6 +150,10 @@ void LineEditBox::setVisible(bool visible)
         m_line->setVisible(false);
         return;
     }
+    // Named after the cell it edits, so that a screen reader says where the
+    // typing goes ("変換後, 3行目").
+    const RenameList &list = m_app.list;
+    m_line->setAccessibleName(cellPlaceName(list, list.row(), list.col()));
     m_line->setVisible(true);
     m_line->raise();
 }

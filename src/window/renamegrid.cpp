@@ -6,7 +6,9 @@
 #include "list/celledit.h"
 #include "list/selectionops.h"
 #include "ui/twips.h"
+#include "window/renamegridaccessible.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -46,6 +48,7 @@ QStringList localPaths(const QMimeData *mime)
 RenameGrid::RenameGrid(AppState &app, QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_app(app)
+    , m_accessibilityEvents(&QAccessible::updateAccessibility)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
@@ -65,6 +68,27 @@ RenameGrid::RenameGrid(AppState &app, QWidget *parent)
     });
     connect(&m_app.list, &RenameList::selectionChanged, viewport(), qOverload<>(&QWidget::update));
     updateScrollBars();
+
+    RenameGridAccessible::installFactory();
+    setAccessibleName(QStringLiteral("ファイル一覧"));
+    connect(&m_app.list, &RenameList::rowColChange, this, [this] { announceCurrentCell(this); });
+    // Once for a burst (a paste writes thousands of cells one by one), for
+    // the cell that was current at its last write: Enter moves on after it.
+    connect(&m_app.list, &RenameList::textsChanged, this, [this] {
+        m_textChangedAt = QPoint(m_app.list.col(), m_app.list.row());
+        if (m_textAnnouncementQueued)
+            return;
+        m_textAnnouncementQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_textAnnouncementQueued = false;
+                announceCellText(this, m_textChangedAt.y(), m_textChangedAt.x());
+            },
+            Qt::QueuedConnection);
+    });
+    connect(&m_app.list, &RenameList::selectionChanged, this, [this] { announceSelection(this); });
+    connect(&m_app.list, &RenameList::shapeChanged, this, [this] { announceShapeChange(this); });
 }
 
 int RenameGrid::rowHeightPx() const
@@ -579,6 +603,8 @@ void RenameGrid::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    // The grid has the focus, the user is on its current cell.
+    announceCurrentCell(this);
 }
 
 void RenameGrid::focusOutEvent(QFocusEvent *event)

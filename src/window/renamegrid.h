@@ -4,7 +4,10 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
+
 struct AppState;
+class QAccessibleEvent;
 
 /// The grid grd: draws the rename list with its fixed header row and number
 /// column and turns mouse, keys and drops into the list's calls. It keeps no
@@ -13,6 +16,14 @@ class RenameGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit RenameGrid(AppState &app, QWidget *parent = nullptr);
+
+    AppState &app() const { return m_app; }
+
+    /// Where the grid's accessibility events go: QAccessible::updateAccessibility,
+    /// which drops them while no assistive technology listens. Tests record them.
+    using AccessibilityEventSink = std::function<void(QAccessibleEvent *)>;
+    void setAccessibilityEventSink(AccessibilityEventSink sink) { m_accessibilityEvents = std::move(sink); }
+    void sendAccessibilityEvent(QAccessibleEvent *event) const { m_accessibilityEvents(event); }
 
     /// Pixels of a cell's width that its text cannot use: the gap on either
     /// side of the text and the grid line.
@@ -67,6 +78,9 @@ private:
     void paintCell(QPainter &painter, const PaintStyle &style, int row, int col, const QRect &rect);
 
     AppState &m_app;
+    AccessibilityEventSink m_accessibilityEvents;
+    bool m_textAnnouncementQueued = false;
+    QPoint m_textChangedAt;
     bool m_dragging = false;
     bool m_clickPending = false;
     bool m_adjustingScrollBars = false;
