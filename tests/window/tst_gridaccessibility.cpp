@@ -76,7 +76,9 @@ private Q_SLOTS:
         QStringList headers;
         for (int c = 0; c < t->columnCount(); ++c)
             headers << t->columnDescription(c);
-        QCOMPARE(headers, (QStringList { "変換前", "変換後", "拡張子", "作成日時", "ファイルパス" }));
+        QCOMPARE(headers,
+            (QStringList { QStringLiteral("変換前"), QStringLiteral("変換後"), QStringLiteral("拡張子"),
+                QStringLiteral("作成日時"), QStringLiteral("ファイルパス") }));
         QCOMPARE(t->rowDescription(2), QStringLiteral("3"));
 
         // Rows added by the list are rows of the table at once.
@@ -139,7 +141,7 @@ private Q_SLOTS:
         QStringList selected;
         for (QAccessibleInterface *cell : t->selectedCells())
             selected << cell->text(QAccessible::Name);
-        QCOMPARE(selected, (QStringList { "", "", "新しい名前", "" }));
+        QCOMPARE(selected, (QStringList { QString(), QString(), QStringLiteral("新しい名前"), QString() }));
         QVERIFY(t->cellAt(2, 1)->tableCellInterface()->isSelected());
         QVERIFY(!t->cellAt(0, 1)->tableCellInterface()->isSelected());
         QVERIFY(t->selectedRows().isEmpty());
