@@ -5,9 +5,9 @@
 #include "files/dropquestions.h"
 #include "files/filedate.h"
 #include "files/folderwalk.h"
+#include "files/nativepath.h"
+#include "files/rowfile.h"
 #include "list/celledit.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -78,10 +78,10 @@ void expandDroppedFolders(AppState &app, DropState &drop)
     const int count = int(drop.entries.size());
     for (int i = 0; i < count; ++i) {
         const QString entry = drop.entries.at(i);
-        if (!QFileInfo(entry).isDir())
+        if (!isFolderPath(entry))
             continue;
         if (!drop.folderChoiceForAll && mode == FoldersAsk) {
-            const QString caption = QStringLiteral("フォルダ名　") + fileNameOf(entry);
+            const QString caption = QStringLiteral("フォルダ名　") + fileNameOf(readablePath(entry));
             const int slider = qBound(1, app.settings.folderDepth, 5);
             FolderAnswer answer;
             if (app.dropQuestions)
@@ -112,7 +112,7 @@ void expandDroppedFolders(AppState &app, DropState &drop)
 
 bool collectFolderFiles(AppState &app, DropState &drop, const QString &folder, int level)
 {
-    if (app.dropQuestions && !app.dropQuestions->walkProgress(drop.filesFound, folder))
+    if (app.dropQuestions && !app.dropQuestions->walkProgress(drop.filesFound, readablePath(folder)))
         return false;
     if (!folderChoiceReaches(drop.folderChoice, level))
         return true;
@@ -127,7 +127,7 @@ bool collectFolderFiles(AppState &app, DropState &drop, const QString &folder, i
         ++drop.filesFound;
     }
     for (const QString &name : entries.unreadable)
-        addReportLine(drop.skipped.unreadableNames, joinPath(folder, name));
+        addReportLine(drop.skipped.unreadableNames, joinPath(readablePath(folder), name));
     for (const QString &name : entries.folders) {
         if (!collectFolderFiles(app, drop, joinPath(folder, name), level + 1))
             return false;
@@ -148,7 +148,7 @@ bool addDroppedFiles(AppState &app, DropState &drop)
     QSet<QString> seen;
     seen.reserve(kept + int(drop.entries.size()));
     for (int row = 1; row <= kept; ++row)
-        seen.insert(list.text(row, colPath));
+        seen.insert(list.filePath(row));
 
     struct Added {
         QString path;
@@ -158,16 +158,22 @@ bool addDroppedFiles(AppState &app, DropState &drop)
     const int room = RenameList::MaxDataRows - kept;
     for (const QString &path : qAsConst(drop.entries)) {
         if (seen.contains(path)) {
-            addReportLine(drop.skipped.duplicates, path);
+            addReportLine(drop.skipped.duplicates, readablePath(path));
             continue;
         }
         const std::optional<QString> date = fileDateOf(path);
         if (!date) {
-            addReportLine(drop.skipped.missing, path);
+            addReportLine(drop.skipped.missing, readablePath(path));
+            continue;
+        }
+        // A name that is neither UTF-8 nor code page 932 could not be shown
+        // as what it is: reported as a folder walk reports it.
+        if (!shownPath(path)) {
+            addReportLine(drop.skipped.unreadableNames, readablePath(path));
             continue;
         }
         if (added.size() >= room) {
-            addReportLine(drop.skipped.overCapacity, path);
+            addReportLine(drop.skipped.overCapacity, readablePath(path));
             continue;
         }
         seen.insert(path);
@@ -179,11 +185,10 @@ bool addDroppedFiles(AppState &app, DropState &drop)
     list.setRows(kept + int(added.size()) + 1);
     for (int i = 0; i < added.size(); ++i) {
         const int row = kept + 1 + i;
-        list.setText(row, colBefore, fileNameOf(added.at(i).path));
+        setRowFile(list, row, added.at(i).path);
         list.setText(row, colAfter, QString());
         list.setText(row, colExt, QString());
         list.setText(row, colCreated, added.at(i).date);
-        list.setText(row, colPath, added.at(i).path);
     }
     return true;
 }

@@ -1,7 +1,8 @@
 #include "files/filedate.h"
 
+#include "files/nativepath.h"
+
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
@@ -70,7 +71,7 @@ std::optional<QString> fileDateOf(const QString &path)
     // calls for exists() and lastModified()), and localtime_r, which unlike
     // QDateTime does not stat /etc/localtime again for every file.
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(nativeFromPath(path).constData(), &st) != 0)
         return std::nullopt;
     struct tm local;
     const time_t seconds = st.st_mtime;

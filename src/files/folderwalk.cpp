@@ -1,11 +1,12 @@
 #include "files/folderwalk.h"
 
+#include "files/nativepath.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <vector>
@@ -20,30 +21,11 @@
 namespace {
 
 #ifdef Q_OS_UNIX
-// A name that Qt cannot turn into a path and back. Old archives bring
-// Shift_JIS names; show those in Japanese when they decode as such.
+// A name that decodes neither as UTF-8 nor as code page 932, shown as well as
+// it can be.
 QString displayName(const QByteArray &name)
 {
-    QStringDecoder cp932("windows-31j");
-    if (cp932.isValid()) {
-        const QString text = cp932.decode(name);
-        if (!cp932.hasError())
-            return text;
-    }
     return QString::fromUtf8(name);
-}
-
-// True when name is what raw decodes to and encodes back from, so that the
-// list's text reaches this very file. File names are UTF-8 on Linux, where
-// valid UTF-8 without a byte order mark (which the decoder drops) always
-// comes back as it was; elsewhere the round trip is made.
-bool roundTrips(const QByteArray &raw, const QString &name)
-{
-#ifdef Q_OS_LINUX
-    if (!raw.startsWith("\xEF\xBB\xBF") && QByteArrayView(raw).isValidUtf8())
-        return true;
-#endif
-    return QFile::encodeName(name) == raw;
 }
 
 enum class Kind { Other, File, Folder, FolderLink };
@@ -94,7 +76,7 @@ void sortNames(QStringList &names)
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(names.size()));
     for (const QString &name : qAsConst(names))
-        keyed.push_back({ collator.sortKey(name), name });
+        keyed.push_back({ collator.sortKey(holdsRawBytes(name) ? readablePath(name) : name), name });
     std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         const int order = a.key.compare(b.key);
         return order != 0 ? order < 0 : a.name < b.name;
@@ -116,7 +98,7 @@ QString joinPath(const QString &folder, const QString &name)
 FolderEntries listFolder(const QString &folder)
 {
     FolderEntries entries;
-    const QByteArray encoded = QFile::encodeName(folder);
+    const QByteArray encoded = nativeFromPath(folder);
     const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
     if (!dir) {
@@ -132,8 +114,10 @@ FolderEntries listFolder(const QString &folder)
         const Kind kind = kindOf(fd, entry->d_name, entry->d_type);
         if (kind == Kind::Other || kind == Kind::FolderLink)
             continue;
-        const QString name = QFile::decodeName(raw);
-        if (!roundTrips(raw, name)) {
+        // Names that are not UTF-8 are taken when they read as code page
+        // 932: the row keeps their bytes and shows the decoded text.
+        const QString name = pathFromNative(raw);
+        if (!shownPath(name)) {
             entries.unreadable << displayName(raw) + (kind == Kind::Folder ? QStringLiteral("/") : QString());
             continue;
         }
@@ -149,7 +133,7 @@ FolderEntries listFolder(const QString &folder)
 QString folderIdentity(const QString &folder)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+    if (::stat(nativeFromPath(folder).constData(), &st) != 0)
         return QString();
     return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
 }

@@ -6,12 +6,13 @@
 /// What a drop takes from one folder, as the file manager shows it.
 struct FolderEntries {
     /// Names of the files, in name order: no hidden files, no special files.
+    /// A name in code page 932 keeps its bytes (files/nativepath.h).
     QStringList files;
     /// Names of the subfolders to walk, in name order: no hidden folders and
     /// no folder symlinks (a link loop cannot make a walk endless).
     QStringList folders;
-    /// Files and folders whose names are not valid in the file-name encoding:
-    /// they cannot be addressed by path, so they are only reported, each as
+    /// Files and folders whose names read neither as UTF-8 nor as code page
+    /// 932: the list could not show them, so they are only reported, each as
     /// its name shown as well as it can be (a trailing separator marks a folder).
     QStringList unreadable;
     /// False when the folder could not be opened.
@@ -21,7 +22,8 @@ struct FolderEntries {
 FolderEntries listFolder(const QString &folder);
 
 /// Name order of the file manager: the system locale's collation, numbers
-/// compared by value (img2 before img10).
+/// compared by value (img2 before img10); names kept as bytes by the text
+/// they show.
 void sortNames(QStringList &names);
 
 /// The same text for every path of one folder (symlinks and alternative

@@ -4,6 +4,8 @@
 #include "app/filedialogfolder.h"
 #include "app/userinterface.h"
 #include "files/filedate.h"
+#include "files/nativepath.h"
+#include "files/rowfile.h"
 #include "files/savefile.h"
 
 #include <QDir>
@@ -14,18 +16,31 @@ void insertFileAtRow(AppState &app)
         return;
     RenameList &list = app.list;
     // File dialogs answer with "/"; the list holds paths as drops bring them.
-    const QString path = QDir::toNativeSeparators(app.ui->openFileName(QString(), QString(), fileDialogFolder(app)));
+    QString path = QDir::toNativeSeparators(app.ui->openFileName(QString(), QString(), fileDialogFolder(app)));
     if (path.isEmpty())
         return;
-    for (int row = 1; row < list.rows(); ++row) {
-        if (list.text(row, colPath) == path)
+    // Read before any row moves, so that a file that cannot be read leaves
+    // the list as it was. A name typed as text may be on disk in Shift_JIS.
+    std::optional<QString> date = fileDateOf(path);
+    if (!date) {
+        const std::optional<QString> spelt = cp932Spelling(path);
+        if (!spelt)
+            return;
+        path = *spelt;
+        date = fileDateOf(path);
+        if (!date)
             return;
     }
-    // Read before any row moves, so that a file that cannot be read leaves
-    // the list as it was.
-    const std::optional<QString> date = fileDateOf(path);
-    if (!date)
+    if (!shownPath(path)) {
+        SkippedFiles skipped;
+        addReportLine(skipped.unreadableNames, readablePath(path));
+        showSkippedFiles(app, skipped);
         return;
+    }
+    for (int row = 1; row < list.rows(); ++row) {
+        if (list.filePath(row) == path)
+            return;
+    }
     if (list.dataRows() >= RenameList::MaxDataRows) {
         SkippedFiles skipped;
         addReportLine(skipped.overCapacity, path);
@@ -34,15 +49,12 @@ void insertFileAtRow(AppState &app)
     }
 
     const int r = qBound(1, list.row(), list.rows() - 1);
-    list.setRows(list.rows() + 1);
-    for (int row = list.rows() - 2; row >= r; --row) {
-        for (int col = colBefore; col <= colPath; ++col)
-            list.setText(row + 1, col, list.text(row, col));
-    }
-    list.setText(r, colBefore, fileNameOf(path));
+    // Rows r and below move down whole, the paths they keep beside colPath
+    // included.
+    list.insertRow(r);
+    setRowFile(list, r, path);
     list.setText(r, colAfter, QString());
     list.setText(r, colExt, QString());
     list.setText(r, colCreated, *date);
-    list.setText(r, colPath, path);
     renumberRows(list);
 }

@@ -4,6 +4,7 @@
 
 #include "app/appstate.h"
 #include "app/userinterface.h"
+#include "files/nativepath.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -69,7 +70,7 @@ void syncFolder(const QString &folder)
 #ifdef Q_OS_WIN
     Q_UNUSED(folder) // NTFS journals its metadata; folders cannot be flushed through a handle here
 #else
-    const int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+    const int fd = ::open(nativeFromPath(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -80,11 +81,12 @@ void syncFolder(const QString &folder)
 
 // Only what would break the line format is escaped (controls, "%"): a
 // journal of thousands of paths stays a third of the size that escaping
-// every non-ASCII byte gives. Read back by fromPercentEncoding.
+// every non-ASCII byte gives. Read back by fromPercentEncoding. A path's
+// bytes that are not UTF-8 (a Shift_JIS name) are written as they are.
 QByteArray field(const QString &text)
 {
     static const char hex[] = "0123456789ABCDEF";
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = nativeFromPath(text);
     auto escaped = [](uchar u) { return u < 0x20 || u == 0x7F || u == '%'; };
     if (std::none_of(utf8.begin(), utf8.end(), [&](char c) { return escaped(uchar(c)); }))
         return utf8;
@@ -167,8 +169,9 @@ public:
             }
             if (QChar::isSurrogate(c)) {
                 if (!QChar::isHighSurrogate(c) || i + 1 >= n || !p[i + 1].isLowSurrogate()) {
-                    // A lone surrogate: encoded as toUtf8() does it.
-                    raw(field(text));
+                    // A byte of a name that is not UTF-8, or a stray half.
+                    m_at = o;
+                    raw(field(text.mid(i)));
                     return;
                 }
                 c = QChar::surrogateToUcs4(char16_t(c), p[++i].unicode());
@@ -205,7 +208,7 @@ private:
 
 QString unfield(const QByteArray &bytes)
 {
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+    return pathFromNative(QByteArray::fromPercentEncoding(bytes));
 }
 
 std::optional<quint64> number(const QByteArray &bytes)

@@ -1,6 +1,6 @@
 #include "files/renamecalls.h"
 
-#include <QFile>
+#include "files/nativepath.h"
 
 #include <cerrno>
 #include <string>
@@ -30,25 +30,15 @@ bool hasNul(const QString &path)
 }
 
 #ifndef Q_OS_WIN
-// What QFile::encodeName and decodeName give: on Linux that is UTF-8 in any
-// locale, and the direct conversion saves a detour through the converter on
-// every one of thousands of calls.
+// Names that are not UTF-8 (Shift_JIS from old archives) keep their bytes.
 QByteArray nativeName(const QString &path)
 {
-#ifdef Q_OS_LINUX
-    return path.toUtf8();
-#else
-    return QFile::encodeName(path);
-#endif
+    return nativeFromPath(path);
 }
 
 QString qtName(const char *name)
 {
-#ifdef Q_OS_LINUX
-    return QString::fromUtf8(name);
-#else
-    return QFile::decodeName(name);
-#endif
+    return pathFromNative(QByteArrayView(name));
 }
 #endif
 

@@ -1,5 +1,7 @@
 #include "files/renameplan.h"
 
+#include "files/nativepath.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -42,7 +44,7 @@ int encodedNameLength(const QString &name)
     for (QChar c : name) {
         const char16_t u = c.unicode();
         if (c.isSurrogate())
-            return QFile::encodeName(name).size();
+            return int(nativeFromPath(name).size());
         bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
     }
     return bytes;

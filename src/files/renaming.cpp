@@ -5,9 +5,11 @@
 #include "app/userinterface.h"
 #include "app/writefailure.h"
 #include "files/journal.h"
+#include "files/nativepath.h"
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
 #include "files/renamequestions.h"
+#include "files/rowfile.h"
 #include "files/savefile.h"
 #include "list/celledit.h"
 
@@ -49,7 +51,8 @@ RunRequests requestsOf(const RenameList &list, const QVector<int> &rowsNotToRena
     for (int row = 1; row < list.rows(); ++row) {
         if (skippedRows.contains(row))
             continue;
-        const QString path = list.text(row, colPath);
+        // The file's real bytes: a Shift_JIS name is renamed as itself.
+        const QString path = list.filePath(row);
         if (path.isEmpty())
             continue;
         const QString name = composeNewName(path, list.text(row, colAfter), list.text(row, colExt));
@@ -69,7 +72,7 @@ QVector<QString> pathsAfterPlan(const RenameList &list, const RenamePlan &plan, 
         pathAfterRun[row] = list.text(row, colPath);
     for (int i = 0; i < plan.outcomes.size(); ++i) {
         if (plan.outcomes.at(i).status == RenameStatus::Planned)
-            pathAfterRun[requestRows.at(i)] = plan.outcomes.at(i).target;
+            pathAfterRun[requestRows.at(i)] = readablePath(plan.outcomes.at(i).target);
     }
     return pathAfterRun;
 }
@@ -110,8 +113,7 @@ struct RunReports {
 
 void showRenamedRow(RenameList &list, int row, const QString &finalPath)
 {
-    list.setText(row, colPath, finalPath);
-    list.setText(row, colBefore, nameOfPath(finalPath));
+    setRowFile(list, row, finalPath);
     list.setText(row, colAfter, QString());
     list.setText(row, colExt, QString());
 }
@@ -120,10 +122,9 @@ void showRenamedRow(RenameList &list, int row, const QString &finalPath)
 // applying again finishes the job.
 void showStrandedRow(RenameList &list, int row, const RenameOutcome &o)
 {
-    const QString target = nameOfPath(o.target);
+    const QString target = nameOfPath(readablePath(o.target));
     const int dot = target.lastIndexOf(QLatin1Char('.'));
-    list.setText(row, colPath, o.finalPath);
-    list.setText(row, colBefore, nameOfPath(o.finalPath));
+    setRowFile(list, row, o.finalPath);
     list.setText(row, colAfter, dot > 0 ? target.left(dot) : target);
     list.setText(row, colExt, dot > 0 ? target.mid(dot + 1) : QString());
 }
@@ -135,7 +136,7 @@ RunReports updateRows(
     for (int i = 0; i < outcomes.size(); ++i) {
         const RenameOutcome &o = outcomes.at(i);
         const int row = run.rows.at(i);
-        const QString source = run.requests.at(i).source;
+        const QString source = readablePath(run.requests.at(i).source);
         if (o.status == RenameStatus::Done) {
             showRenamedRow(list, row, o.finalPath);
             continue;
@@ -167,7 +168,7 @@ void correctBackup(AppState &app, const QString &backupPath, SaveData backup, co
     const QVector<RenameOutcome> &outcomes)
 {
     for (int i = 0; i < outcomes.size(); ++i)
-        backup.records[run.rows.at(i) - 1].path = outcomes.at(i).finalPath;
+        backup.records[run.rows.at(i) - 1].path = readablePath(outcomes.at(i).finalPath);
     reportWriteFailure(app, QStringLiteral("バックアップファイルを書き直せませんでした。"), backupPath,
         writeSaveData(backupPath, backup, FolderSync::Now, backupAccess(app, backupPath), app.fileWrites()),
         QStringLiteral("名前を変更できなかったファイルの行は、バックアップでは変更後の名前になっています。"));

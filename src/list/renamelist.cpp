@@ -7,6 +7,7 @@ RenameList::RenameList(QObject *parent)
     : QObject(parent)
 {
     m_cells.resize(m_rows * Cols);
+    m_storedPaths.resize(m_rows);
 }
 
 void RenameList::setRows(int rows)
@@ -16,6 +17,7 @@ void RenameList::setRows(int rows)
         return;
     m_rows = rows;
     m_cells.resize(m_rows * Cols);
+    m_storedPaths.resize(m_rows);
     clampSelection();
     Q_EMIT shapeChanged();
 }
@@ -37,7 +39,31 @@ void RenameList::setText(int row, int col, const QString &text)
     if (!isValidCell(row, col))
         return;
     m_cells[row * Cols + col] = text;
+    if (col == colPath)
+        m_storedPaths[row].clear();
     Q_EMIT textsChanged();
+}
+
+QString RenameList::filePath(int row) const
+{
+    if (row < 0 || row >= m_rows)
+        return QString();
+    const QString &stored = m_storedPaths.at(row);
+    return stored.isEmpty() ? m_cells.at(row * Cols + colPath) : stored;
+}
+
+void RenameList::setFilePath(int row, const QString &path, const QString &shown)
+{
+    if (row < 0 || row >= m_rows)
+        return;
+    m_cells[row * Cols + colPath] = shown;
+    m_storedPaths[row] = path == shown ? QString() : path;
+    Q_EMIT textsChanged();
+}
+
+bool RenameList::hasStoredFilePath(int row) const
+{
+    return row >= 0 && row < m_rows && !m_storedPaths.at(row).isEmpty();
 }
 
 QString RenameList::textArray(int index) const
@@ -134,6 +160,7 @@ void RenameList::removeRows(int row, int count)
     if (count <= 0)
         return;
     m_cells.erase(m_cells.begin() + row * Cols, m_cells.begin() + (row + count) * Cols);
+    m_storedPaths.erase(m_storedPaths.begin() + row, m_storedPaths.begin() + row + count);
     m_rows -= count;
     clampSelection();
     Q_EMIT shapeChanged();
@@ -145,6 +172,7 @@ void RenameList::insertRow(int row)
         return;
     row = qBound(1, row, m_rows);
     m_cells.insert(row * Cols, Cols, QString());
+    m_storedPaths.insert(row, QString());
     ++m_rows;
     Q_EMIT shapeChanged();
 }
@@ -155,6 +183,7 @@ void RenameList::swapRowContents(int a, int b)
         return;
     for (int c = 1; c < Cols; ++c)
         std::swap(m_cells[a * Cols + c], m_cells[b * Cols + c]);
+    std::swap(m_storedPaths[a], m_storedPaths[b]);
     Q_EMIT textsChanged();
 }
 
@@ -182,12 +211,17 @@ void RenameList::rotateRowContents(int first, int last, int delta)
             m_cells[lo * Cols + c] = std::move(kept);
         }
     }
+    if (delta < 0)
+        std::rotate(m_storedPaths.begin() + lo, m_storedPaths.begin() + lo + 1, m_storedPaths.begin() + hi + 1);
+    else
+        std::rotate(m_storedPaths.begin() + lo, m_storedPaths.begin() + hi, m_storedPaths.begin() + hi + 1);
     Q_EMIT textsChanged();
 }
 
 void RenameList::clear()
 {
     std::fill(m_cells.begin(), m_cells.end(), QString());
+    std::fill(m_storedPaths.begin(), m_storedPaths.end(), QString());
     Q_EMIT textsChanged();
 }
 

@@ -54,6 +54,16 @@ public:
     void setCurrentText(const QString &text) { setText(m_row, m_col, text); }
     bool isValidCell(int row, int col) const;
 
+    /// The path by which the row's file is reached: the text of colPath, or,
+    /// when the file's name on disk is not that text in UTF-8 (a Shift_JIS
+    /// name shown decoded), the path with the real bytes (files/nativepath.h).
+    QString filePath(int row) const;
+    /// Writes colPath as shown and keeps path beside it when the two differ.
+    /// Writing colPath through setText leaves a plain path.
+    void setFilePath(int row, const QString &path, const QString &shown);
+    /// True when the row's file is reached by other bytes than colPath shows.
+    bool hasStoredFilePath(int row) const;
+
     int colWidth(int col) const;
     void setColWidth(int col, int twips);
 
@@ -105,6 +115,9 @@ private:
 
     int m_rows = 21;
     QVector<QString> m_cells;
+    // One per row, empty where colPath itself is the path; kept in step with
+    // the rows as they are inserted, removed and moved.
+    QVector<QString> m_storedPaths;
     std::array<int, Cols> m_widths { { 300, 1800, 1800, 675, 1500, 1500 } };
     // Like the grid, the first non-fixed cell starts current.
     int m_row = 1;

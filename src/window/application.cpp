@@ -2,6 +2,7 @@
 
 #include "files/dropintake.h"
 #include "files/journal.h"
+#include "files/nativepath.h"
 #include "window/deferrediconstyle.h"
 #include "window/lazyicon.h"
 #include "window/mainwindow.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QLibraryInfo>
@@ -69,6 +69,20 @@ QString versionInformation()
                           "ライセンス: GNU General Public License バージョン3以降 (GPL-3.0-or-later)");
 }
 
+QStringList commandLineArguments(int argc, char *argv[])
+{
+#ifdef Q_OS_UNIX
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << pathFromNative(QByteArrayView(argv[i]));
+    return arguments;
+#else
+    Q_UNUSED(argc)
+    Q_UNUSED(argv)
+    return QApplication::arguments();
+#endif
+}
+
 QStringList commandLinePaths(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -77,13 +91,13 @@ QStringList commandLinePaths(const QStringList &arguments)
     QStringList paths;
     const QStringList names = parser.positionalArguments();
     for (const QString &name : names) {
-        const QFileInfo info(name);
-        if (!info.exists()) {
-            std::fprintf(stderr, "vemora: %s: no such file or folder\n", qPrintable(QDir::toNativeSeparators(name)));
+        if (!pathExists(name)) {
+            std::fprintf(stderr, "vemora: %s: no such file or folder\n",
+                nativeFromPath(QDir::toNativeSeparators(name)).constData());
             continue;
         }
         // A folder named with a trailing separator would otherwise have no name of its own.
-        paths << QDir::toNativeSeparators(QDir::cleanPath(info.absoluteFilePath()));
+        paths << QDir::toNativeSeparators(QDir::cleanPath(absolutePath(name)));
     }
     return paths;
 }
@@ -128,7 +142,7 @@ int runVemora(int argc, char *argv[])
     QCommandLineParser parser;
     describeCommandLine(parser);
     parser.process(app); // answers --help and --version, and refuses unknown options
-    const QStringList paths = commandLinePaths(QApplication::arguments());
+    const QStringList paths = commandLinePaths(commandLineArguments(argc, argv));
 
     MainWindow window;
     restoreWindowGeometry(window, window.app().dataDir);

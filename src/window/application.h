@@ -14,6 +14,11 @@ QIcon vemoraIcon();
 /// The text of ヘルプ → バージョン情報: name, version, what it does, licence.
 QString versionInformation();
 
+/// The arguments as the program takes them: each one's bytes as a path
+/// (files/nativepath.h), where Qt would decode a Shift_JIS name as UTF-8 into
+/// the name of nothing. Called after QApplication has taken out its options.
+QStringList commandLineArguments(int argc, char *argv[]);
+
 /// The files and folders named on a command line (arguments[0] is the
 /// program), as absolute paths in their order. Names of nothing that exists
 /// are left out with a note on stderr, since a drop never carries them.

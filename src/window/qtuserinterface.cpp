@@ -1,9 +1,11 @@
 #include "window/qtuserinterface.h"
 
+#include "files/nativepath.h"
 #include "files/reportwindow.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace {
 
@@ -89,7 +91,9 @@ QString QtUserInterface::qtFilter(const QString &filter)
 
 QString QtUserInterface::openFileName(const QString &filter, const QString &title, const QString &folder)
 {
-    return QFileDialog::getOpenFileName(m_parent, title, folder, qtFilter(filter));
+    // By URL: a desktop's own dialog may hand over a name that is not UTF-8.
+    const QUrl start = folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(folder);
+    return pathFromFileUrl(QFileDialog::getOpenFileUrl(m_parent, title, start, qtFilter(filter)));
 }
 
 QString QtUserInterface::saveFileName(

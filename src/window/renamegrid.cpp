@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/selectioncommands.h"
 #include "files/dropintake.h"
+#include "files/nativepath.h"
 #include "list/celledit.h"
 #include "list/selectionops.h"
 #include "ui/twips.h"
@@ -19,6 +20,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include <array>
@@ -34,7 +36,7 @@ QStringList localPaths(const QMimeData *mime)
     for (const QUrl &url : urls) {
         if (!url.isLocalFile())
             continue;
-        const QString path = url.toLocalFile();
+        const QString path = pathFromFileUrl(url);
         if (path.isEmpty())
             continue;
         // A folder arrives with a trailing separator from some file managers.
@@ -175,6 +177,34 @@ QPoint RenameGrid::cellAt(const QPoint &pos) const
     return QPoint(col, row);
 }
 
+QString RenameGrid::toolTipAt(const QPoint &viewportPos) const
+{
+    const QPoint cell = cellAt(viewportPos);
+    if (cell.x() != colNumber || cell.y() < 1 || !m_app.list.hasStoredFilePath(cell.y()))
+        return QString();
+    return QStringLiteral("このファイルの名前はShift_JISで保存されています。\n"
+                          "変換後に名前を入れて変更すると、UTF-8の名前になります。");
+}
+
+QColor RenameGrid::storedNameColor()
+{
+    return QColor(255, 213, 128);
+}
+
+bool RenameGrid::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
 void RenameGrid::updateScrollBars()
 {
     // A range that shrinks under the current position is no scroll of the user's.
@@ -270,6 +300,10 @@ void RenameGrid::paintCell(QPainter &p, const PaintStyle &style, int row, int co
     if (selected) {
         background = style.highlight;
         foreground = style.highlightedText;
+    }
+    if (col == colNumber && row > 0 && list.hasStoredFilePath(row)) {
+        background = storedNameColor();
+        foreground = Qt::black;
     }
     p.fillRect(rect, background);
     p.setPen(fixed ? style.fixedLine : style.line);

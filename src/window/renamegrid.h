@@ -38,6 +38,11 @@ public:
     /// (-1, -1) outside every cell.
     QPoint cellAt(const QPoint &viewportPos) const;
     void scrollToCell(int row, int col);
+    /// The tooltip of the cell at a viewport position: the number cell of a
+    /// row whose file name is kept in Shift_JIS says so; empty elsewhere.
+    QString toolTipAt(const QPoint &viewportPos) const;
+    /// Background of the number cell of such a row.
+    static QColor storedNameColor();
     /// First data row shown under the header.
     int topRow() const;
     int rowHeightPx() const;
@@ -63,6 +68,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     int colPx(int col) const;

@@ -1,3 +1,4 @@
+#include "files/nativepath.h"
 #include "list/renamelist.h"
 #include "window/application.h"
 #include "window/mainwindow.h"
@@ -7,6 +8,11 @@
 #include <QIcon>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 class TestCommandLine : public QObject {
     Q_OBJECT
@@ -53,6 +59,33 @@ private Q_SLOTS:
             (QStringList { path(QStringLiteral("a.txt")), path(QStringLiteral("b c.txt")),
                 path(QStringLiteral("photos")), path(QStringLiteral("a.txt")) }));
         QVERIFY(commandLinePaths({ QStringLiteral("vemora") }).isEmpty());
+    }
+
+    // A Shift_JIS name reaches the list with its bytes, shown decoded.
+    void shiftJisNameFromTheCommandLine()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("file names are UTF-16 here");
+#else
+        const QByteArray raw = QFile::encodeName(path(QStringLiteral("x"))).chopped(1) + "\x8d\x75\x8b\x60.txt";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        const auto removeFile = qScopeGuard([&] { ::unlink(raw.constData()); });
+        QByteArray program("vemora");
+        QByteArray argument = raw;
+        char *argv[] = { program.data(), argument.data(), nullptr };
+        const QStringList paths = commandLinePaths(commandLineArguments(2, argv));
+        QCOMPARE(paths.size(), 1);
+        QCOMPARE(nativeFromPath(paths.at(0)), raw);
+
+        MainWindow window;
+        showMainWindow(window, paths);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(window.app().list.text(1, colBefore), QStringLiteral("講義.txt"));
+        QCOMPARE(window.app().list.text(1, colPath), path(QStringLiteral("講義.txt")));
+        QCOMPARE(nativeFromPath(window.app().list.filePath(1)), raw);
+#endif
     }
 
     void startsWithTwoFilesAndAFolder()

@@ -1,5 +1,6 @@
 #include "files/dropintake.h"
 #include "files/folderwalk.h"
+#include "files/nativepath.h"
 #include "files/savefile.h"
 #include "intakefixture.h"
 #include "scripteddropquestions.h"
@@ -63,8 +64,8 @@ void TestDropIntake::init()
     QVERIFY(QFile::link(m_root, m_root + QStringLiteral("/sub/loop")));
     QVERIFY(QDir().mkpath(m_root + QStringLiteral("/sub/empty")));
     QCOMPARE(::mkfifo(QFile::encodeName(m_root + QStringLiteral("/sub/fifo")).constData(), 0644), 0);
-    // A Shift_JIS name (あ.txt) that is not valid UTF-8.
-    const QByteArray raw = QFile::encodeName(m_root) + "/\x82\xa0.txt";
+    // A name that is neither UTF-8 nor code page 932: a lead byte without its second byte.
+    const QByteArray raw = QFile::encodeName(m_root) + "/a\x82.txt";
     const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
     QVERIFY(fd >= 0);
     ::close(fd);
@@ -73,7 +74,7 @@ void TestDropIntake::init()
 void TestDropIntake::cleanup()
 {
     // Qt cannot address the name, so it cannot remove it either.
-    ::unlink((QFile::encodeName(m_root) + "/\x82\xa0.txt").constData());
+    ::unlink((QFile::encodeName(m_root) + "/a\x82.txt").constData());
     m_dir.reset();
 }
 
@@ -137,7 +138,7 @@ void TestDropIntake::walkSkipsHiddenLinksAndUnreadableNames()
     const FolderEntries entries = listFolder(m_root);
     QCOMPARE(entries.files, QStringList({ QStringLiteral("a.txt") }));
     QCOMPARE(entries.folders, QStringList({ QStringLiteral("sub") }));
-    QCOMPARE(entries.unreadable, QStringList({ QStringLiteral("あ.txt") }));
+    QCOMPARE(entries.unreadable, QStringList({ QStringLiteral("a\uFFFD.txt") }));
     QCOMPARE(listFolder(m_root + QStringLiteral("/sub")).folders,
         QStringList({ QStringLiteral("deeper"), QStringLiteral("empty") }));
     QVERIFY(!listFolder(path(QStringLiteral("nothing"))).readable);
@@ -153,7 +154,7 @@ void TestDropIntake::walkSkipsHiddenLinksAndUnreadableNames()
     const QList<ScriptedUserInterface::Shown> reports = t.ui.shownOfKind(QStringLiteral("report"));
     QCOMPARE(reports.size(), 1);
     QCOMPARE(reports.at(0).title, QStringLiteral("取り込めなかったファイル"));
-    QCOMPARE(reports.at(0).text, crlfJoined({ m_root + QStringLiteral("/あ.txt") }));
+    QCOMPARE(reports.at(0).text, crlfJoined({ m_root + QStringLiteral("/a\uFFFD.txt") }));
 }
 
 void TestDropIntake::walkOrderIsNumeric()
@@ -170,27 +171,33 @@ void TestDropIntake::walkOrderIsNumeric()
 void TestDropIntake::walkTakesOnlyNamesThatComeBack_data()
 {
     QTest::addColumn<QByteArray>("raw");
-    QTest::addColumn<bool>("taken");
-    QTest::newRow("UTF-8 kanji") << QByteArray("\xe8\xac\x9b\xe7\xbe\xa9.txt") << true;
-    QTest::newRow("four-byte character") << QByteArray("\xf0\x9f\x93\x84.txt") << true;
-    QTest::newRow("noncharacter U+FFFE") << QByteArray("\xef\xbf\xbe.txt") << true;
-    // A decoder drops it: the text would name another file.
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("UTF-8 kanji") << QByteArray("\xe8\xac\x9b\xe7\xbe\xa9.txt") << QStringLiteral("講義.txt");
+    QTest::newRow("four-byte character") << QByteArray("\xf0\x9f\x93\x84.txt") << QStringLiteral("\U0001F4C4.txt");
+    QTest::newRow("noncharacter U+FFFE") << QByteArray("\xef\xbf\xbe.txt") << QStringLiteral("\uFFFE.txt");
+    // Qt's decoder would drop it; the list keeps it, so the text names this file.
     QTest::newRow("leading byte order mark") << QByteArray("\xef\xbb\xbf"
                                                            "bom.txt")
-                                             << false;
-    QTest::newRow("Shift_JIS bytes") << QByteArray("\x8d\x75\x8b\x60.txt") << false;
+                                             << QStringLiteral("\uFEFFbom.txt");
+    QTest::newRow("Shift_JIS bytes") << QByteArray("\x8d\x75\x8b\x60.txt") << QStringLiteral("講義.txt");
+    QTest::newRow("Shift_JIS IBM extension") << QByteArray("\xfa\x5c.txt") << QStringLiteral("\u7E8A.txt");
+    // Half-width katakana in code page 932.
     QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf"
                                                   "b.txt")
-                                    << false;
-    QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80.txt") << false;
-    QTest::newRow("cut-off sequence") << QByteArray("\xe8\xac.txt") << false;
+                                    << QStringLiteral("aﾀｯb.txt");
+    QTest::newRow("cut-off sequence") << QByteArray("\xe8\xac.txt") << QStringLiteral("\u96B0.txt");
+    // Neither UTF-8 nor code page 932.
+    QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80.txt") << QString();
+    QTest::newRow("lead byte without its second") << QByteArray("a\x82.txt") << QString();
+    // Decodes, but its text would be saved as other bytes (0xFA 0x5C).
+    QTest::newRow("NEC-selected duplicate") << QByteArray("\xed\x40.txt") << QString();
 }
 
 // A name is taken only when its text leads back to this very file.
 void TestDropIntake::walkTakesOnlyNamesThatComeBack()
 {
     QFETCH(QByteArray, raw);
-    QFETCH(bool, taken);
+    QFETCH(QString, shown);
     const QString folder = path(QStringLiteral("bytes"));
     QVERIFY(QDir().mkpath(folder));
     const QByteArray file = QFile::encodeName(folder) + '/' + raw;
@@ -202,9 +209,12 @@ void TestDropIntake::walkTakesOnlyNamesThatComeBack()
     const auto removeFile = qScopeGuard([&] { ::unlink(file.constData()); });
     const FolderEntries entries = listFolder(folder);
     QCOMPARE(entries.files.size() + entries.unreadable.size(), 1);
-    QCOMPARE(entries.files.size(), taken ? 1 : 0);
-    if (taken)
-        QCOMPARE(QFile::encodeName(folder + QLatin1Char('/') + entries.files.at(0)), file);
+    QCOMPARE(entries.files.size(), shown.isEmpty() ? 0 : 1);
+    if (shown.isEmpty())
+        return;
+    const QString taken = folder + QLatin1Char('/') + entries.files.at(0);
+    QCOMPARE(nativeFromPath(taken), file);
+    QCOMPARE(shownPath(taken), std::optional<QString>(folder + QLatin1Char('/') + shown));
 }
 
 void TestDropIntake::depth_data()

@@ -1,5 +1,6 @@
 #include "app/appstate.h"
 #include "files/journal.h"
+#include "files/nativepath.h"
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
 #include "files/renaming.h"
@@ -15,6 +16,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,10 +95,67 @@ private:
     int m_done = 0;
 };
 
-int runChild(const QString &dir, int killAfter, const QString &journal)
+// Shift_JIS names in a Shift_JIS folder (資料) converted to UTF-8: 第1回.txt
+// as itself, 講義.txt to memo.txt once memo.txt has become 講義.txt.
+const QByteArray sjisFolder = "\x8e\x91\x97\xbf";
+const QByteArray sjisFirst = "\x91\xe6"
+                             "1"
+                             "\x89\xf1.txt";
+const QByteArray sjisLecture = "\x8d\x75\x8b\x60.txt";
+
+QVector<RenameRequest> shiftJisRequestsIn(const QString &dir)
+{
+    const QString folder = dir + QLatin1Char('/') + pathFromNative(sjisFolder) + QLatin1Char('/');
+    return { { folder + pathFromNative(sjisFirst), QStringLiteral("第1回.txt") },
+        { folder + pathFromNative(sjisLecture), QStringLiteral("memo.txt") },
+        { folder + QStringLiteral("memo.txt"), QStringLiteral("講義.txt") } };
+}
+
+using RawListing = QMap<QByteArray, QByteArray>;
+
+RawListing shiftJisOldNames()
+{
+    return { { sjisFirst, "first" }, { sjisLecture, "lecture" }, { "memo.txt", "memo" } };
+}
+
+RawListing shiftJisNewNames()
+{
+    return { { "\xe7\xac\xac"
+               "1"
+               "\xe5\x9b\x9e.txt",
+                 "first" },
+        { "memo.txt", "lecture" }, { "\xe8\xac\x9b\xe7\xbe\xa9.txt", "memo" } };
+}
+
+// Every entry of the folder by its bytes, which Qt's listings would drop.
+RawListing rawListing(const QByteArray &folder)
+{
+    RawListing result;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return result;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        QByteArray content;
+        const int fd = ::open((folder + '/' + name).constData(), O_RDONLY);
+        if (fd >= 0) {
+            char buffer[64];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            content = QByteArray(buffer, n > 0 ? int(n) : 0);
+            ::close(fd);
+        }
+        result.insert(name, content);
+    }
+    ::closedir(dir);
+    return result;
+}
+
+int runChild(const QString &dir, int killAfter, const QString &journal, bool shiftJis)
 {
     KillingCalls calls(killAfter);
-    const RenamePlan plan = planRenames(requestsIn(dir), calls);
+    const RenamePlan plan = planRenames(shiftJis ? shiftJisRequestsIn(dir) : requestsIn(dir), calls);
     performJournaledPlan(plan, calls, journal);
     return 0;
 }
@@ -160,8 +222,11 @@ private Q_SLOTS:
     void firstVersionIsStillRead();
     void pathsAreEscapedUtf8_data();
     void pathsAreEscapedUtf8();
+    void shiftJisPathsKeepTheirBytes();
     void killedAfterEveryStep_data();
     void killedAfterEveryStep();
+    void killedConvertingShiftJisNames_data();
+    void killedConvertingShiftJisNames();
     void firstVersionJournalIsRecovered_data();
     void firstVersionJournalIsRecovered();
     void cutBetweenLinkAndUnlink_data();
@@ -175,7 +240,7 @@ private Q_SLOTS:
     void leftoverJournalIsSettledBeforeTheNextRun();
 
 private:
-    void runKilledChild(int killAfter);
+    void runKilledChild(int killAfter, bool shiftJis = false);
     bool recover(Answer answer);
 
     std::unique_ptr<QTemporaryDir> m_files;
@@ -202,11 +267,12 @@ void TestJournal::init()
     m_steps = planRenames(requestsIn(m_files->path()), systemRenameCalls()).stepCount();
 }
 
-void TestJournal::runKilledChild(int killAfter)
+void TestJournal::runKilledChild(int killAfter, bool shiftJis)
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--child"), m_files->path(), QString::number(killAfter), journalPath(m_data->path()) });
+        { shiftJis ? QStringLiteral("--child-sjis") : QStringLiteral("--child"), m_files->path(),
+            QString::number(killAfter), journalPath(m_data->path()) });
     QVERIFY(child.waitForFinished(30000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     QVERIFY(QFile::exists(journalPath(m_data->path())));
@@ -360,6 +426,25 @@ void TestJournal::pathsAreEscapedUtf8_data()
     QTest::newRow("short") << QStringLiteral("/é");
 }
 
+// A Shift_JIS name is journaled as its own bytes, so that recovery gives
+// back exactly the old name.
+void TestJournal::shiftJisPathsKeepTheirBytes()
+{
+    const QString sjis = pathFromNative(QByteArrayView("/d/\x8e\x91\x97\xbf/\x8d\x75\x8b\x60.txt"));
+    const QString utf8 = QStringLiteral("/d/資料/講義.txt");
+    Journal journal;
+    journal.files = { { { 1, 2 }, sjis, utf8, { pathFromNative(QByteArrayView("/d/\x8e\x91\x97\xbf/.vemora-1")) } } };
+    journal.steps = { { 0, sjis, utf8 } };
+    const QByteArray bytes = encodeJournal(journal);
+    QVERIFY(bytes.contains("\t/d/\x8e\x91\x97\xbf/\x8d\x75\x8b\x60.txt\t"));
+    const auto decoded = decodeJournal(bytes);
+    QVERIFY(decoded);
+    QCOMPARE(decoded->files.at(0).source, sjis);
+    QCOMPARE(decoded->files.at(0).target, utf8);
+    QCOMPARE(decoded->files.at(0).temporaries, journal.files.at(0).temporaries);
+    QCOMPARE(decoded->steps.at(0).from, sjis);
+}
+
 // A path is its UTF-8 bytes (as toUtf8() gives them), controls and "%"
 // escaped, and reads back as those bytes say.
 void TestJournal::pathsAreEscapedUtf8()
@@ -410,6 +495,49 @@ void TestJournal::killedAfterEveryStep()
     QCOMPARE(listing(m_files->path()), back ? oldNames() : newNames());
     QVERIFY(!QFile::exists(journalPath(m_data->path())));
     QCOMPARE(QDir(m_data->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
+}
+
+void TestJournal::killedConvertingShiftJisNames_data()
+{
+    QTest::addColumn<int>("killAfter");
+    QTest::addColumn<bool>("back");
+    for (int k = 0; k <= 3; ++k) {
+        QTest::addRow("killed after %d steps, back to the Shift_JIS names", k) << k << true;
+        QTest::addRow("killed after %d steps, run finished", k) << k << false;
+    }
+}
+
+// The conversion of Shift_JIS names cut short at any step is put right: back
+// to exactly the old bytes, or on to the UTF-8 names.
+void TestJournal::killedConvertingShiftJisNames()
+{
+    QFETCH(int, killAfter);
+    QFETCH(bool, back);
+    const QByteArray folder = QFile::encodeName(m_files->path()) + '/' + sjisFolder;
+    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+    const RawListing old = shiftJisOldNames();
+    for (auto it = old.constBegin(); it != old.constEnd(); ++it) {
+        const int fd = ::open((folder + '/' + it.key()).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, it.value().constData(), size_t(it.value().size())), ssize_t(it.value().size()));
+        ::close(fd);
+    }
+    // Qt cannot remove what it cannot name: the temporary folder's clean-up would leave these.
+    const auto removeFiles = qScopeGuard([&] {
+        const RawListing left = rawListing(folder);
+        for (auto it = left.constBegin(); it != left.constEnd(); ++it)
+            ::unlink((folder + '/' + it.key()).constData());
+        ::rmdir(folder.constData());
+    });
+    QCOMPARE(planRenames(shiftJisRequestsIn(m_files->path()), systemRenameCalls()).stepCount(), 3);
+
+    runKilledChild(killAfter, true);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(recover(back ? Answer::Yes : Answer::No));
+    QCOMPARE(rawListing(folder), back ? shiftJisOldNames() : shiftJisNewNames());
+    QVERIFY(!QFile::exists(journalPath(m_data->path())));
     QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
 }
 
@@ -604,8 +732,9 @@ void TestJournal::leftoverJournalIsSettledBeforeTheNextRun()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc == 5 && qstrcmp(argv[1], "--child") == 0)
-        return runChild(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
+    if (argc == 5 && (qstrcmp(argv[1], "--child") == 0 || qstrcmp(argv[1], "--child-sjis") == 0))
+        return runChild(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]),
+            qstrcmp(argv[1], "--child-sjis") == 0);
     TestJournal test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

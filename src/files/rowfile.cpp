@@ -1,0 +1,12 @@
+#include "files/rowfile.h"
+
+#include "files/nativepath.h"
+#include "files/savefile.h"
+#include "list/renamelist.h"
+
+void setRowFile(RenameList &list, int row, const QString &path)
+{
+    const QString shown = readablePath(path);
+    list.setFilePath(row, path, shown);
+    list.setText(row, colBefore, fileNameOf(shown));
+}

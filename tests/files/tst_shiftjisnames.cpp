@@ -1,0 +1,286 @@
+#include "clipboard/clipboardops.h"
+#include "fakeclipboard.h"
+#include "files/dropintake.h"
+#include "files/insertfile.h"
+#include "files/nativepath.h"
+#include "files/renaming.h"
+#include "intakefixture.h"
+#include "shiftjisfixture.h"
+
+#include <QUrl>
+
+// Files whose names are Shift_JIS bytes, as archives made on Windows bring
+// them: taken in with their real bytes, shown decoded.
+class TestShiftJisNames : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pathsKeepEveryByte_data();
+    void pathsKeepEveryByte();
+    void droppedFileIsTakenAndMarked();
+    void folderWalkTakesShiftJisFolder();
+    void droppedUrlKeepsItsBytes();
+    void insertFindsTypedName();
+    void rowMovesKeepTheBytes();
+    void copiedNamesBecomeUtf8Names();
+    void utf8NamesakeIsNeverReplaced();
+
+private:
+    static void convertByPaste(IntakeApp &t, FakeClipboard &clipboard, int rows);
+};
+
+void TestShiftJisNames::pathsKeepEveryByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("raw");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ASCII") << QByteArray("/d/a.txt") << false << QStringLiteral("/d/a.txt");
+    QTest::newRow("UTF-8") << QByteArray("/d/\xe8\xac\x9b.txt") << false << QStringLiteral("/d/講.txt");
+    QTest::newRow("four-byte UTF-8") << QByteArray("/d/\xf0\x9f\x93\x84") << false << QStringLiteral("/d/\U0001F4C4");
+    QTest::newRow("Shift_JIS name") << QByteArray("/d/\x8d\x75\x8b\x60.txt") << true << QStringLiteral("/d/講義.txt");
+    QTest::newRow("Shift_JIS folder and UTF-8 name")
+        << QByteArray("/\x8e\x91\x97\xbf/\xe8\xac\x9b") << true << QStringLiteral("/資料/講");
+    // ソ ends in 0x5C, the backslash.
+    QTest::newRow("second byte 0x5C") << QByteArray("/d/\x83\x5c") << true << QStringLiteral("/d/ソ");
+    QTest::newRow("neither encoding") << QByteArray("/d/a\x82.txt") << true << QString();
+    QTest::newRow("every high byte") << QByteArray("\x80\x81\xfe\xff") << true << QString();
+}
+
+void TestShiftJisNames::pathsKeepEveryByte()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, raw);
+    QFETCH(QString, shown);
+    const QString path = pathFromNative(bytes);
+    QCOMPARE(nativeFromPath(path), bytes);
+    QCOMPARE(holdsRawBytes(path), raw);
+    QCOMPARE(shownPath(path), shown.isEmpty() ? std::nullopt : std::optional<QString>(shown));
+    // A UTF-8 namesake is another path.
+    if (raw && !shown.isEmpty())
+        QVERIFY(path != shown);
+}
+
+void TestShiftJisNames::droppedFileIsTakenAndMarked()
+{
+    ShiftJisFolder files;
+    QVERIFY(files.isValid());
+    const QString file = files.make(ShiftJisFolder::lecture());
+    const QString plain = makeFile(files.root() + QStringLiteral("/plain.txt"));
+    IntakeApp t;
+    dropPaths(t.app, { file, plain });
+    QCOMPARE(t.app.list.dataRows(), 2);
+    QCOMPARE(t.app.list.text(1, colBefore), QStringLiteral("講義.txt"));
+    QCOMPARE(t.app.list.text(1, colPath), files.shown(QStringLiteral("講義.txt")));
+    QCOMPARE(nativeFromPath(t.app.list.filePath(1)), files.bytes(ShiftJisFolder::lecture()));
+    QVERIFY(t.app.list.hasStoredFilePath(1));
+    QVERIFY(!t.app.list.text(1, colCreated).isEmpty());
+    QCOMPARE(t.app.list.filePath(2), plain);
+    QVERIFY(!t.app.list.hasStoredFilePath(2));
+    QVERIFY(t.ui.shown.isEmpty());
+
+    // Dropped again it is listed already; a UTF-8 file of the shown name is
+    // another file; a name of neither encoding is reported as unreadable.
+    const QString namesake = makeFile(files.shown(QStringLiteral("講義.txt")));
+    const QString neither = files.make(ShiftJisFolder::neither());
+    dropPaths(t.app, { file, namesake, neither });
+    QCOMPARE(t.app.list.dataRows(), 3);
+    QCOMPARE(t.app.list.filePath(3), namesake);
+    QVERIFY(!t.app.list.hasStoredFilePath(3));
+    const QList<ScriptedUserInterface::Shown> reports = t.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 2);
+    QCOMPARE(reports.at(0).title, QStringLiteral("重複ファイル"));
+    QCOMPARE(reports.at(0).text, crlfJoined({ files.shown(QStringLiteral("講義.txt")) }));
+    QCOMPARE(reports.at(1).label, QStringLiteral("以下のファイルは名前を読み取れないため、取り込まれませんでした"));
+    QCOMPARE(reports.at(1).text, crlfJoined({ files.shown(QStringLiteral("a\uFFFD.txt")) }));
+}
+
+void TestShiftJisNames::folderWalkTakesShiftJisFolder()
+{
+    ShiftJisFolder files;
+    QVERIFY(files.isValid());
+    const QByteArray folder = ShiftJisFolder::papers();
+    files.make(folder + '/' + ShiftJisFolder::firstPart());
+    files.make(folder + "/memo.txt");
+    files.make(folder + '/' + ShiftJisFolder::neither());
+    IntakeApp t;
+    t.app.settings.folderDropMode = 0;
+    t.app.settings.folderDepth = 5;
+    dropPaths(t.app, { files.path(folder) });
+    QCOMPARE(t.app.list.dataRows(), 2);
+    QStringList shown;
+    for (int row = 1; row <= 2; ++row) {
+        shown << t.app.list.text(row, colPath);
+        // The folder's bytes as well as the name's.
+        QVERIFY(t.app.list.hasStoredFilePath(row));
+        QVERIFY(nativeFromPath(t.app.list.filePath(row)).startsWith(files.bytes(folder + '/')));
+        QVERIFY(pathExists(t.app.list.filePath(row)));
+    }
+    shown.sort();
+    QCOMPARE(shown,
+        QStringList({ files.shown(QStringLiteral("資料/memo.txt")), files.shown(QStringLiteral("資料/第1回.txt")) }));
+    const QList<ScriptedUserInterface::Shown> reports = t.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.at(0).title, QStringLiteral("取り込めなかったファイル"));
+    QCOMPARE(reports.at(0).text, crlfJoined({ files.shown(QStringLiteral("資料/a\uFFFD.txt")) }));
+}
+
+// File managers hand a drop over as URLs, the bytes percent-encoded.
+void TestShiftJisNames::droppedUrlKeepsItsBytes()
+{
+    ShiftJisFolder files;
+    QVERIFY(files.isValid());
+    files.make(ShiftJisFolder::lecture());
+    const QByteArray bytes = files.bytes(ShiftJisFolder::lecture());
+    const QUrl url = QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"));
+    QVERIFY(url.isLocalFile());
+    const QString path = pathFromFileUrl(url);
+    QCOMPARE(nativeFromPath(path), bytes);
+    QVERIFY(pathExists(path));
+    QCOMPARE(pathFromFileUrl(QUrl::fromLocalFile(QStringLiteral("/d/講義.txt"))), QStringLiteral("/d/講義.txt"));
+}
+
+// A name typed into the file dialog as text finds the file stored in Shift_JIS.
+void TestShiftJisNames::insertFindsTypedName()
+{
+    ShiftJisFolder files;
+    QVERIFY(files.isValid());
+    const QString file = files.make(ShiftJisFolder::papers() + '/' + ShiftJisFolder::lecture());
+    IntakeApp t;
+    t.fill({ makeFile(files.root() + QStringLiteral("/a.txt")), makeFile(files.root() + QStringLiteral("/b.txt")) });
+    t.app.list.setRow(2);
+    t.ui.fileNames << files.shown(QStringLiteral("資料/講義.txt"));
+    insertFileAtRow(t.app);
+    QCOMPARE(t.app.list.dataRows(), 3);
+    QCOMPARE(t.app.list.text(2, colBefore), QStringLiteral("講義.txt"));
+    QCOMPARE(t.app.list.filePath(2), file);
+    QVERIFY(t.app.list.hasStoredFilePath(2));
+    QCOMPARE(t.app.list.text(3, colBefore), QStringLiteral("b.txt"));
+    QVERIFY(!t.app.list.hasStoredFilePath(3));
+
+    // The same file again is already listed.
+    t.ui.fileNames << files.shown(QStringLiteral("資料/講義.txt"));
+    insertFileAtRow(t.app);
+    QCOMPARE(t.app.list.dataRows(), 3);
+}
+
+// Rows that move take their file's bytes with them; writing colPath as text
+// leaves a plain path.
+void TestShiftJisNames::rowMovesKeepTheBytes()
+{
+    RenameList list;
+    list.setRows(5);
+    for (int row = 1; row <= 4; ++row)
+        list.setFilePath(row, QStringLiteral("/d/raw%1").arg(row), QStringLiteral("/d/shown%1").arg(row));
+    list.setText(4, colPath, QStringLiteral("/d/plain"));
+    auto stored = [&] {
+        QStringList out;
+        for (int row = 1; row < list.rows(); ++row)
+            out << list.filePath(row);
+        return out.join(QLatin1Char(' '));
+    };
+    QCOMPARE(stored(), QStringLiteral("/d/raw1 /d/raw2 /d/raw3 /d/plain"));
+    QCOMPARE(list.text(1, colPath), QStringLiteral("/d/shown1"));
+    list.swapRowContents(1, 2);
+    QCOMPARE(stored(), QStringLiteral("/d/raw2 /d/raw1 /d/raw3 /d/plain"));
+    list.rotateRowContents(2, 3, -1);
+    QCOMPARE(stored(), QStringLiteral("/d/raw1 /d/raw3 /d/raw2 /d/plain"));
+    list.rotateRowContents(1, 2, +1);
+    QCOMPARE(stored(), QStringLiteral("/d/raw2 /d/raw1 /d/raw3 /d/plain"));
+    list.insertRow(2);
+    QCOMPARE(stored(), QStringLiteral("/d/raw2  /d/raw1 /d/raw3 /d/plain"));
+    list.removeRows(1, 2);
+    QCOMPARE(stored(), QStringLiteral("/d/raw1 /d/raw3 /d/plain"));
+    QCOMPARE(list.text(1, colPath), QStringLiteral("/d/shown1"));
+    list.clear();
+    QCOMPARE(stored(), QStringLiteral("  "));
+}
+
+// The conversion as a user makes it: 変換前 copied, pasted into 変換後 and
+// 拡張子 (split at the "."), applied.
+void TestShiftJisNames::convertByPaste(IntakeApp &t, FakeClipboard &clipboard, int rows)
+{
+    t.app.clipboard = &clipboard;
+    t.app.focusedControl = [] { return QStringLiteral("grd"); };
+    t.app.list.selectBlock(1, colBefore, rows, colBefore);
+    copySelection(t.app);
+    t.app.list.selectBlock(1, colAfter, rows, colExt);
+    t.ui.answers << Answer::Yes;
+    pasteIntoSelection(t.app);
+    bool cancelled = false;
+    applyRenames(t.app, cancelled);
+    QVERIFY(!cancelled);
+    QCOMPARE(t.ui.unexpected, QStringList());
+}
+
+void TestShiftJisNames::copiedNamesBecomeUtf8Names()
+{
+    ShiftJisFolder files;
+    QVERIFY(files.isValid());
+    const QByteArray folder = ShiftJisFolder::papers();
+    const QString first = files.make(folder + '/' + ShiftJisFolder::firstPart(), "first");
+    const QString lecture = files.make(ShiftJisFolder::lecture(), "lecture");
+    IntakeApp t;
+    dropPaths(t.app, { first, lecture });
+    FakeClipboard clipboard;
+    convertByPaste(t, clipboard, 2);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(clipboard.content, QStringLiteral("第1回.txt\r\n講義.txt"));
+    const QByteArray firstUtf8 = folder
+        + "/\xe7\xac\xac"
+          "1"
+          "\xe5\x9b\x9e.txt";
+    const QByteArray lectureUtf8 = "\xe8\xac\x9b\xe7\xbe\xa9.txt";
+    files.adopt(firstUtf8);
+    files.adopt(lectureUtf8);
+    // On disk: the new names in UTF-8, the Shift_JIS names gone, the folder's bytes as they were.
+    QVERIFY(files.exists(firstUtf8));
+    QVERIFY(files.exists(lectureUtf8));
+    QVERIFY(!files.exists(folder + '/' + ShiftJisFolder::firstPart()));
+    QVERIFY(!files.exists(ShiftJisFolder::lecture()));
+    QFile renamed(files.shown(QStringLiteral("講義.txt")));
+    QVERIFY(renamed.open(QIODevice::ReadOnly));
+    QCOMPARE(renamed.readAll(), QByteArray("lecture"));
+
+    QCOMPARE(t.app.list.text(1, colBefore), QStringLiteral("第1回.txt"));
+    QCOMPARE(t.app.list.text(1, colPath), files.shown(QStringLiteral("資料/第1回.txt")));
+    QCOMPARE(nativeFromPath(t.app.list.filePath(1)), files.bytes(firstUtf8));
+    QVERIFY(t.app.list.hasStoredFilePath(1));
+    QCOMPARE(t.app.list.text(2, colPath), files.shown(QStringLiteral("講義.txt")));
+    QVERIFY(!t.app.list.hasStoredFilePath(2));
+    QCOMPARE(t.app.list.text(2, colAfter), QString());
+    QVERIFY(t.ui.shownOfKind(QStringLiteral("report")).isEmpty());
+}
+
+// 講義.txt in UTF-8 beside 講義.txt in Shift_JIS: two files. Converting the
+// second onto the first is refused; both stay as they were.
+void TestShiftJisNames::utf8NamesakeIsNeverReplaced()
+{
+    ShiftJisFolder files;
+    QVERIFY(files.isValid());
+    const QString sjis = files.make(ShiftJisFolder::lecture(), "Shift_JIS");
+    const QString namesake = makeFile(files.shown(QStringLiteral("講義.txt")), "UTF-8");
+    IntakeApp t;
+    dropPaths(t.app, { sjis, namesake });
+    QCOMPARE(t.app.list.dataRows(), 2);
+    QCOMPARE(t.app.list.text(1, colPath), t.app.list.text(2, colPath));
+    t.app.list.setText(1, colAfter, QStringLiteral("講義"));
+    t.app.list.setText(1, colExt, QStringLiteral("txt"));
+    bool cancelled = false;
+    applyRenames(t.app, cancelled);
+
+    QVERIFY(files.exists(ShiftJisFolder::lecture()));
+    QFile utf8(namesake);
+    QVERIFY(utf8.open(QIODevice::ReadOnly));
+    QCOMPARE(utf8.readAll(), QByteArray("UTF-8"));
+    QCOMPARE(t.app.list.filePath(1), sjis);
+    QCOMPARE(t.app.list.text(1, colAfter), QStringLiteral("講義"));
+    const QList<ScriptedUserInterface::Shown> reports = t.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.at(0).title, QStringLiteral("変更できなかったファイル"));
+    QCOMPARE(reports.at(0).text,
+        crlfJoined({ files.shown(QStringLiteral("講義.txt（同じ名前のファイルが既にあります）")) }));
+}
+
+QTEST_GUILESS_MAIN(TestShiftJisNames)
+#include "tst_shiftjisnames.moc"
