@@ -112,7 +112,9 @@ QVector<CaseResult> copyBlock(const BenchContext &ctx)
     auto ours = [&]() {
         Trial t;
         t.prepare = [&]() {
-            QGuiApplication::clipboard()->clear();
+            // Text from before, as a user copying again has: the copy does
+            // not switch the paste commands on.
+            QGuiApplication::clipboard()->setText(QStringLiteral("前の文字列"));
             app.list.selectBlock(1, colBefore, n, colExt);
         };
         t.run = [&]() { copySelection(app); };

@@ -27,19 +27,20 @@ FocusTarget focusTarget(const AppState &app)
 
 /// One row's cells col..colSel; wholeBlockDot is the one-row form, where the
 /// "." does not depend on the extension being filled.
-QString copyLine(
-    const RenameList &list, int r, int col, int colSel, const QString &delimiter, bool dotBeforeExt, bool wholeBlockDot)
+void appendCopyLine(QString &out, const RenameList &list, int r, int col, int colSel, const QString &delimiter,
+    bool dotBeforeExt, bool wholeBlockDot)
 {
-    QString line;
     for (int c = col; c <= colSel; ++c) {
         // The separator before the first cell is the character the line drops.
         if (c != col) {
             const bool dot = c == colExt && dotBeforeExt && (wholeBlockDot || !list.text(r, colExt).isEmpty());
-            line += dot ? QStringLiteral(".") : delimiter;
+            if (dot)
+                out += QLatin1Char('.');
+            else
+                out += delimiter;
         }
-        line += list.text(r, c);
+        out += list.text(r, c);
     }
-    return line;
 }
 
 void forEachPasteRow(const QString &text, PasteMode mode, int targetRows, const QString &splitChar,
@@ -134,11 +135,14 @@ void pasteIntoEditBox(EditBox &box, const QString &text)
 QString copyBlockText(
     const RenameList &list, int row, int col, int rowSel, int colSel, const QString &delimiter, bool dotBeforeExt)
 {
-    if (rowSel == row)
-        return copyLine(list, row, col, colSel, delimiter, dotBeforeExt, true);
     QString text;
+    if (rowSel == row) {
+        appendCopyLine(text, list, row, col, colSel, delimiter, dotBeforeExt, true);
+        return text;
+    }
+    // Each line straight into the one text: thousands of rows are copied.
     for (int r = row; r <= rowSel; ++r) {
-        text += copyLine(list, r, col, colSel, delimiter, dotBeforeExt, false);
+        appendCopyLine(text, list, r, col, colSel, delimiter, dotBeforeExt, false);
         text += crLf;
     }
     if (text.endsWith(crLf))

@@ -37,6 +37,7 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -203,7 +204,13 @@ void MainWindow::connectApp()
     // Fitting the columns measures every cell: the meter keeps that fast. The
     // width is what the text needs in a cell, so a fitted column shows it whole.
     m_app.measure = [this, meter = std::make_shared<TextWidthMeter>()](const QString &text) {
-        return pxToTwipsX(meter->width(m_label1->font(), text) + RenameGrid::textPadding, m_label1);
+        const int px = meter->width(m_label1->font(), text) + RenameGrid::textPadding;
+        // The resolution straight from the window's screen: the label's own
+        // lookup walks up to it again for each of the thousands of texts.
+        const QWindow *handle = windowHandle();
+        if (!handle || !handle->screen())
+            return pxToTwipsX(px, m_label1);
+        return qRound(px * 1440.0 / qRound(handle->screen()->logicalDotsPerInchX()));
     };
     m_app.cellRect = [this](int row, int col) { return m_grid->cellRectTwips(row, col); };
     connectListEvents(m_app);
