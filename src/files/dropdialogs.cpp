@@ -1,6 +1,7 @@
 #include "files/dropdialogs.h"
 
 #include "app/appstate.h"
+#include "ui/phrasewrap.h"
 #include "ui/twips.h"
 
 #include <QButtonGroup>
@@ -64,9 +65,12 @@ FolderDialog::FolderDialog(QWidget *parent)
     // height grows when the font needs more lines than the designed one did.
     const QString scaleText = QStringLiteral("1      　　     2         　   3       　　   4        　  ∞");
     const int w = qMax(twips(4125), fontMetrics().horizontalAdvance(scaleText) + 36);
-    auto *text = label(this, QStringLiteral("Label1"),
-        QStringLiteral("ドロップされた内容にはフォルダが含まれています。どの階層まで取り込むか指定してください。"),
-        QRect(8, 4, w - 16, 36));
+    auto *text = label(this, QStringLiteral("Label1"), QString(), QRect(8, 4, w - 16, 36));
+    // Wrapped anywhere, the text could end with 「い。」 alone on a line.
+    const QStringList phrases { QStringLiteral("ドロップされた内容には"), QStringLiteral("フォルダが"),
+        QStringLiteral("含まれています。"), QStringLiteral("どの階層まで"), QStringLiteral("取り込むか"),
+        QStringLiteral("指定してください。") };
+    text->setText(wrapAtPhrases(phrases, text->fontMetrics(), text->contentsRect().width()));
     text->resize(w - 16, text->heightForWidth(w - 16));
     int y = text->geometry().bottom() + 4;
     m_slider->setObjectName(QStringLiteral("Slider1"));

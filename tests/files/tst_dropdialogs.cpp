@@ -72,7 +72,7 @@ void TestDropDialogs::folderDialogTexts()
     // The designed width, wider where the depth scale needs it.
     QVERIFY(dialog.width() >= 275);
     QVERIFY(dialog.height() >= 136);
-    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text().remove(QLatin1Char('\n')),
         QStringLiteral("ドロップされた内容にはフォルダが含まれています。どの階層まで取り込むか指定してください。"));
     QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label2"))->text(),
         QStringLiteral("1      　　     2         　   3       　　   4        　  ∞"));

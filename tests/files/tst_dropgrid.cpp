@@ -5,8 +5,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
@@ -15,6 +19,8 @@ class TestDropGrid : public QObject {
 
 private Q_SLOTS:
     void uriListDropFillsTheGrid();
+    void folderQuestionWrapsBetweenPhrases_data();
+    void folderQuestionWrapsBetweenPhrases();
 
 private:
     // Drags the data over the grid and drops it, as a file manager does.
@@ -81,6 +87,78 @@ void TestDropGrid::uriListDropFillsTheGrid()
     // A drop without local files is refused.
     QVERIFY(!drop(window, "https://example.org/y.txt\r\n"));
     QCOMPARE(list.rows(), 4);
+}
+
+void TestDropGrid::folderQuestionWrapsBetweenPhrases_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    // Noto Sans CJK JP at 9 points once left 「い。」 alone on the last line.
+    for (int points : { 8, 9, 10, 11, 14 })
+        QTest::addRow("Noto Sans CJK JP %d pt", points) << "Noto Sans CJK JP" << points;
+    QTest::newRow("DejaVu Sans 9 pt") << "DejaVu Sans" << 9;
+}
+
+// The lines of the folder question as its label draws them: none is a
+// syllable and a full stop alone, and the text is the question's whole text.
+void TestDropGrid::folderQuestionWrapsBetweenPhrases()
+{
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    const QFont appFont = QApplication::font();
+    QFont font(family);
+    font.setPointSize(points);
+    QApplication::setFont(font);
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("photos"));
+    makeFile(folder + QStringLiteral("/a.jpg"));
+    MainWindow window;
+    window.show();
+    ScriptedUserInterface ui;
+    window.app().ui = &ui;
+    window.app().settings.folderDropMode = 2;
+
+    QStringList lines;
+    QString whole;
+    // The intake runs after the drop event; the dialog opens within it.
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        poll.stop();
+        QCOMPARE(dialog->objectName(), QStringLiteral("Form2"));
+        const auto *label = dialog->findChild<QLabel *>(QStringLiteral("Label1"));
+        QString text = label->text();
+        whole = QString(text).remove(QLatin1Char('\n'));
+        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(text, label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            lines << text.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
+        }
+        layout.endLayout();
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("キャンセル"))
+                button->click();
+        }
+    });
+    poll.start();
+    QVERIFY(drop(window, QUrl::fromLocalFile(folder).toEncoded() + "\r\n"));
+    QApplication::setFont(appFont);
+
+    QCOMPARE(whole,
+        QStringLiteral("ドロップされた内容にはフォルダが含まれています。どの階層まで取り込むか指定してください。"));
+    QVERIFY(lines.size() >= 2);
+    for (const QString &line : qAsConst(lines))
+        QVERIFY2(!(line.size() <= 2 && line.endsWith(QStringLiteral("。"))), qPrintable(lines.join(QLatin1Char('/'))));
+    QCOMPARE(window.app().list.text(1, colPath), QString());
 }
 
 QTEST_MAIN(TestDropGrid)
