@@ -23,6 +23,9 @@ public:
     }
     /// Yes and No buttons; true for Yes.
     virtual bool askYesNo(const QString &text, const QString &title) = 0;
+    /// A warning with Yes and No buttons where No is the default, for a
+    /// question whose Yes takes a risk; true for Yes.
+    virtual bool askYesNoDefaultNo(const QString &text, const QString &title) { return askYesNo(text, title); }
     /// OK and Cancel buttons; true for OK.
     virtual bool askOkCancel(const QString &text, const QString &title) = 0;
     /// OK button only, no icon.

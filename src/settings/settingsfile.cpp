@@ -3,6 +3,7 @@
 #include "settings/recordline.h"
 #include "settings/safefile.h"
 #include "settings/settings.h"
+#include "settings/startupfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -166,18 +167,21 @@ QByteArray defaultSettingsBytes()
 
 void loadSettings(Settings &settings, const QString &path, bool includeSerial)
 {
-    QFile file(path);
-    if (!QFileInfo::exists(path) && !writeDefaultSettings(path)) {
+    // Eleven short values: anything near this size is not a settings file.
+    const qint64 limit = 1024 * 1024;
+    if (StartupFile(path, limit).status() == StartupFile::Status::Missing && !writeDefaultSettings(path)) {
         // Nowhere to keep the settings: run with the defaults rather than
         // with empty texts and zeros.
         readSettings(settings, defaultSettingsBytes(), includeSerial);
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A FIFO, a device or something huge in its place is damaged as an
+    // unreadable file is: what was never loaded takes the defaults.
+    const StartupFile file(path, limit);
+    if (file.isRead())
+        readSettings(settings, file.bytes(), includeSerial);
+    else
         fillUnloadedWithDefaults(settings, includeSerial);
-        return;
-    }
-    readSettings(settings, file.readAll(), includeSerial);
 }
 
 WriteResult saveSettings(const Settings &settings, const QString &path, bool includeSerial, int serialTarget,

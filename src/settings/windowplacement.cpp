@@ -2,6 +2,7 @@
 
 #include "settings/recordline.h"
 #include "settings/safefile.h"
+#include "settings/startupfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,11 +54,11 @@ bool fitsAScreen(const QRect &geometry, const QVector<QRect> &screens)
 
 std::optional<WindowPlacement> loadWindowPlacement(const QString &dataDir)
 {
-    QFile file(windowPlacementPath(dataDir));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     // The file is five numbers: anything long is not ours.
-    return readWindowPlacement(file.read(256));
+    const StartupFile file(windowPlacementPath(dataDir), 256);
+    if (!file.isRead())
+        return std::nullopt;
+    return readWindowPlacement(file.bytes());
 }
 
 bool saveWindowPlacement(const QString &dataDir, const WindowPlacement &placement)

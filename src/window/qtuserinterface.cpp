@@ -15,11 +15,16 @@ QString boxTitle(const QString &title)
 }
 
 QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &title,
-    QMessageBox::StandardButtons buttons, const QString &details = QString())
+    QMessageBox::StandardButtons buttons, const QString &details = QString(),
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     QMessageBox box(icon, boxTitle(title), text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
     box.setDetailedText(details);
+    if (defaultButton != QMessageBox::NoButton) {
+        box.setDefaultButton(defaultButton);
+        box.setEscapeButton(defaultButton);
+    }
     return QMessageBox::StandardButton(box.exec());
 }
 
@@ -57,6 +62,13 @@ Answer QtUserInterface::askYesNoCancelWithDetails(const QString &text, const QSt
 bool QtUserInterface::askYesNo(const QString &text, const QString &title)
 {
     return ask(m_parent, QMessageBox::NoIcon, text, title, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool QtUserInterface::askYesNoDefaultNo(const QString &text, const QString &title)
+{
+    return ask(m_parent, QMessageBox::Warning, text, title, QMessageBox::Yes | QMessageBox::No, QString(),
+               QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 bool QtUserInterface::askOkCancel(const QString &text, const QString &title)

@@ -12,6 +12,7 @@ public:
     Answer askYesNoCancel(const QString &text, const QString &title) override;
     Answer askYesNoCancelWithDetails(const QString &text, const QString &title, const QString &details) override;
     bool askYesNo(const QString &text, const QString &title) override;
+    bool askYesNoDefaultNo(const QString &text, const QString &title) override;
     bool askOkCancel(const QString &text, const QString &title) override;
     void showMessage(const QString &text, const QString &title) override;
     void showWarning(const QString &text, const QString &title) override;

@@ -10,10 +10,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <future>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -108,6 +113,8 @@ private Q_SLOTS:
     void failureAtEachCallIsReported();
     void fileIsTheUsersAlone();
     void symlinkIsReplacedNotWrittenThrough();
+    void notAFileReadsAsDefaults_data();
+    void notAFileReadsAsDefaults();
     void dataDirectory();
 
 private:
@@ -494,6 +501,39 @@ void TestSettingsFile::symlinkIsReplacedNotWrittenThrough()
     Settings read;
     loadSettings(read, m_path, false);
     QCOMPARE(read.backupMode, custom().backupMode);
+}
+
+// What stands at config.cfg and is no settings file: the start neither hangs
+// on a FIFO nor reads a device without end, and leaves the thing alone.
+void TestSettingsFile::notAFileReadsAsDefaults_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a symlink to /dev/zero") << "zero";
+    QTest::newRow("a file larger than 1 MiB") << "large";
+}
+
+void TestSettingsFile::notAFileReadsAsDefaults()
+{
+    QFETCH(QString, kind);
+    const QByteArray name = QFile::encodeName(m_path);
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_path));
+    else
+        QVERIFY(writeAll(m_path, "\"_\",\";\",0,0\r\n" + QByteArray(1024 * 1024, ' ')));
+
+    Settings settings;
+    auto loading = std::async(std::launch::async, [&] { loadSettings(settings, m_path, true); });
+    if (loading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // Lets the blocked open go on, so that the test ends.
+        ::close(::open(name.constData(), O_WRONLY | O_NONBLOCK));
+        QFAIL("reading config.cfg blocked");
+    }
+    QCOMPARE(describe(settings), describe(Settings::defaults()));
+    QCOMPARE(QFileInfo(m_path).isSymLink(), kind == QLatin1String("zero"));
+    QCOMPARE(QFileInfo(m_path).size() > 1024 * 1024, kind == QLatin1String("large"));
 }
 
 void TestSettingsFile::dataDirectory()

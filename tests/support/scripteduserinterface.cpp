@@ -28,6 +28,12 @@ bool ScriptedUserInterface::askYesNo(const QString &text, const QString &title)
     return next(text) == Answer::Yes;
 }
 
+bool ScriptedUserInterface::askYesNoDefaultNo(const QString &text, const QString &title)
+{
+    shown.append({ QStringLiteral("yesNoDefaultNo"), text, title, QString(), QString() });
+    return next(text) == Answer::Yes;
+}
+
 bool ScriptedUserInterface::askOkCancel(const QString &text, const QString &title)
 {
     shown.append({ QStringLiteral("okCancel"), text, title, QString(), QString() });

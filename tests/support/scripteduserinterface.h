@@ -13,7 +13,8 @@
 class ScriptedUserInterface : public UserInterface {
 public:
     struct Shown {
-        QString kind; // "yesNoCancel", "yesNo", "okCancel", "message", "warning", "open", "save", "report"
+        QString kind; // "yesNoCancel", "yesNo", "yesNoDefaultNo", "okCancel", "message", "warning", "open", "save",
+                      // "report"
         QString text; // message text, filter for file dialogs, report text
         QString title;
         QString label; // report label; "overwrite" for a save dialog asking before overwrite
@@ -29,6 +30,7 @@ public:
     Answer askYesNoCancel(const QString &text, const QString &title) override;
     Answer askYesNoCancelWithDetails(const QString &text, const QString &title, const QString &details) override;
     bool askYesNo(const QString &text, const QString &title) override;
+    bool askYesNoDefaultNo(const QString &text, const QString &title) override;
     bool askOkCancel(const QString &text, const QString &title) override;
     void showMessage(const QString &text, const QString &title) override;
     void showWarning(const QString &text, const QString &title) override;
