@@ -6,6 +6,7 @@
 #include "files/filedate.h"
 #include "files/folderwalk.h"
 #include "files/nativepath.h"
+#include "files/pathnames.h"
 #include "files/rowfile.h"
 #include "list/celledit.h"
 

@@ -5,6 +5,7 @@
 #include "app/userinterface.h"
 #include "files/filedate.h"
 #include "files/nativepath.h"
+#include "files/pathnames.h"
 #include "files/rowfile.h"
 #include "files/savefile.h"
 

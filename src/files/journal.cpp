@@ -5,6 +5,7 @@
 #include "app/appstate.h"
 #include "app/userinterface.h"
 #include "files/nativepath.h"
+#include "files/pathnames.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "files/renameplan.h"
 
 #include "files/nativepath.h"
+#include "files/pathnames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,24 +15,6 @@
 #include <vector>
 
 namespace {
-
-bool isSeparator(QChar c)
-{
-#ifdef Q_OS_WIN
-    return c == QLatin1Char('/') || c == QLatin1Char('\\');
-#else
-    return c == QLatin1Char('/');
-#endif
-}
-
-int lastSeparator(const QString &path)
-{
-    for (int i = path.size() - 1; i >= 0; --i) {
-        if (isSeparator(path.at(i)))
-            return i;
-    }
-    return -1;
-}
 
 int encodedNameLength(const QString &name)
 {
@@ -56,7 +39,7 @@ QString invalidNameReason(const QString &name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("新しい名前が正しくありません");
     for (QChar c : name) {
-        if (isSeparator(c))
+        if (isPathSeparator(c))
             return QStringLiteral("新しい名前に「%1」は使えません").arg(c);
         // Line breaks and other control characters reach a name through a
         // paste into the edit box; the system would take them into the name.
@@ -144,16 +127,6 @@ QString freeTemporaryName(const QString &folder, RenameCalls &calls, QSet<QStrin
 
 } // namespace
 
-QString folderOfPath(const QString &path)
-{
-    return path.left(lastSeparator(path) + 1);
-}
-
-QString nameOfPath(const QString &path)
-{
-    return path.mid(lastSeparator(path) + 1);
-}
-
 int RenamePlan::stepCount() const
 {
     int n = 0;
@@ -229,7 +202,7 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
         QHash<QString, int> folderIds;
         for (int i = 0; i < n; ++i) {
             const QString &source = requests.at(i).source;
-            const int cut = lastSeparator(source) + 1;
+            const int cut = lastPathSeparator(source) + 1;
             int id = i > 0 ? folderOf.at(i - 1) : -1;
             if (id < 0 || folders.at(id).size() != cut || !source.startsWith(folders.at(id))) {
                 const QString folder = source.left(cut);
@@ -402,7 +375,7 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
         int alias = -1;
         for (auto it = bySource.constBegin(); it != bySource.constEnd(); ++it) {
             if (it.value() != i && folderOfPath(it.key()) == folder
-                && nameOfPath(it.key()).compare(name, Qt::CaseInsensitive) == 0) {
+                && fileNameOf(it.key()).compare(name, Qt::CaseInsensitive) == 0) {
                 alias = it.value();
                 break;
             }
@@ -535,7 +508,7 @@ QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &ca
             return;
         }
         o.reason = error == leftUnderBothNames
-            ? QStringLiteral("新しい名前「%1」にもなっていて、どちらの名前も残しました").arg(nameOfPath(step.to))
+            ? QStringLiteral("新しい名前「%1」にもなっていて、どちらの名前も残しました").arg(fileNameOf(step.to))
             : renameErrorText(error);
     };
     // The file must still be the one planned, in the folder planned.
@@ -600,7 +573,7 @@ QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &ca
             o.status = RenameStatus::Failed;
         } else {
             o.status = RenameStatus::Stranded;
-            o.reason = QStringLiteral("一時的な名前「%1」のまま残っています").arg(nameOfPath(o.finalPath));
+            o.reason = QStringLiteral("一時的な名前「%1」のまま残っています").arg(fileNameOf(o.finalPath));
         }
     }
     return out;

@@ -68,8 +68,3 @@ QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &ca
 
 /// Short Japanese text for an errno value of a failed rename.
 QString renameErrorText(int error);
-
-/// The folder part of path, ending in its separator ("" when none).
-QString folderOfPath(const QString &path);
-/// The name part of path (the text after its last separator).
-QString nameOfPath(const QString &path);

@@ -4,6 +4,7 @@
 
 #include "app/appstate.h"
 #include "app/userinterface.h"
+#include "files/pathnames.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,7 @@ public:
     {
     }
 
-    bool holds(const QString &path) { return namesIn(folderOfPath(path)).contains(nameOfPath(path)); }
+    bool holds(const QString &path) { return namesIn(folderOfPath(path)).contains(fileNameOf(path)); }
 
     /// Temporary names in folder, as the run or a recovery cut short may
     /// have left them.
@@ -179,7 +180,7 @@ QString movesFor(const Journal &journal, const QVector<Whereabouts> &found, bool
         const QString goal = goalOf(journal.files.at(i), back);
         const QString at = w.held.contains(goal) ? goal : w.held.first();
         if (at != goal)
-            text += QStringLiteral("  %1 → %2\r\n").arg(QDir::toNativeSeparators(at), nameOfPath(goal));
+            text += QStringLiteral("  %1 → %2\r\n").arg(QDir::toNativeSeparators(at), fileNameOf(goal));
     }
     return text.isEmpty() ? QStringLiteral("  （移動するファイルはありません）\r\n") : text;
 }
@@ -229,7 +230,7 @@ void resolveFile(int i, const JournalFile &f, Whereabouts &w, bool back, RenameC
         extras.append({ keep, other });
     }
     r.extras += extras;
-    r.requests.append({ keep, nameOfPath(goal) });
+    r.requests.append({ keep, fileNameOf(goal) });
     r.fileOfRequest.append(i);
 }
 
@@ -269,7 +270,7 @@ void resolveSharedFiles(const QVector<int> &group, const Journal &journal, QVect
         }
         found[m].doubt.clear();
         used << at;
-        r.requests.append({ at, nameOfPath(goal) });
+        r.requests.append({ at, fileNameOf(goal) });
         r.fileOfRequest.append(m);
     }
     if (used.size() != group.size())
@@ -464,7 +465,7 @@ bool setAsideDamaged(AppState &app, RenameCalls &calls, const QString &path)
 // after it (a ".new" being written, a ".damaged" set aside).
 QStringList setAsideJournals(const QString &dataDir)
 {
-    const QString stem = nameOfPath(journalPath(dataDir)) + unsettledSuffix();
+    const QString stem = fileNameOf(journalPath(dataDir)) + unsettledSuffix();
     QStringList paths;
     for (const QString &name :
         QDir(dataDir).entryList({ stem + QLatin1Char('*') }, QDir::Files | QDir::Hidden, QDir::Name)) {

@@ -6,6 +6,7 @@
 #include "app/writefailure.h"
 #include "files/journal.h"
 #include "files/nativepath.h"
+#include "files/pathnames.h"
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
 #include "files/renamequestions.h"
@@ -20,13 +21,6 @@
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-
-QString withVmrExtension(const QString &path)
-{
-    if (nameOfPath(path).contains(QLatin1String(".vmr")))
-        return path;
-    return path + QLatin1String(".vmr");
-}
 
 // Names the folder the backup really went to: on Linux that is rarely the
 // program's own folder, and there is no Vemora.exe to point at.
@@ -122,7 +116,7 @@ void showRenamedRow(RenameList &list, int row, const QString &finalPath)
 // applying again finishes the job.
 void showStrandedRow(RenameList &list, int row, const RenameOutcome &o)
 {
-    const QString target = nameOfPath(readablePath(o.target));
+    const QString target = fileNameOf(readablePath(o.target));
     const int dot = target.lastIndexOf(QLatin1Char('.'));
     setRowFile(list, row, o.finalPath);
     list.setText(row, colAfter, dot > 0 ? target.left(dot) : target);
@@ -273,7 +267,7 @@ QString composeNewName(const QString &path, const QString &after, const QString 
         return after;
     if (!after.isEmpty() && !ext.isEmpty())
         return after + QLatin1Char('.') + ext;
-    const QString current = nameOfPath(path);
+    const QString current = fileNameOf(path);
     const int dot = current.lastIndexOf(QLatin1Char('.'));
     const bool hasExtension = dot > 0;
     if (ext.isEmpty())
@@ -297,7 +291,7 @@ SaveData backupRecords(const RenameList &list, const QVector<QString> &pathAfter
     QString lastExt;
     for (int row = 1; row < list.rows(); ++row) {
         SaveRecord record;
-        record.name = nameOfPath(list.text(row, colPath));
+        record.name = fileNameOf(list.text(row, colPath));
         const int dot = int(record.name.indexOf(QLatin1Char('.')));
         if (dot >= 0) {
             const QStringView ext = QStringView(record.name).mid(dot + 1);
@@ -369,13 +363,10 @@ void backupAndRename(AppState &app, bool &renameCancelled, RenameCalls &calls)
             QStringLiteral("バックアップファイルの保存"), true, fileDialogFolder(app));
         if (chosen.isEmpty())
             return;
-        const QString backupPath = withVmrExtension(chosen);
-        // The dialog asked about the name without the extension; the backup
-        // must not replace another file unasked. いいえ ends the step as a
+        // いいえ to replacing the file with ".vmr" appended ends the step as a
         // cancelled dialog does.
-        if (backupPath != chosen && QFileInfo::exists(backupPath)
-            && !app.ui->askYesNo(QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(nameOfPath(backupPath)),
-                QStringLiteral("バックアップファイルの保存")))
+        const QString backupPath = vmrPathToWrite(*app.ui, chosen, QStringLiteral("バックアップファイルの保存"));
+        if (backupPath.isEmpty())
             return;
         runRenames(app, renameCancelled, calls, backupPath, false);
         return;

@@ -1,7 +1,7 @@
 #include "files/rowfile.h"
 
 #include "files/nativepath.h"
-#include "files/savefile.h"
+#include "files/pathnames.h"
 #include "list/renamelist.h"
 
 void setRowFile(RenameList &list, int row, const QString &path)

@@ -5,6 +5,7 @@
 #include "app/userinterface.h"
 #include "app/writefailure.h"
 #include "files/filedate.h"
+#include "files/pathnames.h"
 #include "list/celledit.h"
 #include "settings/recordline.h"
 #include "settings/safefile.h"
@@ -25,11 +26,6 @@ const QString crLf = QStringLiteral("\r\n");
 // Far above anything the writer makes from a full list; a larger file is not
 // a save file and is not read into memory.
 constexpr qint64 maxSaveFileBytes = qint64(512) * 1024 * 1024;
-
-bool isSeparator(QChar c)
-{
-    return c == u'/' || c == QDir::separator();
-}
 
 // A failed or refused read is nullopt; the caller's list stays as it was.
 std::optional<SaveData> parseSaveData(RecordLineReader &reader)
@@ -67,15 +63,6 @@ bool listIsEmpty(const RenameList &list)
 }
 
 } // namespace
-
-QString fileNameOf(const QString &path)
-{
-    for (int i = path.size() - 1; i >= 1; --i) {
-        if (isSeparator(path.at(i)))
-            return path.mid(i + 1);
-    }
-    return path;
-}
 
 void addReportLine(QString &text, const QString &path)
 {
@@ -241,6 +228,19 @@ int loadSaveRecords(AppState &app, int startRow, const SaveData &data)
     return int(loaded.size());
 }
 
+QString vmrPathToWrite(UserInterface &ui, const QString &chosen, const QString &title)
+{
+    if (fileNameOf(chosen).contains(QLatin1String(".vmr")))
+        return chosen;
+    const QString path = chosen + QLatin1String(".vmr");
+    // The dialog asked about the name without the extension; the file
+    // actually written must not replace another one unasked.
+    if (QFileInfo::exists(path)
+        && !ui.askYesNo(QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(fileNameOf(path)), title))
+        return QString();
+    return path;
+}
+
 void saveListCommand(AppState &app)
 {
     commitCellEdit(app);
@@ -250,15 +250,9 @@ void saveListCommand(AppState &app)
         QStringLiteral("vmr(Vemora Save File)|*.vmr|"), QStringLiteral("ファイルの保存"), true, fileDialogFolder(app));
     if (path.isEmpty())
         return;
-    if (!fileNameOf(path).contains(QStringLiteral(".vmr"))) {
-        path += QStringLiteral(".vmr");
-        // The dialog asked about the name without the extension; the file
-        // actually written must not replace another one unasked.
-        if (QFileInfo::exists(path)
-            && !app.ui->askYesNo(QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(fileNameOf(path)),
-                QStringLiteral("ファイルの保存")))
-            return;
-    }
+    path = vmrPathToWrite(*app.ui, path, QStringLiteral("ファイルの保存"));
+    if (path.isEmpty())
+        return;
     const WriteResult written
         = writeSaveData(path, listRecords(app.list), FolderSync::Now, FileAccess::Shared, app.fileWrites());
     if (written)

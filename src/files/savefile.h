@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class UserInterface;
+
 class QIODevice;
 class RenameList;
 struct AppState;
@@ -26,9 +28,10 @@ struct SaveData {
     QVector<SaveRecord> records;
 };
 
-/// The text of a path after its last separator, or the whole text when it has
-/// none after its first character.
-QString fileNameOf(const QString &path);
+/// The path a save dialog's answer is written to: chosen with ".vmr" appended
+/// when its name has none. "" when that appended name is an existing file's
+/// and the user, asked under title, does not want it replaced.
+QString vmrPathToWrite(UserInterface &ui, const QString &chosen, const QString &title);
 
 /// The list records of every data row.
 SaveData listRecords(const RenameList &list);

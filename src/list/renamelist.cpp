@@ -66,20 +66,6 @@ bool RenameList::hasStoredFilePath(int row) const
     return row >= 0 && row < m_rows && !m_storedPaths.at(row).isEmpty();
 }
 
-QString RenameList::textArray(int index) const
-{
-    if (index < 0)
-        return QString();
-    return text(index / Cols, index % Cols);
-}
-
-void RenameList::setTextArray(int index, const QString &text)
-{
-    if (index < 0)
-        return;
-    setText(index / Cols, index % Cols, text);
-}
-
 int RenameList::colWidth(int col) const
 {
     if (col < 0 || col >= Cols)
@@ -143,11 +129,6 @@ void RenameList::selectBlock(int row, int col, int rowSel, int colSel)
     setCol(col);
     setRowSel(rowSel);
     setColSel(colSel);
-}
-
-void RenameList::removeItem(int row)
-{
-    removeRows(row, 1);
 }
 
 void RenameList::removeRows(int row, int count)

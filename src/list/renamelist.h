@@ -48,8 +48,6 @@ public:
     /// Out-of-range reads give the empty text; out-of-range writes are ignored.
     QString text(int row, int col) const;
     void setText(int row, int col, const QString &text);
-    QString textArray(int index) const;
-    void setTextArray(int index, const QString &text);
     QString currentText() const { return text(m_row, m_col); }
     void setCurrentText(const QString &text) { setText(m_row, m_col, text); }
     bool isValidCell(int row, int col) const;
@@ -83,9 +81,8 @@ public:
     int selLeft() const { return qMin(m_col, m_colSel); }
     int selRight() const { return qMax(m_col, m_colSel); }
 
-    /// Removes one row; the rows below move up. The last data row is never removed.
-    void removeItem(int row);
-    /// Removes count rows starting at row in one step (same result as repeated removeItem).
+    /// Removes count rows starting at row; the rows below move up. The last
+    /// data row is never removed.
     void removeRows(int row, int count);
     /// Inserts one empty row before row; rows below move down.
     void insertRow(int row);

@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 #include "files/journal.h"
 #include "files/nativepath.h"
+#include "files/pathnames.h"
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
 #include "files/renaming.h"
@@ -51,7 +52,7 @@ Listing newNames()
 {
     Listing l;
     for (const RenameRequest &r : requestsIn(QString()))
-        l.insert(r.newName, "content of " + nameOfPath(r.source).toLatin1());
+        l.insert(r.newName, "content of " + fileNameOf(r.source).toLatin1());
     return l;
 }
 

@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "files/pathnames.h"
 #include "files/renameplan.h"
 #include "files/renaming.h"
 #include "renamefaultcalls.h"
@@ -318,8 +319,8 @@ void TestRenameFlow::strandedRowFollowsItsFile()
     applyRenames(m_f->app, cancelled, fs);
 
     const QString temporary = m_f->app.list.text(a, colPath);
-    QVERIFY(nameOfPath(temporary).startsWith(QLatin1String(".vemora-")));
-    QCOMPARE(m_f->app.list.text(a, colBefore), nameOfPath(temporary));
+    QVERIFY(fileNameOf(temporary).startsWith(QLatin1String(".vemora-")));
+    QCOMPARE(m_f->app.list.text(a, colBefore), fileNameOf(temporary));
     QCOMPARE(m_f->app.list.text(a, colAfter), QStringLiteral("b"));
     QCOMPARE(m_f->app.list.text(b, colPath), m_f->path(QStringLiteral("a.txt")));
     QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("report")).size(), 1);

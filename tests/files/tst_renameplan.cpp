@@ -1,3 +1,4 @@
+#include "files/pathnames.h"
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
 #include "renamefaultcalls.h"
@@ -73,13 +74,13 @@ Listing claimedListing(const Listing &before, const QString &dir, const QVector<
     Listing after = before;
     QMap<QString, QByteArray> moved;
     for (int i = 0; i < requests.size(); ++i) {
-        const QString from = nameOfPath(requests.at(i).source);
+        const QString from = fileNameOf(requests.at(i).source);
         const QString to = outcomes.at(i).finalPath;
         if (to == requests.at(i).source || !before.contains(from))
             continue;
         // A file claimed outside the folder makes the comparison fail.
         const QString key
-            = folderOfPath(to) == dir + QLatin1Char('/') ? nameOfPath(to) : QStringLiteral("<outside> ") + to;
+            = folderOfPath(to) == dir + QLatin1Char('/') ? fileNameOf(to) : QStringLiteral("<outside> ") + to;
         moved.insert(key, before.value(from));
         after.remove(from);
     }
@@ -372,7 +373,7 @@ void TestRenamePlan::caseOnlyRenameOnCaseInsensitiveLookup()
             const QString folder = folderOfPath(path);
             const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
             for (const QString &name : names) {
-                if (name.compare(nameOfPath(path), Qt::CaseInsensitive) == 0)
+                if (name.compare(fileNameOf(path), Qt::CaseInsensitive) == 0)
                     return real().lstat(folder + name, id);
             }
             return ENOENT;
@@ -415,7 +416,7 @@ void TestRenamePlan::manyTargetsInOneFolder()
             const QString folder = folderOfPath(path);
             const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
             for (const QString &name : names) {
-                if (name.compare(nameOfPath(path), Qt::CaseInsensitive) == 0)
+                if (name.compare(fileNameOf(path), Qt::CaseInsensitive) == 0)
                     return real().lstat(folder + name, id);
             }
             return ENOENT;
@@ -733,7 +734,7 @@ void TestRenamePlan::stopAfterEveryStep()
             case RenameStatus::Stranded:
                 ++notDone;
                 QVERIFY(!onlyOne);
-                QVERIFY(nameOfPath(o.finalPath).startsWith(QLatin1String(".vemora-")));
+                QVERIFY(fileNameOf(o.finalPath).startsWith(QLatin1String(".vemora-")));
                 break;
             default:
                 QCOMPARE(o.status, plan.outcomes.at(i).status);
@@ -791,7 +792,7 @@ void TestRenamePlan::fileAppearingAfterPlanningIsNotReplaced()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("intruder"));
     Listing expected = claimedListing(before, dir.path(), list, outcomes);
-    expected.insert(nameOfPath(intruder), "intruder");
+    expected.insert(fileNameOf(intruder), "intruder");
     QCOMPARE(listing(dir.path()), expected);
 }
 

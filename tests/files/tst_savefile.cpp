@@ -1,5 +1,6 @@
 #include "faultfilewritecalls.h"
 #include "files/filedate.h"
+#include "files/pathnames.h"
 #include "files/savefile.h"
 #include "intakefixture.h"
 
@@ -67,8 +68,8 @@ void TestSaveFile::fileNameOf_data()
                                                   << "y";
     QTest::newRow("no separator: whole text") << "a.txt"
                                               << "a.txt";
-    QTest::newRow("only a leading separator: whole text") << "/a.txt"
-                                                          << "/a.txt";
+    QTest::newRow("a file in the root folder") << "/a.txt"
+                                               << "a.txt";
     QTest::newRow("trailing separator: empty name") << "/home/u/"
                                                     << "";
     QTest::newRow("empty") << ""

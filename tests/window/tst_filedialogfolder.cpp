@@ -1,3 +1,4 @@
+#include "files/pathnames.h"
 #include "files/savefile.h"
 #include "list/listoperations.h"
 #include "scripteduserinterface.h"
