@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -339,7 +340,33 @@ QVector<CaseResult> dropDedup(const BenchContext &ctx)
         };
         return t;
     };
-    const QVector<CaseResult> results = compareScaling(QStringLiteral("drop-dedup"), ctx.n, 1.2, make, ctx.timing);
+    QVector<CaseResult> results = compareScaling(QStringLiteral("drop-dedup"), ctx.n, 1.2, make, ctx.timing);
+
+    // The same drop at full size against what it cannot do without: looking
+    // each dropped path up among the listed ones, and a stat of each new one.
+    const int n = ctx.n;
+    QStringList dropped;
+    for (int i = 1; i <= n; ++i)
+        dropped.append(folder + QLatin1Char('/') + benchFileName(i));
+    auto base = [&]() {
+        Trial t;
+        t.run = [&]() {
+            QSet<QString> listed;
+            for (int i = 0; i < n / 2; ++i)
+                listed.insert(dropped.at(i));
+            int added = 0;
+            struct stat st;
+            for (const QString &path : qAsConst(dropped)) {
+                if (!listed.contains(path) && ::stat(pathBytes(path).constData(), &st) == 0)
+                    ++added;
+            }
+            if (added != n - n / 2)
+                failure = QStringLiteral("the plain lookup did not find the new files");
+        };
+        return t;
+    };
+    results.append(compareTrials(
+        QStringLiteral("drop-dedup-stat"), n, 1.5, [&] { return make(n); }, base, ctx.timing));
     if (!failure.isEmpty())
         return caseFailed(QStringLiteral("drop-dedup"), failure);
     return results;
