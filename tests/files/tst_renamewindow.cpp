@@ -1,7 +1,9 @@
 #include "files/renamedialogs.h"
 #include "list/listoperations.h"
 #include "renamefixture.h"
+#include "window/lineeditbox.h"
 #include "window/mainwindow.h"
+#include "window/renamegrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +17,8 @@ class TestRenameWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void renameCommandRenamesOnDisk();
+    void dotNamesTypedInTheWindowAreRefused_data();
+    void dotNamesTypedInTheWindowAreRefused();
 };
 
 void TestRenameWindow::renameCommandRenamesOnDisk()
@@ -63,6 +67,64 @@ void TestRenameWindow::renameCommandRenamesOnDisk()
     QCOMPARE(app.list.text(2, colBefore), QStringLiteral("x：y.txt"));
     QVERIFY(QFile::exists(f.data.filePath(QStringLiteral("Backup.vmr"))));
     QCOMPARE(app.state.renamePending, false);
+}
+
+void TestRenameWindow::dotNamesTypedInTheWindowAreRefused_data()
+{
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("ext");
+    QTest::newRow("\".\" and an extension: no hidden ..txt") << QStringLiteral(".") << QStringLiteral("txt");
+    QTest::newRow("\".\" keeping the extension: no hidden .txt") << QStringLiteral(".") << QString();
+    QTest::newRow("\"..\" and an extension") << QStringLiteral("..") << QStringLiteral("txt");
+}
+
+// Typed into the cells as a user does, then ファイル名の更新: the row is
+// refused with its reason in the report, the other row is renamed.
+void TestRenameWindow::dotNamesTypedInTheWindowAreRefused()
+{
+    QFETCH(QString, after);
+    QFETCH(QString, ext);
+    RenameFixture f;
+    f.addRow(QStringLiteral("a.txt"), QString(), QString());
+    f.addRow(QStringLiteral("b.txt"), QString(), QString());
+    MainWindow window;
+    AppState &app = window.app();
+    app.ui = &f.ui;
+    app.dataDir = f.data.path();
+    app.settings.backupMode = 0;
+    for (int row = 1; row <= 2; ++row) {
+        for (int col = colBefore; col <= colPath; ++col)
+            app.list.setText(row, col, f.app.list.text(row, col));
+    }
+    app.list.setRows(3);
+    markListLoaded(app);
+    window.show();
+
+    const auto type = [&](int row, int col, const QString &text) {
+        RenameGrid *grid = window.grid();
+        const QPoint at = grid->cellRectPx(row, col).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::keyClicks(window.editLine(), text);
+        QTest::keyClick(window.editLine(), Qt::Key_Tab);
+    };
+    type(1, colAfter, after);
+    if (!ext.isEmpty())
+        type(1, colExt, ext);
+    type(2, colAfter, QStringLiteral("c"));
+    QCOMPARE(app.list.text(1, colAfter), after);
+
+    f.ui.answers << Answer::Yes; // ファイル名を更新しますか？
+    window.action(QStringLiteral("Toolbar1_4"))->trigger();
+
+    QVERIFY(f.ui.unexpected.isEmpty());
+    QCOMPARE(f.names(), (QStringList { QStringLiteral("a.txt"), QStringLiteral("c.txt") }));
+    const auto reports = f.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(
+        reports.at(0).text, f.path(QStringLiteral("a.txt")) + QStringLiteral("（新しい名前が正しくありません）\r\n"));
+    QCOMPARE(app.list.text(1, colAfter), after);
+    QCOMPARE(app.list.text(1, colPath), f.path(QStringLiteral("a.txt")));
 }
 
 QTEST_MAIN(TestRenameWindow)
