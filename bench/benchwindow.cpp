@@ -5,8 +5,8 @@
 #include "harness.h"
 
 #include "app/appstate.h"
+#include "app/listoperations.h"
 #include "files/filedate.h"
-#include "list/listoperations.h"
 #include "serial/serialpreviewdialog.h"
 #include "serial/serialquestions.h"
 #include "window/mainwindow.h"

@@ -6,10 +6,10 @@
 #include "cases.h"
 
 #include "app/appstate.h"
-#include "app/listflows.h"
+#include "app/listoperations.h"
 #include "files/dropintake.h"
+#include "files/listflows.h"
 #include "files/savefile.h"
-#include "list/listoperations.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "cases.h"
 
 #include "app/appstate.h"
+#include "app/listoperations.h"
 #include "clipboard/clipboardops.h"
-#include "list/listoperations.h"
 #include "serial/serialnumbering.h"
 #include "serial/serialtemplate.h"
 #include "window/mainwindow.h"

@@ -3,10 +3,10 @@
 // A small AppState for fuzz targets: a list of a few files, answers that come
 // from the input, and an in-memory clipboard.
 #include "app/appstate.h"
+#include "app/listoperations.h"
 #include "app/userinterface.h"
 #include "clipboard/clipboard.h"
 #include "list/editbox.h"
-#include "list/listoperations.h"
 
 #include <cstdlib>
 

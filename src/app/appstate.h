@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/commandstate.h"
-#include "list/listoperations.h"
+#include "app/listoperations.h"
+#include "app/searchstate.h"
 #include "list/liststate.h"
 #include "list/renamelist.h"
 #include "settings/settings.h"
-#include "textedit/searchstate.h"
 
 #include <QRect>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "app/gridevents.h"
 
 #include "app/appstate.h"
+#include "app/celledit.h"
 #include "app/selectioncommands.h"
-#include "list/celledit.h"
 
 void connectListEvents(AppState &app)
 {

@@ -1,12 +1,12 @@
 #include "clipboard/clipboardops.h"
 
 #include "app/appstate.h"
+#include "app/celledit.h"
+#include "app/listoperations.h"
 #include "app/selectioncommands.h"
 #include "app/userinterface.h"
 #include "clipboard/clipboard.h"
-#include "list/celledit.h"
 #include "list/editbox.h"
-#include "list/listoperations.h"
 #include "list/renamelist.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "files/dropintake.h"
 
 #include "app/appstate.h"
+#include "app/celledit.h"
 #include "app/filedialogfolder.h"
 #include "files/dropquestions.h"
 #include "files/filedate.h"
@@ -8,7 +9,6 @@
 #include "files/nativepath.h"
 #include "files/pathnames.h"
 #include "files/rowfile.h"
-#include "list/celledit.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "files/renaming.h"
 
 #include "app/appstate.h"
+#include "app/celledit.h"
 #include "app/filedialogfolder.h"
 #include "app/userinterface.h"
 #include "app/writefailure.h"
@@ -12,7 +13,6 @@
 #include "files/renamequestions.h"
 #include "files/rowfile.h"
 #include "files/savefile.h"
-#include "list/celledit.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "files/savefile.h"
 
 #include "app/appstate.h"
+#include "app/celledit.h"
 #include "app/filedialogfolder.h"
 #include "app/userinterface.h"
 #include "app/writefailure.h"
 #include "files/filedate.h"
 #include "files/pathnames.h"
-#include "list/celledit.h"
 #include "settings/recordline.h"
 #include "settings/safefile.h"
 

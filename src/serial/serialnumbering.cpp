@@ -1,9 +1,9 @@
 #include "serial/serialnumbering.h"
 
 #include "app/appstate.h"
+#include "app/listoperations.h"
 #include "app/userinterface.h"
 #include "app/writefailure.h"
-#include "list/listoperations.h"
 #include "list/renamelist.h"
 #include "serial/serialquestions.h"
 #include "serial/serialtemplate.h"

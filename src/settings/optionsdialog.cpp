@@ -1,8 +1,5 @@
 #include "settings/optionsdialog.h"
 
-#include "app/appstate.h"
-#include "app/writefailure.h"
-#include "settings/settingsfile.h"
 #include "ui/dialoglayout.h"
 #include "ui/twips.h"
 
@@ -379,16 +376,12 @@ void OptionsDialog::acceptOptions()
     accept();
 }
 
-void openOptionsDialog(QWidget *parent, AppState &app)
+std::optional<OptionsValues> askOptions(QWidget *parent, const OptionsValues &shown)
 {
     OptionsDialog dialog(parent);
-    dialog.setValues(optionsFromSettings(app.settings));
+    dialog.setValues(shown);
     dialog.centreOnScreen();
     if (dialog.exec() != QDialog::Accepted)
-        return;
-    OptionsValues values = dialog.values();
-    storeOptions(values, app.settings);
-    // A failed write leaves the old file intact; the settings still take
-    // effect for this run.
-    reportSettingsWrite(app, saveSettings(app.settings, app.settingsPath(), false, 0, QString(), app.fileWrites()));
+        return std::nullopt;
+    return dialog.values();
 }

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -11,10 +13,9 @@ class QLineEdit;
 class QSlider;
 class QTabBar;
 class QWidget;
-struct AppState;
-
-/// オプション: the modal options dialog; OK stores the settings and writes them.
-void openOptionsDialog(QWidget *parent, AppState &app);
+/// The modal options dialog showing shown: the values of its OK, nullopt when
+/// it was cancelled.
+std::optional<OptionsValues> askOptions(QWidget *parent, const OptionsValues &shown);
 
 /// 設定 (frmOptions). Values in through setValues, out through values(); the
 /// caller stores them. Controls carry their names as objectName; indexed

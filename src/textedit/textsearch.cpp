@@ -1,8 +1,8 @@
 #include "textedit/textsearch.h"
 
 #include "app/appstate.h"
+#include "app/celledit.h"
 #include "app/userinterface.h"
-#include "list/celledit.h"
 
 const std::vector<LayoutSetting> &textEditLayoutTable()
 {

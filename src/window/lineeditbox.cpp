@@ -1,7 +1,7 @@
 #include "window/lineeditbox.h"
 
 #include "app/appstate.h"
-#include "list/celledit.h"
+#include "app/celledit.h"
 #include "ui/twips.h"
 #include "window/renamegridaccessible.h"
 

@@ -1,10 +1,10 @@
 #include "window/renamegrid.h"
 
 #include "app/appstate.h"
+#include "app/celledit.h"
 #include "app/selectioncommands.h"
 #include "files/dropintake.h"
 #include "files/nativepath.h"
-#include "list/celledit.h"
 #include "list/selectionops.h"
 #include "ui/twips.h"
 #include "window/renamegridaccessible.h"

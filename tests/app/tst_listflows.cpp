@@ -1,8 +1,8 @@
 #include "app/appstate.h"
 #include "app/gridevents.h"
-#include "app/listflows.h"
+#include "app/listoperations.h"
+#include "files/listflows.h"
 #include "list/editbox.h"
-#include "list/listoperations.h"
 #include "scripteduserinterface.h"
 
 #include <QFile>

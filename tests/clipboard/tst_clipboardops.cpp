@@ -1,8 +1,8 @@
 #include "app/appstate.h"
+#include "app/listoperations.h"
 #include "clipboard/clipboardops.h"
 #include "fakeclipboard.h"
 #include "list/editbox.h"
-#include "list/listoperations.h"
 #include "list/renamelist.h"
 #include "scripteduserinterface.h"
 

@@ -1,5 +1,5 @@
-#include "list/celledit.h"
-#include "list/listoperations.h"
+#include "app/celledit.h"
+#include "app/listoperations.h"
 #include "window/lineeditbox.h"
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/appstate.h"
+#include "app/listoperations.h"
 #include "files/filedate.h"
 #include "list/editbox.h"
-#include "list/listoperations.h"
 #include "scripteduserinterface.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "app/appstate.h"
-#include "app/listflows.h"
 #include "faultfilewritecalls.h"
+#include "files/listflows.h"
 #include "files/renaming.h"
 #include "files/savefile.h"
 #include "renamefaultcalls.h"

@@ -1,5 +1,5 @@
+#include "app/listoperations.h"
 #include "files/renamedialogs.h"
-#include "list/listoperations.h"
 #include "renamefixture.h"
 #include "window/lineeditbox.h"
 #include "window/mainwindow.h"

@@ -1,8 +1,8 @@
 #include "app/appstate.h"
+#include "app/celledit.h"
 #include "app/gridevents.h"
-#include "list/celledit.h"
+#include "app/listoperations.h"
 #include "list/editbox.h"
-#include "list/listoperations.h"
 #include "scripteduserinterface.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "app/appstate.h"
-#include "list/listoperations.h"
+#include "app/listoperations.h"
 #include "list/renamelist.h"
 
 #include <QSignalSpy>

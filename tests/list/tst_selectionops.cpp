@@ -1,6 +1,7 @@
 #include "app/appstate.h"
+#include "app/deletecommands.h"
+#include "app/listoperations.h"
 #include "list/editbox.h"
-#include "list/listoperations.h"
 #include "list/renamelist.h"
 #include "list/selectionops.h"
 #include "scripteduserinterface.h"

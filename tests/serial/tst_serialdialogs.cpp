@@ -1,7 +1,7 @@
 #include "scripteduserinterface.h"
 
 #include "app/appstate.h"
-#include "list/listoperations.h"
+#include "app/listoperations.h"
 #include "serial/serialdialogs.h"
 #include "serial/serialnumbering.h"
 #include "serial/serialpreviewdialog.h"

@@ -2,7 +2,7 @@
 #include "scripteduserinterface.h"
 
 #include "app/appstate.h"
-#include "list/listoperations.h"
+#include "app/listoperations.h"
 #include "serial/serialnumbering.h"
 #include "settings/settings.h"
 #include "settings/settingsfile.h"

@@ -5,6 +5,7 @@
 #include "settings/optionsdialog.h"
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
+#include "window/optionscommand.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "app/appstate.h"
+#include "app/listoperations.h"
 #include "list/editbox.h"
-#include "list/listoperations.h"
 #include "scripteduserinterface.h"
 #include "textedit/textsearch.h"
 

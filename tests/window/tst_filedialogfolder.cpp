@@ -1,6 +1,6 @@
+#include "app/listoperations.h"
 #include "files/pathnames.h"
 #include "files/savefile.h"
-#include "list/listoperations.h"
 #include "scripteduserinterface.h"
 #include "window/mainwindow.h"
 #include "window/qtuserinterface.h"

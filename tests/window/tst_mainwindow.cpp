@@ -1,4 +1,4 @@
-#include "list/listoperations.h"
+#include "app/listoperations.h"
 #include "scripteduserinterface.h"
 #include "window/lineeditbox.h"
 #include "window/mainwindow.h"

@@ -1,10 +1,10 @@
-#include "app/listflows.h"
+#include "files/listflows.h"
 
 #include "app/appstate.h"
+#include "app/celledit.h"
+#include "app/listoperations.h"
 #include "app/userinterface.h"
 #include "files/renaming.h"
-#include "list/celledit.h"
-#include "list/listoperations.h"
 
 namespace {
 

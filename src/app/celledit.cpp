@@ -1,9 +1,9 @@
-#include "list/celledit.h"
+#include "app/celledit.h"
 
 #include "app/appstate.h"
+#include "app/listoperations.h"
 #include "app/userinterface.h"
 #include "list/editbox.h"
-#include "list/listoperations.h"
 
 const char *const invalidExtensionWarning = "拡張子には　「0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n"
                                             "abcdefghijklmnopqrstuvwxyz」以外の文字は使えません";

@@ -1,4 +1,4 @@
-#include "list/listoperations.h"
+#include "app/listoperations.h"
 
 #include "app/appstate.h"
 #include "list/renamelist.h"
