@@ -19,10 +19,12 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -321,7 +323,7 @@ void RenameGrid::paintCell(QPainter &p, const PaintStyle &style, int row, int co
             align |= Qt::AlignRight;
         else
             align |= Qt::AlignLeft;
-        p.drawText(inner, int(align) | Qt::TextSingleLine, text);
+        drawCellText(p, inner, align, text);
     }
     if (current) {
         QPen pen(style.text);
@@ -329,6 +331,43 @@ void RenameGrid::paintCell(QPainter &p, const PaintStyle &style, int row, int co
         p.setPen(pen);
         p.drawRect(rect.adjusted(1, 1, -2, -2));
     }
+}
+
+void RenameGrid::drawCellText(QPainter &p, const QRect &inner, Qt::Alignment align, const QString &text)
+{
+    // Line breaks and other controls are drawn as drawText shows one line.
+    const bool plain = std::none_of(text.begin(), text.end(),
+        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x2028 || c.unicode() == 0x2029; });
+    if (!plain) {
+        p.drawText(inner, int(align) | Qt::TextSingleLine, text);
+        return;
+    }
+    auto found = m_textLayouts.find(text);
+    if (found == m_textLayouts.end()) {
+        // Bounded: a page shows a hundred texts, a scroll through the list
+        // all of them once.
+        if (m_textLayouts.size() >= 8192)
+            m_textLayouts.clear();
+        QStaticText layout(text);
+        layout.setTextFormat(Qt::PlainText);
+        layout.prepare(QTransform(), font());
+        found = m_textLayouts.insert(text, layout);
+    }
+    const QSizeF size = found->size();
+    qreal x = inner.left();
+    if (align & Qt::AlignHCenter)
+        x = inner.left() + (inner.width() - size.width()) / 2;
+    else if (align & Qt::AlignRight)
+        x = inner.left() + inner.width() - size.width();
+    const QPointF at(qRound(x), qRound(inner.top() + (inner.height() - size.height()) / 2));
+    if (size.width() <= inner.width()) {
+        p.drawStaticText(at, *found);
+        return;
+    }
+    p.save();
+    p.setClipRect(inner, Qt::IntersectClip);
+    p.drawStaticText(at, *found);
+    p.restore();
 }
 
 void RenameGrid::paintEvent(QPaintEvent *)
@@ -650,6 +689,8 @@ void RenameGrid::focusOutEvent(QFocusEvent *event)
 void RenameGrid::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        m_textLayouts.clear();
         updateScrollBars();
+    }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QHash>
 #include <QPoint>
 #include <QRect>
+#include <QStaticText>
 
 #include <functional>
 
@@ -82,6 +84,7 @@ private:
     QPoint dragCellAt(const QPoint &viewportPos);
     struct PaintStyle;
     void paintCell(QPainter &painter, const PaintStyle &style, int row, int col, const QRect &rect);
+    void drawCellText(QPainter &painter, const QRect &inner, Qt::Alignment align, const QString &text);
 
     AppState &m_app;
     AccessibilityEventSink m_accessibilityEvents;
@@ -91,4 +94,6 @@ private:
     bool m_clickPending = false;
     bool m_adjustingScrollBars = false;
     bool m_repaintAsked = false;
+    // Laid-out texts by text, for the grid's font.
+    QHash<QString, QStaticText> m_textLayouts;
 };
