@@ -190,19 +190,29 @@ private Q_SLOTS:
         QCOMPARE(f.app.list.rows(), 3);
     }
 
-    void closeQuestion_data()
+    // The close box and 終了 ask the same way; only 終了 writes no backup and
+    // leaves an open edit uncommitted.
+    void closeAndQuit_data()
     {
+        QTest::addColumn<bool>("quitting");
         QTest::addColumn<bool>("pending");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("renamed");
-        QTest::newRow("nothing pending closes without a question") << false << "" << true << false;
-        QTest::newRow("Yes renames and closes") << true << "Y" << true << true;
-        QTest::newRow("No closes without renaming") << true << "N" << true << false;
-        QTest::newRow("Cancel keeps the window") << true << "C" << false << false;
+        for (const bool quitting : { false, true }) {
+            const char *how = quitting ? "終了" : "close box";
+            QTest::addRow("%s: nothing pending closes without a question", how)
+                << quitting << false << QString() << true << false;
+            QTest::addRow("%s: Yes renames and closes", how) << quitting << true << QStringLiteral("Y") << true << true;
+            QTest::addRow("%s: No closes without renaming", how)
+                << quitting << true << QStringLiteral("N") << true << false;
+            QTest::addRow("%s: Cancel keeps the window", how)
+                << quitting << true << QStringLiteral("C") << false << false;
+        }
     }
-    void closeQuestion()
+    void closeAndQuit()
     {
+        QFETCH(bool, quitting);
         QFETCH(bool, pending);
         QFETCH(QString, answer);
         QFETCH(bool, closes);
@@ -214,49 +224,23 @@ private Q_SLOTS:
             f.ui.answers.enqueue(a == QLatin1Char('Y') ? Answer::Yes
                     : a == QLatin1Char('N')            ? Answer::No
                                                        : Answer::Cancel);
-        QCOMPARE(confirmClose(f.app), closes);
-        QCOMPARE(f.asked(),
-            pending ? QStringList { QStringLiteral("yesNoCancel|更新確認|") + closeQuestionText } : QStringList());
-        QCOMPARE(f.renamed(), renamed);
-    }
+        if (quitting) {
+            f.app.settings.backupMode = BackupInDataFolder; // but not when quitting
+            f.app.list.setRow(2);
+            f.app.list.setCol(colAfter);
+            f.box.setVisible(true);
+            f.box.setText(QStringLiteral("typed"));
+        }
 
-    void quit_data()
-    {
-        QTest::addColumn<bool>("pending");
-        QTest::addColumn<QString>("answer");
-        QTest::addColumn<bool>("closes");
-        QTest::addColumn<bool>("renamed");
-        QTest::newRow("nothing pending quits at once") << false << "" << true << false;
-        QTest::newRow("Yes renames without a backup, then quits") << true << "Y" << true << true;
-        QTest::newRow("No quits without renaming") << true << "N" << true << false;
-        QTest::newRow("Cancel goes on") << true << "C" << false << false;
-    }
-    void quit()
-    {
-        QFETCH(bool, pending);
-        QFETCH(QString, answer);
-        QFETCH(bool, closes);
-        QFETCH(bool, renamed);
-        Fixture f;
-        f.load();
-        f.app.settings.backupMode = 1; // Backup.vmr, but not when quitting
-        f.app.state.renamePending = pending;
-        for (QChar a : answer)
-            f.ui.answers.enqueue(a == QLatin1Char('Y') ? Answer::Yes
-                    : a == QLatin1Char('N')            ? Answer::No
-                                                       : Answer::Cancel);
-        // quitProgram commits no open edit.
-        f.app.list.setRow(2);
-        f.app.list.setCol(colAfter);
-        f.box.setVisible(true);
-        f.box.setText(QStringLiteral("typed"));
-
-        QCOMPARE(quitProgram(f.app), closes);
-        QCOMPARE(f.asked(),
-            pending ? QStringList { QStringLiteral("yesNoCancel|更新確認|") + applyQuestion } : QStringList());
+        QCOMPARE(quitting ? quitProgram(f.app) : confirmClose(f.app), closes);
+        const QString question = quitting ? applyQuestion : closeQuestionText;
+        QCOMPARE(
+            f.asked(), pending ? QStringList { QStringLiteral("yesNoCancel|更新確認|") + question } : QStringList());
         QCOMPARE(f.renamed(), renamed);
-        QVERIFY(!QFile::exists(f.path(QStringLiteral("Backup.vmr"))));
-        QCOMPARE(f.app.list.text(2, colAfter), QString());
+        if (quitting) {
+            QVERIFY(!QFile::exists(f.path(QStringLiteral("Backup.vmr"))));
+            QCOMPARE(f.app.list.text(2, colAfter), QString());
+        }
     }
 
     void closeWritesTheBackupThatQuitDoesNot()

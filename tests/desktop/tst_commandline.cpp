@@ -101,8 +101,6 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents();
 
         const QStringList listed = listedPaths(window.app().list);
-        if (listed.isEmpty())
-            QSKIP("dropPaths does not take files in yet");
         // Exactly as a drop: the files first, then the folder's own files, then its subfolders'.
         QCOMPARE(listed,
             (QStringList { path(QStringLiteral("a.txt")), path(QStringLiteral("b c.txt")),
