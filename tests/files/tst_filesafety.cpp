@@ -85,6 +85,9 @@ private Q_SLOTS:
     void init();
     void moveWithLateUnlink_data();
     void moveWithLateUnlink();
+    void secondEntryIsProven_data();
+    void secondEntryIsProven();
+    void nameThroughASymlinkedFolderIsNotRemoved();
     void hardLinkedRowsSurviveRecovery_data();
     void hardLinkedRowsSurviveRecovery();
     void pathWithNulNamesNoOtherFile();
@@ -137,6 +140,69 @@ void TestFileSafety::moveWithLateUnlink()
     QCOMPARE(moveWithoutReplacing(calls, path("a"), path("b")), result);
     QCOMPARE(namesIn(m_dir->path()), names);
     QCOMPARE(contentOf(m_dir->filePath(names.first())), QByteArray("content of a"));
+}
+
+void TestFileSafety::secondEntryIsProven_data()
+{
+    QTest::addColumn<QString>("keep");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<bool>("proven");
+    QTest::newRow("a hard link in the same folder") << QStringLiteral("d/a") << QStringLiteral("d/hard") << true;
+    QTest::newRow("a hard link in another folder") << QStringLiteral("d/a") << QStringLiteral("e/a") << true;
+    QTest::newRow("the name through a symlinked folder") << QStringLiteral("d/a") << QStringLiteral("link/a") << false;
+    QTest::newRow("the name through a folder and back") << QStringLiteral("d/a") << QStringLiteral("d/../d/a") << false;
+    QTest::newRow("the same path") << QStringLiteral("d/a") << QStringLiteral("d/a") << false;
+    QTest::newRow("another file") << QStringLiteral("d/a") << QStringLiteral("d/other") << false;
+    QTest::newRow("a name that is not there") << QStringLiteral("d/a") << QStringLiteral("d/none") << false;
+}
+
+// Only a proven second entry of the same file may be removed: one entry
+// under two spellings is the file's only copy.
+void TestFileSafety::secondEntryIsProven()
+{
+    QFETCH(QString, keep);
+    QFETCH(QString, extra);
+    QFETCH(bool, proven);
+    QVERIFY(QDir().mkpath(path("d")));
+    QVERIFY(QDir().mkpath(path("e")));
+    QVERIFY(QFile::link(path("d"), path("link")));
+    QVERIFY(writeFile(path("d/a"), "the file"));
+    QVERIFY(writeFile(path("d/other"), "another file"));
+    RenameCalls &calls = systemRenameCalls();
+    QCOMPARE(calls.link(path("d/a"), path("d/hard")), 0);
+    QCOMPARE(calls.link(path("d/a"), path("e/a")), 0);
+    const QString k = m_dir->filePath(keep);
+    const QString x = m_dir->filePath(extra);
+    QCOMPARE(provenSecondEntry(calls, k, x), proven);
+}
+
+// A journal (cut short, or planted) that names a file a second time through
+// a symlinked folder: one entry, one copy. It stays, and is reported.
+void TestFileSafety::nameThroughASymlinkedFolderIsNotRemoved()
+{
+    QVERIFY(QDir().mkpath(path("d")));
+    QVERIFY(QFile::link(path("d"), path("link")));
+    QVERIFY(writeFile(path("d/a"), "the only copy"));
+    FileId id;
+    QCOMPARE(systemRenameCalls().lstat(path("d/a"), &id), 0);
+    Journal journal;
+    journal.files = { { id, path("d/a"), path("d/b"), { path("link/a") } } };
+    journal.steps = { { 0, path("d/a"), path("d/b") } };
+    QTemporaryDir data;
+    QVERIFY(writeJournal(journalPath(data.path()), journal));
+
+    AppState app;
+    ScriptedUserInterface ui;
+    app.ui = &ui;
+    app.dataDir = data.path();
+    ui.answers << Answer::No;
+    QVERIFY(recoverInterruptedRenames(app));
+    QCOMPARE(namesIn(path("d")), QStringList { QStringLiteral("a") });
+    QCOMPARE(contentOf(path("d/a")), QByteArray("the only copy"));
+    const auto reports = ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports.at(0).text.contains(QStringLiteral("同じファイルの二つの名前なのか確かめられません")));
+    QCOMPARE(namesIn(data.path()), QStringList { QStringLiteral("rename.journal.unsettled") });
 }
 
 void TestFileSafety::hardLinkedRowsSurviveRecovery_data()

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -153,6 +154,35 @@ RawListing rawListing(const QByteArray &folder)
     return result;
 }
 
+// The real file system as it looks once mounted again: the same files under
+// another device number, so that no identity of the journal matches.
+class RemountedCalls : public RenameCalls {
+public:
+    int renameNoReplace(const QString &from, const QString &to) override { return real().renameNoReplace(from, to); }
+    int link(const QString &from, const QString &to) override { return real().link(from, to); }
+    int unlink(const QString &path) override { return real().unlink(path); }
+    int renameReplacing(const QString &from, const QString &to) override { return real().renameReplacing(from, to); }
+    int lstat(const QString &path, FileId *id) override
+    {
+        const int error = real().lstat(path, id);
+        if (error == 0 && id)
+            id->device += shift;
+        return error;
+    }
+    int status(const QString &path, FileStatus *status) override
+    {
+        const int error = real().status(path, status);
+        if (error == 0 && status)
+            status->id.device += shift;
+        return error;
+    }
+    QStringList entryNames(const QString &folder) override { return real().entryNames(folder); }
+
+private:
+    static constexpr quint64 shift = 1000;
+    static RenameCalls &real() { return systemRenameCalls(); }
+};
+
 int runChild(const QString &dir, int killAfter, const QString &journal, bool shiftJis)
 {
     KillingCalls calls(killAfter);
@@ -228,6 +258,7 @@ private Q_SLOTS:
     void killedAfterEveryStep();
     void killedConvertingShiftJisNames_data();
     void killedConvertingShiftJisNames();
+    void lookalikesAreNotGuessedAfterARemount();
     void firstVersionJournalIsRecovered_data();
     void firstVersionJournalIsRecovered();
     void cutBetweenLinkAndUnlink_data();
@@ -260,10 +291,13 @@ void TestJournal::init()
     m_app->ui = &m_ui;
     m_app->dataDir = m_data->path();
     const Listing files = oldNames();
+    int second = 0;
     for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
         QFile f(m_files->filePath(it.key()));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(it.value());
+        // Files of one size written in one tick: told apart by their times.
+        QVERIFY(f.setFileTime(QDateTime(QDate(2026, 1, 2), QTime(3, 4, second++)), QFileDevice::FileModificationTime));
     }
     m_steps = planRenames(requestsIn(m_files->path()), systemRenameCalls()).stepCount();
 }
@@ -470,10 +504,13 @@ void TestJournal::killedAfterEveryStep_data()
 {
     QTest::addColumn<int>("killAfter");
     QTest::addColumn<bool>("back");
+    QTest::addColumn<bool>("remounted");
     // Steps are counted in init(); the plan has 12.
     for (int k = 0; k <= 12; ++k) {
-        QTest::addRow("killed after %d steps, back to the old names", k) << k << true;
-        QTest::addRow("killed after %d steps, run finished", k) << k << false;
+        QTest::addRow("killed after %d steps, back to the old names", k) << k << true << false;
+        QTest::addRow("killed after %d steps, run finished", k) << k << false << false;
+        QTest::addRow("killed after %d steps, mounted again, back to the old names", k) << k << true << true;
+        QTest::addRow("killed after %d steps, mounted again, run finished", k) << k << false << true;
     }
 }
 
@@ -483,12 +520,15 @@ void TestJournal::killedAfterEveryStep()
 {
     QFETCH(int, killAfter);
     QFETCH(bool, back);
+    QFETCH(bool, remounted);
     QCOMPARE(m_steps, 12);
 
     runKilledChild(killAfter);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(recover(back ? Answer::Yes : Answer::No));
+    RemountedCalls mountedAgain;
+    m_ui.answers << (back ? Answer::Yes : Answer::No);
+    QVERIFY(recoverInterruptedRenames(*m_app, remounted ? mountedAgain : systemRenameCalls()));
     QCOMPARE(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 1);
     QCOMPARE(m_ui.shown.at(0).text,
         QStringLiteral("前回の名前の変更は途中で中断されました。\r\n変更前の名前に戻しますか？"));
@@ -540,6 +580,51 @@ void TestJournal::killedConvertingShiftJisNames()
     QCOMPARE(rawListing(folder), back ? shiftJisOldNames() : shiftJisNewNames());
     QVERIFY(!QFile::exists(journalPath(m_data->path())));
     QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
+}
+
+// Mounted again, and every file of one size and time: by name alone, a file
+// at a name two steps may have left is no one's for sure. Those are left
+// where they are and reported under every name they may have, their journal
+// is kept, and the rest is settled.
+void TestJournal::lookalikesAreNotGuessedAfterARemount()
+{
+    const QDateTime sameTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+    for (const QString &name : oldNames().keys()) {
+        QFile f(m_files->filePath(name));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(sameTime, QFileDevice::FileModificationTime));
+    }
+    runKilledChild(2); // c>d and b>c done
+    if (QTest::currentTestFailed())
+        return;
+    const Listing before = listing(m_files->path());
+    RemountedCalls mountedAgain;
+    m_ui.answers << Answer::Yes;
+    QVERIFY(recoverInterruptedRenames(*m_app, mountedAgain));
+
+    // Every file once, with its content.
+    const Listing after = listing(m_files->path());
+    QList<QByteArray> contents = after.values();
+    QList<QByteArray> expected = oldNames().values();
+    std::sort(contents.begin(), contents.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(contents, expected);
+    // The lookalikes stayed; the plain rename and the case-only one went back.
+    for (const char *name : { "c", "d", "e", "f", "g", "h", "i" })
+        QCOMPARE(after.value(QLatin1String(name)), before.value(QLatin1String(name)));
+    QCOMPARE(after.value(QStringLiteral("j")), QByteArray("content of j"));
+    QCOMPARE(after.value(QStringLiteral("l")), QByteArray("content of l"));
+
+    const auto reports = m_ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 1);
+    const QString text = reports.at(0).text;
+    QCOMPARE(text.count(QStringLiteral("\r\n")), 7); // b, c, e, f, g, h, i
+    QVERIFY(text.contains(m_files->filePath(QStringLiteral("b")) + QStringLiteral("（同じ大きさと日時")));
+    // The three-cycle's temporary name is among the names each of its files may have.
+    QVERIFY(text.contains(QStringLiteral("/.vemora-")));
+    QVERIFY(!QFile::exists(journalPath(m_data->path())));
+    QCOMPARE(QDir(m_data->path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("rename.journal.unsettled") });
 }
 
 void TestJournal::firstVersionJournalIsRecovered_data()
