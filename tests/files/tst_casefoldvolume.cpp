@@ -144,7 +144,7 @@ private:
     bool mount(QString *why);
     bool mountAt(const QString &where, std::unique_ptr<QProcess> &daemon, QString *why);
     void unmount();
-    void unmountAt(const QString &where, std::unique_ptr<QProcess> &daemon);
+    void unmountTop(std::unique_ptr<QProcess> &daemon);
     bool mountAgain(QString *why);
     void writeFiles();
     void runKilledChild(int killAfter);
@@ -155,7 +155,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_root;
     std::unique_ptr<QProcess> m_daemon;
-    std::unique_ptr<QProcess> m_spacer; // holds the device number the first mount freed
+    std::unique_ptr<QProcess> m_second; // a second mount of the volume over the first
     std::unique_ptr<AppState> m_app;
     ScriptedUserInterface m_ui;
     int m_steps = 0;
@@ -175,10 +175,13 @@ bool TestCaseFoldVolume::mount(QString *why)
     return mountAt(QStringLiteral("mnt"), m_daemon, why);
 }
 
+// Mounted once it answers as FUSE under a device number the place did not
+// have before (a second mount may cover the first).
 bool TestCaseFoldVolume::mountAt(const QString &where, std::unique_ptr<QProcess> &daemon, QString *why)
 {
 #ifdef CASEFOLDFS
     const QString mountPoint = m_root->filePath(where);
+    const quint64 before = deviceOf(mountPoint);
     daemon = std::make_unique<QProcess>();
     daemon->setProcessChannelMode(QProcess::MergedChannels);
     daemon->start(QStringLiteral(CASEFOLDFS),
@@ -187,7 +190,8 @@ bool TestCaseFoldVolume::mountAt(const QString &where, std::unique_ptr<QProcess>
     waited.start();
     while (waited.elapsed() < 10000) {
         struct statfs fs;
-        if (::statfs(QFile::encodeName(mountPoint).constData(), &fs) == 0 && fs.f_type == fuseMagic)
+        if (::statfs(QFile::encodeName(mountPoint).constData(), &fs) == 0 && fs.f_type == fuseMagic
+            && deviceOf(mountPoint) != before)
             return true;
         if (daemon->state() == QProcess::NotRunning)
             break;
@@ -198,26 +202,32 @@ bool TestCaseFoldVolume::mountAt(const QString &where, std::unique_ptr<QProcess>
     *why = QStringLiteral("casefoldfs could not mount here: ") + QString::fromLocal8Bit(daemon->readAll());
     daemon.reset();
 #else
+    Q_UNUSED(where)
+    Q_UNUSED(daemon)
     *why = QStringLiteral("built without libfuse3");
 #endif
     return false;
 }
 
+// The mount on top first. Its daemon ends by itself once the volume is gone;
+// told to end before, it could unmount the mount underneath by its path.
 void TestCaseFoldVolume::unmount()
 {
-    unmountAt(QStringLiteral("mnt"), m_daemon);
-    unmountAt(QStringLiteral("spacer"), m_spacer);
+    unmountTop(m_second);
+    unmountTop(m_daemon);
 }
 
-void TestCaseFoldVolume::unmountAt(const QString &where, std::unique_ptr<QProcess> &daemon)
+void TestCaseFoldVolume::unmountTop(std::unique_ptr<QProcess> &daemon)
 {
     if (!daemon)
         return;
-    ::umount2(QFile::encodeName(m_root->filePath(where)).constData(), MNT_DETACH);
-    daemon->terminate();
+    ::umount2(QFile::encodeName(m_root->filePath(QStringLiteral("mnt"))).constData(), MNT_DETACH);
     if (!daemon->waitForFinished(5000)) {
-        daemon->kill();
-        daemon->waitForFinished();
+        daemon->terminate();
+        if (!daemon->waitForFinished(5000)) {
+            daemon->kill();
+            daemon->waitForFinished();
+        }
     }
     daemon.reset();
 }
@@ -225,7 +235,7 @@ void TestCaseFoldVolume::unmountAt(const QString &where, std::unique_ptr<QProces
 void TestCaseFoldVolume::init()
 {
     m_root = std::make_unique<QTemporaryDir>();
-    for (const char *sub : { "backing/photos", "mnt", "spacer", "data" })
+    for (const char *sub : { "backing/photos", "mnt", "data" })
         QVERIFY(QDir().mkpath(m_root->filePath(QLatin1String(sub))));
     QString why;
     if (!mount(&why))
@@ -262,13 +272,12 @@ void TestCaseFoldVolume::runKilledChild(int killAfter)
     QVERIFY(QFile::exists(journal()));
 }
 
-// Unmounted and mounted again at the same place, with another device number
-// (the one freed is taken by a second mount first, as a stick plugged into
-// another port gets another) and new inode numbers.
+// The volume mounted a second time at the same place, over the first: it
+// has another device number for sure (the first holds its own), as a stick
+// plugged into another port has, and new inode numbers.
 bool TestCaseFoldVolume::mountAgain(QString *why)
 {
-    unmountAt(QStringLiteral("mnt"), m_daemon);
-    return mountAt(QStringLiteral("spacer"), m_spacer, why) && mount(why);
+    return mountAt(QStringLiteral("mnt"), m_second, why);
 }
 
 bool TestCaseFoldVolume::recover(Answer answer)
