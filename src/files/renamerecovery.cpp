@@ -180,22 +180,22 @@ QString movesFor(const Journal &journal, const QVector<Whereabouts> &found, bool
         const QString goal = goalOf(journal.files.at(i), back);
         const QString at = w.held.contains(goal) ? goal : w.held.first();
         if (at != goal)
-            text += QStringLiteral("  %1 → %2\r\n").arg(QDir::toNativeSeparators(at), fileNameOf(goal));
+            text += QStringLiteral("  %1 → %2\n").arg(QDir::toNativeSeparators(at), fileNameOf(goal));
     }
-    return text.isEmpty() ? QStringLiteral("  （移動するファイルはありません）\r\n") : text;
+    return text.isEmpty() ? QStringLiteral("  （移動するファイルはありません）\n") : text;
 }
 
 QString recoveryDetails(const Journal &journal, const QVector<Whereabouts> &found)
 {
-    QString details = QStringLiteral("はい：変更前の名前に戻します\r\n") + movesFor(journal, found, true)
-        + QStringLiteral("いいえ：変更後の名前にします\r\n") + movesFor(journal, found, false);
+    QString details = QStringLiteral("はい：変更前の名前に戻します\n") + movesFor(journal, found, true)
+        + QStringLiteral("いいえ：変更後の名前にします\n") + movesFor(journal, found, false);
     QString unsettled;
     for (int i = 0; i < journal.files.size(); ++i) {
         if (!found.at(i).doubt.isEmpty())
-            unsettled += QStringLiteral("  %1\r\n").arg(QDir::toNativeSeparators(journal.files.at(i).source));
+            unsettled += QStringLiteral("  %1\n").arg(QDir::toNativeSeparators(journal.files.at(i).source));
     }
     if (!unsettled.isEmpty())
-        details += QStringLiteral("どちらでも動かさないファイル\r\n") + unsettled;
+        details += QStringLiteral("どちらでも動かさないファイル\n") + unsettled;
     return details;
 }
 

@@ -526,9 +526,22 @@ void TestJournal::killedAfterEveryStep()
     runKilledChild(killAfter);
     if (QTest::currentTestFailed())
         return;
+    // The question shows, for each answer, every file that it would move.
+    const Listing before = listing(m_files->path());
+    auto movedFrom = [&](const Listing &goal) {
+        int n = 0;
+        for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+            n += goal.value(it.key()) != it.value();
+        return n;
+    };
     RemountedCalls mountedAgain;
     m_ui.answers << (back ? Answer::Yes : Answer::No);
     QVERIFY(recoverInterruptedRenames(*m_app, remounted ? mountedAgain : systemRenameCalls()));
+    const QStringList details = m_ui.shown.at(0).details.split(QStringLiteral("いいえ："));
+    QCOMPARE(details.size(), 2);
+    QVERIFY(details.at(0).startsWith(QStringLiteral("はい：変更前の名前に戻します\n")));
+    QCOMPARE(int(details.at(0).count(QStringLiteral(" → "))), movedFrom(oldNames()));
+    QCOMPARE(int(details.at(1).count(QStringLiteral(" → "))), movedFrom(newNames()));
     QCOMPARE(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 1);
     QCOMPARE(m_ui.shown.at(0).text,
         QStringLiteral("前回の名前の変更は途中で中断されました。\r\n変更前の名前に戻しますか？"));

@@ -16,6 +16,7 @@ private:
         QString text;
         QMessageBox::StandardButtons buttons;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString details;
     };
     // Reads the box that opens next and presses one of its buttons.
     static void answerNextBox(Seen &seen, QMessageBox::StandardButton press)
@@ -28,6 +29,7 @@ private:
             seen.text = box->text();
             seen.buttons = box->standardButtons();
             seen.icon = box->icon();
+            seen.details = box->detailedText();
             if (QAbstractButton *b = box->button(press))
                 b->click();
         });
@@ -92,6 +94,23 @@ private Q_SLOTS:
         ui.showMessage(text, QStringLiteral("題"));
         QCOMPARE(seen.icon, QMessageBox::NoIcon);
         QCOMPARE(seen.title, QStringLiteral("題"));
+    }
+
+    // The question of a recovery: the files it would move, behind the box's
+    // button for its details, and the question itself unchanged.
+    void questionWithDetails()
+    {
+        QWidget parent;
+        QtUserInterface ui(&parent);
+        const QString details = QStringLiteral("はい：変更前の名前に戻します\n  /d/b → a\n");
+        Seen seen;
+        answerNextBox(seen, QMessageBox::Yes);
+        QCOMPARE(ui.askYesNoCancelWithDetails(QStringLiteral("戻しますか？"), QString(), details), Answer::Yes);
+        QCOMPARE(seen.text, QStringLiteral("戻しますか？"));
+        QCOMPARE(seen.details, details);
+        QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        answerNextBox(seen, QMessageBox::Cancel);
+        QCOMPARE(ui.askYesNoCancelWithDetails(QStringLiteral("戻しますか？"), QString(), details), Answer::Cancel);
     }
 };
 
