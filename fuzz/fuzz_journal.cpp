@@ -20,7 +20,8 @@ bool sameJournal(const Journal &a, const Journal &b)
     for (int i = 0; i < a.files.size(); ++i) {
         const JournalFile &x = a.files.at(i);
         const JournalFile &y = b.files.at(i);
-        if (x.id != y.id || x.source != y.source || x.target != y.target || x.temporaries != y.temporaries)
+        if (x.id != y.id || x.source != y.source || x.target != y.target || x.temporaries != y.temporaries
+            || x.size != y.size || x.modified != y.modified)
             return false;
     }
     for (int i = 0; i < a.steps.size(); ++i) {

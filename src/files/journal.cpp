@@ -1,6 +1,8 @@
 #include "files/journal.h"
 
 #include "files/journallock.h"
+#include "list/renamelist.h"
+#include "settings/startupfile.h"
 
 #include "app/appstate.h"
 #include "app/userinterface.h"
@@ -54,15 +56,6 @@ QByteArray checksumOf(QByteArrayView body, bool firstVersion)
     if (firstVersion)
         return QCryptographicHash::hash(body, QCryptographicHash::Blake2b_256).toHex();
     return QByteArray::number(xxHash64(body), 16).rightJustified(16, '0');
-}
-
-bool syncFile(QFile &file)
-{
-#ifdef Q_OS_WIN
-    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())));
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
 }
 
 // A rename or unlink is durable only once its folder is synced.
@@ -220,31 +213,98 @@ std::optional<quint64> number(const QByteArray &bytes)
 }
 
 // Without syncItsFolder the caller flushes the journal's folder before the
-// first move (together with the backup's, when they share it).
-bool writeJournalLocked(const QString &path, const Journal &journal, JournalLock *lock, bool syncItsFolder)
+// first move.
+// placed tells whether the journal took its name (only its folder's flush
+// may have failed then).
+WriteResult writeJournalLocked(const QString &path, const Journal &journal, JournalLock *lock, bool syncItsFolder,
+    FileWriteCalls &writes, bool *placed = nullptr)
 {
-    const QString temporary = path + QStringLiteral(".new");
+    if (placed)
+        *placed = false;
     const QByteArray bytes = encodeJournal(journal);
-    // A leftover of an earlier write, whatever it is, goes: opening it would
-    // write through a symlink into another file.
-    systemRenameCalls().unlink(temporary);
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
+    if (bytes.size() > maxJournalBytes())
+        return { EFBIG }; // the next start would not read it
+    const QString temporary = path + QStringLiteral(".new");
+    // A leftover of an earlier write, whatever it is, goes; the new one is
+    // made afresh, never through a symlink.
+    writes.remove(temporary);
+    int fd = -1;
+    if (const int error = writes.create(temporary, 0600, &fd))
+        return { error };
     // Locked before it takes the journal's name: no one sees it unlocked.
     if (lock)
-        lock->take(file.handle());
-    const bool written = file.write(bytes) == bytes.size() && file.flush() && syncFile(file);
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError || systemRenameCalls().renameReplacing(temporary, path) != 0) {
-        QFile::remove(temporary);
+        lock->take(fd);
+    int error = writes.write(fd, bytes.constData(), bytes.size());
+    if (error == 0)
+        error = writes.sync(fd);
+    const int closeError = writes.close(fd);
+    if (error == 0)
+        error = closeError;
+    if (error == 0)
+        error = writes.rename(temporary, path);
+    if (error != 0) {
+        writes.remove(temporary);
         if (lock)
             lock->release();
-        return false;
+        return { error };
     }
+    if (placed)
+        *placed = true;
     if (syncItsFolder)
-        syncFolder(folderOfPath(QDir::fromNativeSeparators(path)));
-    return true;
+        return { flushFolder(folderOfPath(QDir::fromNativeSeparators(path)), writes) };
+    return {};
+}
+
+const QByteArray &finishedLine()
+{
+    static const QByteArray line = QByteArrayLiteral("done\n");
+    return line;
+}
+
+// Appended to the journal of a run that went to its end, through the handle
+// the run holds locked: no start undoes the run, also when the journal
+// cannot be removed afterwards.
+WriteResult markFinished(JournalLock &lock, FileWriteCalls &writes)
+{
+    if (lock.handle() < 0)
+        return { EBADF };
+    int error = writes.write(lock.handle(), finishedLine().constData(), finishedLine().size());
+    if (error == 0)
+        error = writes.sync(lock.handle());
+    return { error };
+}
+
+// The folders the steps moved files in; steps of one folder mostly follow
+// each other.
+QStringList foldersOf(const Journal &journal)
+{
+    QSet<QString> folders;
+    QString last;
+    for (const RenameStep &step : journal.steps) {
+        if (!last.isEmpty() && step.to.startsWith(last)
+            && !QStringView(step.to).mid(last.size()).contains(QLatin1Char('/'))
+            && !QStringView(step.to).mid(last.size()).contains(QDir::separator()))
+            continue;
+        last = folderOfPath(step.to);
+        folders.insert(last);
+    }
+    return QStringList(folders.begin(), folders.end());
+}
+
+// The renames made durable, the journal marked finished, then removed.
+void finishJournal(
+    const QString &path, const Journal &journal, JournalLock &lock, FileWriteCalls &writes, JournaledRun &run)
+{
+    for (const QString &folder : foldersOf(journal)) {
+        const int error = flushFolder(folder, writes);
+        if (error != 0 && run.folderFlushError == 0)
+            run.folderFlushError = error;
+    }
+    run.finishMark = markFinished(lock, writes);
+    run.removal = { writes.remove(path) };
+    if (run.removal)
+        flushFolder(folderOfPath(QDir::fromNativeSeparators(path)), writes); // a finished journal may come back
+    lock.release();
 }
 
 } // namespace
@@ -511,9 +571,20 @@ std::optional<Journal> decodeJournal(const QByteArray &bytes)
     return journal;
 }
 
+qint64 maxJournalBytes()
+{
+    const qint64 pathBytes = 3 * 4096;
+    return qint64(RenameList::MaxDataRows) * (4 * pathBytes + 1024);
+}
+
+bool isFinishedJournal(const QByteArray &bytes)
+{
+    return bytes.endsWith(QByteArray('\n' + finishedLine())) && decodeJournal(bytes.chopped(finishedLine().size()));
+}
+
 bool writeJournal(const QString &path, const Journal &journal)
 {
-    return writeJournalLocked(path, journal, nullptr, true);
+    return bool(writeJournalLocked(path, journal, nullptr, true, systemFileWriteCalls()));
 }
 
 void removeJournal(const QString &path, const QStringList &folders)
@@ -524,42 +595,59 @@ void removeJournal(const QString &path, const QStringList &folders)
     syncFolder(folderOfPath(QDir::fromNativeSeparators(path)));
 }
 
-QVector<RenameOutcome> performJournaledPlan(
-    const RenamePlan &plan, RenameCalls &calls, const QString &path, const QStringList &unsyncedFiles)
+JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path,
+    const RenameWithoutJournal &withoutJournal, FileWriteCalls &writes)
 {
-    // One flush for each folder that got a new file: a backup and the
-    // journal in the data folder cost one between them.
-    auto syncFoldersOf = [](const QStringList &files) {
-        QSet<QString> folders;
-        for (const QString &file : files)
-            folders.insert(QFileInfo(file).absolutePath());
-        for (const QString &folder : qAsConst(folders))
-            syncFolder(folder);
-    };
+    JournaledRun run;
     if (path.isEmpty() || plan.stepCount() == 0) {
-        syncFoldersOf(unsyncedFiles);
-        return performRenamePlan(plan, calls);
+        run.performed = true;
+        run.outcomes = performRenamePlan(plan, calls);
+        return run;
     }
     const Journal journal = journalOf(plan, calls);
-    // Without a journal the run is no worse off than it always was; the
-    // renaming itself matters more than the record of it.
     JournalLock lock;
-    const bool journaled = writeJournalLocked(path, journal, &lock, false);
-    syncFoldersOf(journaled ? unsyncedFiles + QStringList { path } : unsyncedFiles);
-    const QVector<RenameOutcome> outcomes = performRenamePlan(plan, calls);
-    if (journaled) {
-        // Steps of one folder mostly follow each other.
-        QSet<QString> folders;
-        QString last;
-        for (const RenameStep &step : journal.steps) {
-            if (!last.isEmpty() && step.to.startsWith(last)
-                && !QStringView(step.to).mid(last.size()).contains(QLatin1Char('/'))
-                && !QStringView(step.to).mid(last.size()).contains(QDir::separator()))
-                continue;
-            last = folderOfPath(step.to);
-            folders.insert(last);
-        }
-        removeJournal(path, QStringList(folders.begin(), folders.end()));
+    bool placed = false;
+    run.journalWrite = writeJournalLocked(path, journal, &lock, true, writes, &placed);
+    if (!run.journalWrite && !withoutJournal(run.journalWrite)) {
+        // A journal whose folder flush failed stands; its run never began.
+        if (placed)
+            writes.remove(path);
+        return run;
     }
-    return outcomes;
+    run.performed = true;
+    run.outcomes = performRenamePlan(plan, calls);
+    if (placed)
+        finishJournal(path, journal, lock, writes, run);
+    return run;
+}
+
+QVector<RenameOutcome> performJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path)
+{
+    return runJournaledPlan(plan, calls, path, [](const WriteResult &) { return true; }).outcomes;
+}
+
+JournalAtStart readJournalAtStart(const QString &path, JournalLock &lock)
+{
+    const StartupFile file(path, maxJournalBytes(), false);
+    switch (file.status()) {
+    case StartupFile::Status::Missing:
+        return {};
+    case StartupFile::Status::Read:
+        break;
+    default:
+        return { JournalAtStart::State::Damaged, std::nullopt };
+    }
+    // Locked by a run that is still going on (another window): not cut
+    // short, and not to be touched.
+    if (!lock.take(file.handle()))
+        return { JournalAtStart::State::Busy, std::nullopt };
+    // Whoever else may write it could steer the next start's moves.
+    if (!file.isTheUsersAlone())
+        return { JournalAtStart::State::Damaged, std::nullopt };
+    if (isFinishedJournal(file.bytes()))
+        return { JournalAtStart::State::Finished, std::nullopt };
+    std::optional<Journal> journal = decodeJournal(file.bytes());
+    if (!journal)
+        return { JournalAtStart::State::Damaged, std::nullopt };
+    return { JournalAtStart::State::Intact, std::move(journal) };
 }

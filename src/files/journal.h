@@ -2,6 +2,7 @@
 
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
+#include "settings/safefile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -9,9 +10,11 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 struct AppState;
+class JournalLock;
 
 /// One file of a journaled run: its identity, its name before and after, and
 /// the temporary names it may be under while a cycle is open.
@@ -47,17 +50,65 @@ QByteArray encodeJournal(const Journal &journal);
 /// nullopt for anything but a complete, intact journal.
 std::optional<Journal> decodeJournal(const QByteArray &bytes);
 
+/// The largest journal a run writes and a start reads. A row's file line
+/// holds at most four paths (source, target, temporaries) of at most
+/// PATH_MAX bytes, each escaped at most threefold; its move lines are short.
+qint64 maxJournalBytes();
+/// A journal whose run went to its end: the journal and a last line "done".
+/// No start ever acts on one.
+bool isFinishedJournal(const QByteArray &bytes);
+
 /// Writes the journal so that it is on disk before the caller goes on:
 /// temporary file, fsync of it, rename over the journal, fsync of the folder.
 bool writeJournal(const QString &path, const Journal &journal);
 /// Makes the renames in folders durable, then removes the journal.
 void removeJournal(const QString &path, const QStringList &folders);
 
-/// Runs the plan under a journal at path (none when path is empty).
-/// unsyncedFiles: files just written whose folders are not yet flushed (a
-/// backup); they are made durable with the journal, before the first move.
-QVector<RenameOutcome> performJournaledPlan(
-    const RenamePlan &plan, RenameCalls &calls, const QString &path, const QStringList &unsyncedFiles = {});
+/// What a journaled run did besides its moves.
+struct JournaledRun {
+    /// False when the journal could not be written and the caller chose not
+    /// to rename without it: then nothing was renamed.
+    bool performed = false;
+    QVector<RenameOutcome> outcomes;
+    /// The journal's write failed (and the run went on without it).
+    WriteResult journalWrite;
+    /// A renamed folder could not be flushed: the renames are done but may
+    /// not survive a power cut.
+    int folderFlushError = 0;
+    /// Marking the journal finished, and removing it afterwards (both fine
+    /// when there was no journal to remove).
+    WriteResult finishMark;
+    WriteResult removal;
+};
+
+/// Asked when the journal cannot be written, with the failure: true to
+/// rename without crash protection.
+using RenameWithoutJournal = std::function<bool(const WriteResult &failure)>;
+
+/// Runs the plan under a journal at path (none when path is empty): the
+/// journal on disk before the first move, marked finished and removed after
+/// the last, once the renamed folders are flushed.
+JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path,
+    const RenameWithoutJournal &withoutJournal, FileWriteCalls &writes = systemFileWriteCalls());
+/// The same, going on without a journal that cannot be written.
+QVector<RenameOutcome> performJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path);
+
+/// A journal as a start finds it.
+struct JournalAtStart {
+    enum class State {
+        None, ///< no journal there
+        Busy, ///< locked by a run going on in another window
+        Damaged, ///< not a regular file, too large, unreadable, broken, or not the user's alone
+        Finished, ///< its run went to its end
+        Intact,
+    };
+    State state = State::None;
+    std::optional<Journal> journal;
+};
+/// Reads the journal at path without blocking, never through a symlink, and
+/// trusts it only when it and its folder are the user's alone. The lock is
+/// held on it when it was read.
+JournalAtStart readJournalAtStart(const QString &path, JournalLock &lock);
 
 /// At start-up, before the window is shown: when a journal is left from a run
 /// that did not end, asks whether to go back to the old names (はい), finish

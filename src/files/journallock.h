@@ -14,6 +14,8 @@ public:
     /// the handle is closed). False when another process holds it.
     bool take(int handle);
     void release();
+    /// The locked file's handle, -1 when none is held.
+    int handle() const { return m_fd; }
 
 private:
     [[maybe_unused]] int m_fd = -1;

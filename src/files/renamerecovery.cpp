@@ -5,6 +5,7 @@
 #include "app/appstate.h"
 #include "app/userinterface.h"
 #include "files/pathnames.h"
+#include "settings/safefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -476,18 +477,34 @@ QStringList setAsideJournals(const QString &dataDir)
     return paths;
 }
 
+// A finished run's journal that could not be removed then: it goes now,
+// quietly; should that fail again, the next run's journal replaces it.
+void removeFinished(const QString &path, RenameCalls &calls)
+{
+    if (calls.unlink(path) == 0)
+        syncFolderOf(path);
+}
+
 void retrySetAsideJournals(AppState &app, RenameCalls &calls)
 {
     for (const QString &path : setAsideJournals(app.dataDir)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        JournalLock lock;
+        const JournalAtStart found = readJournalAtStart(path, lock);
+        switch (found.state) {
+        case JournalAtStart::State::None:
+        case JournalAtStart::State::Busy:
             continue;
-        const std::optional<Journal> journal = decodeJournal(file.readAll());
-        file.close();
-        if (!journal)
+        case JournalAtStart::State::Finished:
+            removeFinished(path, calls);
+            continue;
+        case JournalAtStart::State::Damaged:
             setAsideDamaged(app, calls, path);
-        else if (!actOnJournal(app, calls, path, *journal, false))
-            return;
+            continue;
+        case JournalAtStart::State::Intact:
+            if (!actOnJournal(app, calls, path, *found.journal, false))
+                return;
+            continue;
+        }
     }
 }
 
@@ -498,24 +515,22 @@ bool recoverLastRun(AppState &app, RenameCalls &calls)
     if (app.dataDir.isEmpty())
         return true;
     const QString path = journalPath(app.dataDir);
-    QFile file(path);
-    if (!file.exists())
-        return true;
-    if (!app.ui)
-        return false;
-    std::optional<Journal> journal;
     JournalLock lock;
-    if (file.open(QIODevice::ReadOnly)) {
-        // Locked by a run that is still going on (another window): not cut
-        // short, and not to be touched.
-        if (!lock.take(file.handle()))
-            return false;
-        journal = decodeJournal(file.readAll());
+    const JournalAtStart found = readJournalAtStart(path, lock);
+    switch (found.state) {
+    case JournalAtStart::State::None:
+        return true;
+    case JournalAtStart::State::Busy:
+        return false;
+    case JournalAtStart::State::Finished:
+        removeFinished(path, calls);
+        return true;
+    case JournalAtStart::State::Damaged:
+        return app.ui && setAsideDamaged(app, calls, path);
+    case JournalAtStart::State::Intact:
+        break;
     }
-    file.close();
-    if (!journal)
-        return setAsideDamaged(app, calls, path);
-    return actOnJournal(app, calls, path, *journal, true);
+    return app.ui && actOnJournal(app, calls, path, *found.journal, true);
 }
 
 bool recoverInterruptedRenames(AppState &app)

@@ -13,6 +13,7 @@
 #include "files/renamequestions.h"
 #include "files/rowfile.h"
 #include "files/savefile.h"
+#include "settings/safefile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -178,6 +179,49 @@ void showRunReports(AppState &app, const RunReports &reports)
             QStringLiteral("以下のファイルは名前を変更できませんでした"), reports.failed);
 }
 
+// Without its journal a run cut short cannot be put right: the user decides,
+// and the safe answer is the default.
+bool askToRenameWithoutJournal(AppState &app, const WriteResult &failure)
+{
+    if (!app.ui)
+        return false;
+    return app.ui->askYesNoDefaultNo(
+        writeFailureText(QStringLiteral("名前の変更を記録するファイルを作成できませんでした。"),
+            journalPath(app.dataDir), failure,
+            QStringLiteral("記録がないと、名前の変更が停電などで中断したとき、次に起動したときに元に戻せません。\n"
+                           "記録なしで名前を変更しますか？")),
+        QString());
+}
+
+JournaledRun performUnderJournal(AppState &app, const RenamePlan &plan, RenameCalls &calls)
+{
+    const QString path = app.dataDir.isEmpty() ? QString() : journalPath(app.dataDir);
+    return runJournaledPlan(
+        plan, calls, path, [&app](const WriteResult &failure) { return askToRenameWithoutJournal(app, failure); },
+        app.fileWrites());
+}
+
+// What the end of a journaled run could not make sure of.
+void reportJournalEnd(AppState &app, const JournaledRun &done)
+{
+    if (!app.ui)
+        return;
+    if (done.folderFlushError != 0)
+        app.ui->showWarning(
+            QStringLiteral("ファイル名は変更しましたが、変更をディスクに確実に書き込めませんでした。\n（%1）\n"
+                           "停電などがあると、変更の一部が失われることがあります。")
+                .arg(WriteResult { done.folderFlushError }.errorText()),
+            QString());
+    if (!done.removal)
+        reportWriteFailure(app,
+            QStringLiteral("ファイル名の変更は終わりましたが、記録ファイルを削除できませんでした。"),
+            journalPath(app.dataDir), done.removal,
+            done.finishMark ? QStringLiteral(
+                "記録には変更が終わったことを書き込んだので、次に起動したときに元に戻すことはありません。")
+                            : QStringLiteral("次に起動したときに「中断されました」と表示されたら、「いいえ」を選ぶと名"
+                                             "前はこのままになります。"));
+}
+
 // The one run of the renaming: check, plan, backup, perform, report.
 // renameCancelled is set when the run stops before it renames anything.
 void runRenames(
@@ -206,13 +250,23 @@ void runRenames(
         }
     }
 
-    const QVector<RenameOutcome> outcomes
-        = performJournaledPlan(plan, calls, app.dataDir.isEmpty() ? QString() : journalPath(app.dataDir));
+    const JournaledRun done = performUnderJournal(app, plan, calls);
+    if (!done.performed) {
+        // Nothing moved: the backup names every file where it is.
+        if (!backupPath.isEmpty())
+            reportWriteFailure(app, QStringLiteral("バックアップファイルを書き直せませんでした。"), backupPath,
+                writeSaveData(backupPath, backupRecords(list, {}), FolderSync::Now, backupAccess(app, backupPath),
+                    app.fileWrites()));
+        renameCancelled = true;
+        return;
+    }
+    const QVector<RenameOutcome> &outcomes = done.outcomes;
 
     const RunReports reports = updateRows(list, run, plan, outcomes);
     if (!backupPath.isEmpty() && !reports.asPlanned)
         correctBackup(app, backupPath, backup, run, outcomes);
     showRunReports(app, reports);
+    reportJournalEnd(app, done);
     app.state.renamePending = false;
 }
 

@@ -182,7 +182,12 @@ int syncFolderOf(const QString &path)
 
 int syncFolderOf(const QString &path, FileWriteCalls &calls)
 {
-    const int error = calls.syncFolder(QFileInfo(path).absolutePath());
+    return flushFolder(QFileInfo(path).absolutePath(), calls);
+}
+
+int flushFolder(const QString &folder, FileWriteCalls &calls)
+{
+    const int error = calls.syncFolder(folder.isEmpty() ? QStringLiteral(".") : folder);
     return cannotFlushFolders(error) ? 0 : error;
 }
 

@@ -59,6 +59,8 @@ WriteResult writeFileSafely(
 /// file system cannot flush a folder at all; otherwise the errno.
 int syncFolderOf(const QString &path);
 int syncFolderOf(const QString &path, FileWriteCalls &calls);
+/// The same for the folder itself.
+int flushFolder(const QString &folder, FileWriteCalls &calls);
 
 /// Creates the folder and any missing parents, each new one for the user
 /// alone (0700). True when it exists as a folder afterwards.

@@ -2,17 +2,20 @@
 
 #include "settings/safefile.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <cerrno>
 
-/// The real file writes with one chosen kind of call failing: every call
-/// named failCall ("create", "write", "sync", "close", "rename",
-/// "syncFolder") answers failError instead of doing anything.
+/// The real file writes with chosen calls failing: every call named failCall
+/// ("create", "write", "sync", "close", "rename", "remove", "syncFolder"),
+/// and the calls of a kind in failFrom from that one on (counted from 0),
+/// answer failError instead of doing anything.
 class FaultFileWriteCalls : public FileWriteCalls {
 public:
     QString failCall;
+    QHash<QString, int> failFrom;
     int failError = EIO;
     QStringList log;
 
@@ -41,8 +44,7 @@ public:
     }
     int remove(const QString &path) override
     {
-        log << QStringLiteral("remove");
-        return real().remove(path);
+        return fails(QStringLiteral("remove")) ? failError : real().remove(path);
     }
     int syncFolder(const QString &folder) override
     {
@@ -55,6 +57,9 @@ private:
     bool fails(const QString &call)
     {
         log << call;
-        return call == failCall;
+        const int n = m_made[call]++;
+        return call == failCall || (failFrom.contains(call) && n >= failFrom.value(call));
     }
+
+    QHash<QString, int> m_made;
 };
