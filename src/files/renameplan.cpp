@@ -175,222 +175,289 @@ QString renameErrorText(int error)
     }
 }
 
-RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &calls)
-{
+namespace {
+
+// The planning of one run, step by step; every step leaves its refusals in
+// plan.outcomes and the next looks only at what is still planned.
+struct RenamePlanner {
+    RenamePlanner(const QVector<RenameRequest> &requests, RenameCalls &calls)
+        : requests(requests)
+        , calls(calls)
+        , n(int(requests.size()))
+        , out(plan.outcomes)
+    {
+        out.resize(n);
+    }
+
+    const QVector<RenameRequest> &requests;
+    RenameCalls &calls;
+    const int n;
     RenamePlan plan;
-    const int n = requests.size();
-    plan.outcomes.resize(n);
-    QVector<RenameOutcome> &out = plan.outcomes;
+    QVector<RenameOutcome> &out;
 
-    auto refuse = [&](int i, const QString &reason) {
-        out[i].status = RenameStatus::Refused;
-        out[i].reason = reason;
-    };
-
-    // Looking up a name costs as much as reading several entries of its
-    // folder: where many requests share a folder, one listing shows which
-    // sources are there (and who they are, where the listing can tell) and
-    // which targets are free; only the rest is looked up. The no-replace
-    // move stays the final guard against a file that appears meanwhile.
-    // Rows of one folder mostly come together: a request whose folder is its
-    // predecessor's shares it without a lookup.
-    QVector<int> folderOf(n);
-    QVector<QString> names(n);
+    // Requests by folder: folderOf[i] indexes folders, names[i] is the
+    // source's name in it, requestsIn counts each folder's requests.
+    QVector<int> folderOf;
+    QVector<QString> names;
     QStringList folders;
     QVector<int> requestsIn;
-    {
-        QHash<QString, int> folderIds;
-        for (int i = 0; i < n; ++i) {
-            const QString &source = requests.at(i).source;
-            const int cut = lastPathSeparator(source) + 1;
-            int id = i > 0 ? folderOf.at(i - 1) : -1;
-            if (id < 0 || folders.at(id).size() != cut || !source.startsWith(folders.at(id))) {
-                const QString folder = source.left(cut);
-                id = folderIds.value(folder, -1);
-                if (id < 0) {
-                    id = folders.size();
-                    folderIds.insert(folder, id);
-                    folders.append(folder);
-                    requestsIn.append(0);
-                }
-            }
-            folderOf[i] = id;
-            ++requestsIn[id];
-            names[i] = source.mid(cut);
-        }
-    }
-    std::vector<std::optional<FolderListing>> listings(size_t(folders.size()));
-    auto listingOf = [&](int id) -> FolderListing & {
-        std::optional<FolderListing> &listed = listings[size_t(id)];
-        if (!listed) {
-            const int count = requestsIn.at(id);
-            listed.emplace(count >= FolderListing::worthListing
-                    ? calls.namesWithIdsUpTo(folders.at(id), FolderListing::entriesPerRequest * count)
-                    : std::nullopt);
-        }
-        return *listed;
-    };
-
-    // One file may be listed twice under two spellings of its folder (".//",
-    // "x/../", a symlinked folder): entries are told apart by the folder they
-    // really are in and their name there.
-    QVector<int> realFolderOf(folders.size(), -1);
+    std::vector<std::optional<FolderListing>> listings;
+    // Real folders behind the spellings, and the names planned in each.
+    QVector<int> realFolderOf;
     QHash<QString, int> realFolderIds;
     std::vector<QSet<QString>> entriesIn;
-    auto entriesOfRealFolder = [&](int id) -> QSet<QString> & {
-        int &real = realFolderOf[id];
-        if (real < 0) {
-            const QString &folder = folders.at(id);
-            const QString canonical = QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).canonicalFilePath();
-            const QString key = canonical.isEmpty() ? folder : canonical;
-            real = realFolderIds.value(key, -1);
-            if (real < 0) {
-                real = int(entriesIn.size());
-                realFolderIds.insert(key, real);
-                entriesIn.emplace_back();
-                entriesIn.back().reserve(requestsIn.at(id));
+    // Who each folder is when planned: every move checks it again.
+    QVector<std::optional<FileId>> folderIds;
+    QHash<QString, int> bySource;
+    // next[i]: the request whose file sits at i's target and has to move
+    // first; i itself for a name that only an alias of its own name holds
+    // (a case-only rename on a case-insensitive file system); -1 when free.
+    std::vector<int> next;
+    std::vector<int> prev;
+    std::vector<bool> grouped;
+    QSet<QString> temporaries;
+
+    void refuse(int i, const QString &reason)
+    {
+        out[i].status = RenameStatus::Refused;
+        out[i].reason = reason;
+    }
+
+    void groupByFolder();
+    FolderListing &listingOf(int id);
+    QSet<QString> &entriesOfRealFolder(int id);
+    bool folderIdOf(int id, const QString &source, FileId *folder);
+    void checkEachRequest();
+    void checkRequest(int i);
+    void refuseSharedTargets();
+    void findHolders();
+    void findHolder(int i);
+    void keepNamesOfUnmovableHolders();
+    QString temporaryFor(int k) { return freeTemporaryName(folderOfPath(requests.at(k).source), calls, temporaries); }
+    void refuseAll(const QVector<int> &ks)
+    {
+        for (int k : ks)
+            refuse(k, QStringLiteral("一時的な名前を作れませんでした"));
+    }
+    void groupChains();
+    void groupCycles();
+};
+
+// Looking up a name costs as much as reading several entries of its
+// folder: where many requests share a folder, one listing shows which
+// sources are there (and who they are, where the listing can tell) and
+// which targets are free; only the rest is looked up. The no-replace
+// move stays the final guard against a file that appears meanwhile.
+// Rows of one folder mostly come together: a request whose folder is its
+// predecessor's shares it without a lookup.
+void RenamePlanner::groupByFolder()
+{
+    folderOf.resize(n);
+    names.resize(n);
+    QHash<QString, int> folderIndex;
+    for (int i = 0; i < n; ++i) {
+        const QString &source = requests.at(i).source;
+        const int cut = lastPathSeparator(source) + 1;
+        int id = i > 0 ? folderOf.at(i - 1) : -1;
+        if (id < 0 || folders.at(id).size() != cut || !source.startsWith(folders.at(id))) {
+            const QString folder = source.left(cut);
+            id = folderIndex.value(folder, -1);
+            if (id < 0) {
+                id = folders.size();
+                folderIndex.insert(folder, id);
+                folders.append(folder);
+                requestsIn.append(0);
             }
         }
-        return entriesIn[size_t(real)];
-    };
+        folderOf[i] = id;
+        ++requestsIn[id];
+        names[i] = source.mid(cut);
+    }
+    listings.resize(size_t(folders.size()));
+    realFolderOf.fill(-1, folders.size());
+    folderIds.resize(folders.size());
+}
 
-    // Who each folder is when planned: every move checks it again.
-    QVector<std::optional<FileId>> folderIds(folders.size());
-    auto folderIdOf = [&](int id, const QString &source, FileId *folder) {
-        std::optional<FileId> &known = folderIds[id];
-        if (!known) {
-            FileId found;
-            if (folderIdentity(calls, source, &found) != 0)
-                return false;
-            known = found;
+FolderListing &RenamePlanner::listingOf(int id)
+{
+    std::optional<FolderListing> &listed = listings[size_t(id)];
+    if (!listed) {
+        const int count = requestsIn.at(id);
+        listed.emplace(count >= FolderListing::worthListing
+                ? calls.namesWithIdsUpTo(folders.at(id), FolderListing::entriesPerRequest * count)
+                : std::nullopt);
+    }
+    return *listed;
+}
+
+// One file may be listed twice under two spellings of its folder (".//",
+// "x/../", a symlinked folder): entries are told apart by the folder they
+// really are in and their name there.
+QSet<QString> &RenamePlanner::entriesOfRealFolder(int id)
+{
+    int &real = realFolderOf[id];
+    if (real < 0) {
+        const QString &folder = folders.at(id);
+        const QString canonical = QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).canonicalFilePath();
+        const QString key = canonical.isEmpty() ? folder : canonical;
+        real = realFolderIds.value(key, -1);
+        if (real < 0) {
+            real = int(entriesIn.size());
+            realFolderIds.insert(key, real);
+            entriesIn.emplace_back();
+            entriesIn.back().reserve(requestsIn.at(id));
         }
-        *folder = *known;
-        return true;
-    };
+    }
+    return entriesIn[size_t(real)];
+}
 
-    // Each request on its own: the name, the source.
+bool RenamePlanner::folderIdOf(int id, const QString &source, FileId *folder)
+{
+    std::optional<FileId> &known = folderIds[id];
+    if (!known) {
+        FileId found;
+        if (folderIdentity(calls, source, &found) != 0)
+            return false;
+        known = found;
+    }
+    *folder = *known;
+    return true;
+}
+
+// Each request on its own: the name, the source.
+void RenamePlanner::checkEachRequest()
+{
+    for (int i = 0; i < n; ++i)
+        checkRequest(i);
+}
+
+void RenamePlanner::checkRequest(int i)
+{
+    const RenameRequest &r = requests.at(i);
+    RenameOutcome &o = out[i];
+    o.finalPath = r.source;
+    o.target = folders.at(folderOf.at(i)) + r.newName;
+    const QString invalid = invalidNameReason(r.newName);
+    if (!invalid.isEmpty()) {
+        o.target = r.source;
+        refuse(i, invalid);
+        return;
+    }
+    if (o.target == r.source) {
+        o.status = RenameStatus::Unchanged;
+        return;
+    }
+    const FolderListing &listed = listingOf(folderOf.at(i));
+    const auto known = listed.ids.constFind(names.at(i));
+    int error = 0;
+    if (known != listed.ids.constEnd())
+        o.id = known.value();
+    else
+        error = calls.lstat(r.source, &o.id);
+    if (error == ENOENT || error == ENOTDIR) {
+        o.status = RenameStatus::Missing;
+        return;
+    }
+    if (error != 0) {
+        refuse(i, renameErrorText(error));
+        return;
+    }
+    if (!folderIdOf(folderOf.at(i), r.source, &o.folder)) {
+        refuse(i, renameErrorText(ENOENT));
+        return;
+    }
+    QSet<QString> &entries = entriesOfRealFolder(folderOf.at(i));
+    const qsizetype distinct = entries.size();
+    entries.insert(names.at(i));
+    if (entries.size() == distinct) {
+        refuse(i, QStringLiteral("同じファイルが前の行にもあります"));
+        return;
+    }
+    o.status = RenameStatus::Planned;
+}
+
+// One target, one request: the first keeps it.
+void RenamePlanner::refuseSharedTargets()
+{
+    QSet<QString> targets;
+    targets.reserve(n);
     for (int i = 0; i < n; ++i) {
-        const RenameRequest &r = requests.at(i);
-        RenameOutcome &o = out[i];
-        o.finalPath = r.source;
-        o.target = folders.at(folderOf.at(i)) + r.newName;
-        const QString invalid = invalidNameReason(r.newName);
-        if (!invalid.isEmpty()) {
-            o.target = r.source;
-            refuse(i, invalid);
+        if (out.at(i).status != RenameStatus::Planned)
             continue;
-        }
-        if (o.target == r.source) {
-            o.status = RenameStatus::Unchanged;
-            continue;
-        }
-        const FolderListing &listed = listingOf(folderOf.at(i));
-        const auto known = listed.ids.constFind(names.at(i));
-        int error = 0;
-        if (known != listed.ids.constEnd())
-            o.id = known.value();
-        else
-            error = calls.lstat(r.source, &o.id);
-        if (error == ENOENT || error == ENOTDIR) {
-            o.status = RenameStatus::Missing;
-            continue;
-        }
-        if (error != 0) {
-            refuse(i, renameErrorText(error));
-            continue;
-        }
-        if (!folderIdOf(folderOf.at(i), r.source, &o.folder)) {
-            refuse(i, renameErrorText(ENOENT));
-            continue;
-        }
-        QSet<QString> &entries = entriesOfRealFolder(folderOf.at(i));
-        const qsizetype distinct = entries.size();
-        entries.insert(names.at(i));
-        if (entries.size() == distinct) {
-            refuse(i, QStringLiteral("同じファイルが前の行にもあります"));
-            continue;
-        }
-        o.status = RenameStatus::Planned;
+        const qsizetype distinct = targets.size();
+        targets.insert(out.at(i).target);
+        if (targets.size() == distinct)
+            refuse(i, QStringLiteral("前の行と同じ名前になります"));
     }
+}
 
-    // One target, one request: the first keeps it.
-    {
-        QSet<QString> targets;
-        targets.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            if (out.at(i).status != RenameStatus::Planned)
-                continue;
-            const qsizetype distinct = targets.size();
-            targets.insert(out.at(i).target);
-            if (targets.size() == distinct)
-                refuse(i, QStringLiteral("前の行と同じ名前になります"));
-        }
-    }
-
-    QHash<QString, int> bySource;
+void RenamePlanner::findHolders()
+{
     bySource.reserve(n);
     for (int i = 0; i < n; ++i) {
         if (out.at(i).status == RenameStatus::Planned)
             bySource.insert(requests.at(i).source, i);
     }
-
-    // next[i]: the request whose file sits at i's target and has to move
-    // first; i itself for a name that only an alias of its own name holds
-    // (a case-only rename on a case-insensitive file system); -1 when free.
-    std::vector<int> next(size_t(n), -1);
+    next.assign(size_t(n), -1);
     for (int i = 0; i < n; ++i) {
-        if (out.at(i).status != RenameStatus::Planned)
-            continue;
-        const QString &target = out.at(i).target;
-        const auto holder = bySource.constFind(target);
-        if (holder != bySource.constEnd()) {
-            next[i] = holder.value();
-            continue;
-        }
-        const QString &folder = folders.at(folderOf.at(i));
-        const QString &name = requests.at(i).newName;
-        FolderListing &listed = listingOf(folderOf.at(i));
-        if (listed.surelyFree(name))
-            continue;
-        FileId held;
-        const int error = calls.lstat(target, &held);
-        if (error == ENOENT)
-            continue;
-        if (error != 0) {
-            refuse(i, renameErrorText(error));
-            continue;
-        }
-        if (!listed.complete)
-            listed = FolderListing(NamesWithIds { calls.entryNames(folder), {} }, false);
-        if (listed.names.contains(name)) {
-            refuse(
-                i, held == out.at(i).id ? QStringLiteral("同じファイルの別の名前（ハードリンク）です") : heldReason());
-            continue;
-        }
-        // The lookup matched another spelling of an existing name.
-        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
-            next[i] = i;
-            continue;
-        }
-        int alias = -1;
-        for (auto it = bySource.constBegin(); it != bySource.constEnd(); ++it) {
-            if (it.value() != i && folderOfPath(it.key()) == folder
-                && fileNameOf(it.key()).compare(name, Qt::CaseInsensitive) == 0) {
-                alias = it.value();
-                break;
-            }
-        }
-        if (alias < 0)
-            refuse(i, heldReason());
-        else
-            next[i] = alias;
+        if (out.at(i).status == RenameStatus::Planned)
+            findHolder(i);
     }
+}
 
-    // A name stays held when the file there cannot move after all; two
-    // requests for one holder (only through aliases) keep the first.
+void RenamePlanner::findHolder(int i)
+{
+    const QString &target = out.at(i).target;
+    const auto holder = bySource.constFind(target);
+    if (holder != bySource.constEnd()) {
+        next[i] = holder.value();
+        return;
+    }
+    const QString &folder = folders.at(folderOf.at(i));
+    const QString &name = requests.at(i).newName;
+    FolderListing &listed = listingOf(folderOf.at(i));
+    if (listed.surelyFree(name))
+        return;
+    FileId held;
+    const int error = calls.lstat(target, &held);
+    if (error == ENOENT)
+        return;
+    if (error != 0) {
+        refuse(i, renameErrorText(error));
+        return;
+    }
+    if (!listed.complete)
+        listed = FolderListing(NamesWithIds { calls.entryNames(folder), {} }, false);
+    if (listed.names.contains(name)) {
+        refuse(i, held == out.at(i).id ? QStringLiteral("同じファイルの別の名前（ハードリンク）です") : heldReason());
+        return;
+    }
+    // The lookup matched another spelling of an existing name.
+    if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+        next[i] = i;
+        return;
+    }
+    int alias = -1;
+    for (auto it = bySource.constBegin(); it != bySource.constEnd(); ++it) {
+        if (it.value() != i && folderOfPath(it.key()) == folder
+            && fileNameOf(it.key()).compare(name, Qt::CaseInsensitive) == 0) {
+            alias = it.value();
+            break;
+        }
+    }
+    if (alias < 0)
+        refuse(i, heldReason());
+    else
+        next[i] = alias;
+}
+
+// A name stays held when the file there cannot move after all; two
+// requests for one holder (only through aliases) keep the first.
+void RenamePlanner::keepNamesOfUnmovableHolders()
+{
     for (bool changed = true; changed;) {
         changed = false;
-        std::vector<int> prev(size_t(n), -1);
+        std::vector<int> waiting(size_t(n), -1);
         for (int i = 0; i < n; ++i) {
             if (out.at(i).status != RenameStatus::Planned)
                 continue;
@@ -400,34 +467,29 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
             if (out.at(j).status != RenameStatus::Planned) {
                 refuse(i, heldReason());
                 changed = true;
-            } else if (j != i && prev.at(j) >= 0) {
+            } else if (j != i && waiting.at(j) >= 0) {
                 refuse(i, QStringLiteral("前の行と同じ名前になります"));
                 changed = true;
             } else {
-                prev[j] = i;
+                waiting[j] = i;
             }
         }
     }
 
-    std::vector<int> prev(size_t(n), -1);
+    prev.assign(size_t(n), -1);
     for (int i = 0; i < n; ++i) {
         if (out.at(i).status == RenameStatus::Planned && next.at(i) >= 0 && next.at(i) != i)
             prev[next.at(i)] = i;
     }
+}
 
-    QSet<QString> temporaries;
-    auto temporaryFor
-        = [&](int k) { return freeTemporaryName(folderOfPath(requests.at(k).source), calls, temporaries); };
-    auto refuseAll = [&](const QVector<int> &ks) {
-        for (int k : ks)
-            refuse(k, QStringLiteral("一時的な名前を作れませんでした"));
-    };
-
-    // Chains: from the request no one waits for, along next; the end of the
-    // chain (a free target) moves first. An end that only an alias of its own
-    // name blocks goes through a temporary name, as a group of its own that
-    // the rest of the chain waits for.
-    std::vector<bool> grouped(size_t(n), false);
+// Chains: from the request no one waits for, along next; the end of the
+// chain (a free target) moves first. An end that only an alias of its own
+// name blocks goes through a temporary name, as a group of its own that
+// the rest of the chain waits for.
+void RenamePlanner::groupChains()
+{
+    grouped.assign(size_t(n), false);
     plan.groups.reserve(n);
     QVector<int> chain; // one buffer for every chain: most hold one request
     for (int head = 0; head < n; ++head) {
@@ -468,9 +530,12 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
         }
         plan.groups.append(std::move(g));
     }
+}
 
-    // What is left forms cycles. Open each by moving its first file to a
-    // temporary name, run the rest as a chain, then close it.
+// What is left forms cycles. Open each by moving its first file to a
+// temporary name, run the rest as a chain, then close it.
+void RenamePlanner::groupCycles()
+{
     for (int start = 0; start < n; ++start) {
         if (out.at(start).status != RenameStatus::Planned || grouped.at(start))
             continue;
@@ -494,7 +559,21 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
         g.steps.append({ start, temporary, out.at(start).target });
         plan.groups.append(g);
     }
-    return plan;
+}
+
+} // namespace
+
+RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &calls)
+{
+    RenamePlanner planner(requests, calls);
+    planner.groupByFolder();
+    planner.checkEachRequest();
+    planner.refuseSharedTargets();
+    planner.findHolders();
+    planner.keepNamesOfUnmovableHolders();
+    planner.groupChains();
+    planner.groupCycles();
+    return std::move(planner.plan);
 }
 
 QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &calls)
