@@ -12,6 +12,11 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 bool isOneCharacter(const QString &text)
@@ -63,7 +68,17 @@ void fillUnloadedWithDefaults(Settings &settings, bool includeSerial)
     }
 }
 
-bool canWriteIn(const QString &folder)
+// A program installed into a prefix runs from the prefix's bin folder (the
+// .deb's /usr/bin, cmake --install's <prefix>/bin); run from anywhere else it
+// runs from its build folder or a folder it was unpacked into.
+bool isInstalledProgramFolder(const QString &programDir)
+{
+    return QDir(QDir::cleanPath(programDir)).dirName() == QLatin1String("bin");
+}
+
+// The program's own folder serves only when the user alone may write there:
+// otherwise another user could plant a journal or replace the settings.
+bool isTheUsersAlone(const QString &folder)
 {
 #ifdef Q_OS_WIN
     // isWritable() does not look at NTFS rights (a folder under Program Files
@@ -71,7 +86,9 @@ bool canWriteIn(const QString &folder)
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("vemora-XXXXXX.tmp")));
     return probe.open();
 #else
-    return QFileInfo(folder).isWritable();
+    struct stat st;
+    return ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+        && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
 #endif
 }
 
@@ -79,11 +96,11 @@ bool canWriteIn(const QString &folder)
 
 QString dataDirectoryFor(const QString &programDir)
 {
-    const QFileInfo info(programDir);
-    if (info.isDir() && canWriteIn(programDir))
+    if (!isInstalledProgramFolder(programDir) && isTheUsersAlone(programDir))
         return programDir;
-    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(perUser);
+    const QString perUser = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                                .filePath(QStringLiteral("vemora"));
+    makePrivateFolder(perUser);
     return perUser;
 }
 

@@ -9,13 +9,14 @@
 
 struct Settings;
 
-/// The folder for config.cfg and Backup.vmr: the executable's folder when it
-/// can be written, otherwise the per-user configuration folder.
+/// The folder for config.cfg, Backup.vmr and the crash journal.
 QString defaultDataDirectory();
-/// The same choice for a given program folder: programDir when it is a
-/// writable folder, otherwise QStandardPaths::AppConfigLocation (created).
+/// The same choice for a given program folder: programDir when the program
+/// runs from its build folder or an unpacked folder (any folder but a
+/// prefix's "bin") and that folder is the user's alone (owned by the user,
+/// not writable by group or others); otherwise $XDG_CONFIG_HOME/vemora
+/// (~/.config/vemora), created for the user alone. Root included.
 QString dataDirectoryFor(const QString &programDir);
-
 /// Reads config.cfg, creating it with the defaults when it is missing.
 /// A missing file that cannot be created reads as the default file; so does
 /// one that cannot be opened while the record has never been loaded.

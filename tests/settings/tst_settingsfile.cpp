@@ -115,6 +115,7 @@ private Q_SLOTS:
     void symlinkIsReplacedNotWrittenThrough();
     void notAFileReadsAsDefaults_data();
     void notAFileReadsAsDefaults();
+    void dataDirectory_data();
     void dataDirectory();
 
 private:
@@ -536,18 +537,56 @@ void TestSettingsFile::notAFileReadsAsDefaults()
     QCOMPARE(QFileInfo(m_path).size() > 1024 * 1024, kind == QLatin1String("large"));
 }
 
+// The program's own folder holds its files only when it is not a prefix's
+// bin folder and is the user's alone; otherwise, root included, they go to
+// $XDG_CONFIG_HOME/vemora, made for the user alone.
+void TestSettingsFile::dataDirectory_data()
+{
+    QTest::addColumn<QString>("folder"); // under the test's folder
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<uint>("owner"); // 0: the user's
+    QTest::addColumn<bool>("own");
+
+    QTest::newRow("a build folder of the user's") << "build" << 0700 << 0u << true;
+    QTest::newRow("an unpacked folder readable by all") << "vemora-1.0" << 0755 << 0u << true;
+    QTest::newRow("an installed program in a temporary prefix") << "prefix/bin" << 0755 << 0u << false;
+    QTest::newRow("a folder the group may write") << "build" << 0775 << 0u << false;
+    QTest::newRow("a folder anyone may write") << "build" << 0777 << 0u << false;
+    QTest::newRow("a folder of another user") << "build" << 0755 << 12345u << false;
+    QTest::newRow("no folder at all") << "missing" << 0 << 0u << false;
+}
+
 void TestSettingsFile::dataDirectory()
 {
-    QCOMPARE(dataDirectoryFor(m_dir->path()), m_dir->path());
+    QFETCH(QString, folder);
+    QFETCH(int, mode);
+    QFETCH(uint, owner);
+    QFETCH(bool, own);
 
-    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QVERIFY(!perUser.isEmpty());
+    const QString programDir = m_dir->filePath(folder);
+    const QByteArray name = QFile::encodeName(programDir);
+    if (mode != 0) {
+        QVERIFY(QDir().mkpath(programDir));
+        QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+    }
+    if (owner != 0) {
+        if (::geteuid() != 0)
+            QSKIP("giving a folder to another user needs root");
+        QCOMPARE(::chown(name.constData(), owner, owner), 0);
+    }
+    const QString perUser = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                                .filePath(QStringLiteral("vemora"));
     QDir(perUser).removeRecursively();
-    const QString blocker = m_dir->filePath(QStringLiteral("file"));
-    QVERIFY(writeAll(blocker, "x"));
-    QCOMPARE(dataDirectoryFor(blocker + QStringLiteral("/bin")), perUser);
-    QVERIFY(QFileInfo(perUser).isDir());
-    QCOMPARE(dataDirectoryFor(m_dir->filePath(QStringLiteral("missing"))), perUser);
+
+    const QString chosen = dataDirectoryFor(programDir);
+    if (owner != 0)
+        QCOMPARE(::chown(name.constData(), ::geteuid(), ::getegid()), 0);
+    QCOMPARE(chosen, own ? programDir : perUser);
+    QCOMPARE(QFileInfo(perUser).isDir(), !own);
+    if (!own)
+        QCOMPARE(QFile::permissions(perUser),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                | QFile::ExeUser);
     QDir(perUser).removeRecursively();
 }
 
