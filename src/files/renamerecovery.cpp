@@ -4,6 +4,7 @@
 
 #include "app/appstate.h"
 #include "app/userinterface.h"
+#include "files/nativepath.h"
 #include "files/pathnames.h"
 #include "settings/safefile.h"
 
@@ -181,7 +182,8 @@ QString movesFor(const Journal &journal, const QVector<Whereabouts> &found, bool
         const QString goal = goalOf(journal.files.at(i), back);
         const QString at = w.held.contains(goal) ? goal : w.held.first();
         if (at != goal)
-            text += QStringLiteral("  %1 → %2\n").arg(QDir::toNativeSeparators(at), fileNameOf(goal));
+            text += QStringLiteral("  %1 → %2\n")
+                        .arg(QDir::toNativeSeparators(readablePath(at)), fileNameOf(readablePath(goal)));
     }
     return text.isEmpty() ? QStringLiteral("  （移動するファイルはありません）\n") : text;
 }
@@ -193,7 +195,8 @@ QString recoveryDetails(const Journal &journal, const QVector<Whereabouts> &foun
     QString unsettled;
     for (int i = 0; i < journal.files.size(); ++i) {
         if (!found.at(i).doubt.isEmpty())
-            unsettled += QStringLiteral("  %1\n").arg(QDir::toNativeSeparators(journal.files.at(i).source));
+            unsettled
+                += QStringLiteral("  %1\n").arg(QDir::toNativeSeparators(readablePath(journal.files.at(i).source)));
     }
     if (!unsettled.isEmpty())
         details += QStringLiteral("どちらでも動かさないファイル\n") + unsettled;
@@ -335,16 +338,16 @@ struct Unsettled {
 QString reportLine(const JournalFile &f, const Unsettled &u)
 {
     if (!u.at.isEmpty())
-        return QStringLiteral("%1（%2）\r\n").arg(u.at, u.reason);
+        return QStringLiteral("%1（%2）\r\n").arg(readablePath(u.at), u.reason);
     QStringList others;
     for (const QString &name : u.names) {
         if (name != f.source)
-            others << QDir::toNativeSeparators(name);
+            others << QDir::toNativeSeparators(readablePath(name));
     }
     const QString where = others.isEmpty()
         ? QString()
         : QStringLiteral("。ほかの名前になっていることがあります：%1").arg(others.join(QStringLiteral("、")));
-    return QStringLiteral("%1（%2%3）\r\n").arg(f.source, u.reason, where);
+    return QStringLiteral("%1（%2%3）\r\n").arg(readablePath(f.source), u.reason, where);
 }
 
 // The unsettled files, under every name they may have, for the next start.
@@ -396,7 +399,7 @@ void settleJournal(AppState &app, RenameCalls &calls, const QString &path, const
     for (const Unsettled &u : unsettled)
         lines += reportLine(journal.files.at(u.file), u);
     for (const QString &name : kept)
-        lines += QStringLiteral("%1（%2）\r\n").arg(name, twoNamesReason());
+        lines += QStringLiteral("%1（%2）\r\n").arg(readablePath(name), twoNamesReason());
     if (!lines.isEmpty())
         app.ui->showFileReport(recoveryTitle(), QStringLiteral("以下のファイルは元に戻せませんでした"), lines);
 }

@@ -6,7 +6,9 @@
 #include "app/userinterface.h"
 #include "app/writefailure.h"
 #include "files/filedate.h"
+#include "files/nativepath.h"
 #include "files/pathnames.h"
+#include "files/rowfile.h"
 #include "settings/recordline.h"
 #include "settings/safefile.h"
 
@@ -18,6 +20,12 @@
 
 #include <limits>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -160,9 +168,29 @@ std::optional<SaveData> readSaveFile(const QString &path)
 {
     // Opening a pipe waits for a writer and a device may never end: only a
     // plain file (or a link to one) is read.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty())
         return std::nullopt;
-    QFile file(path);
+    QFile file;
+#ifdef Q_OS_UNIX
+    // A save file in a Shift_JIS folder: Qt cannot name it, the system can.
+    if (holdsRawBytes(path)) {
+        const int fd = ::open(nativeFromPath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat st;
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (fd >= 0)
+                ::close(fd);
+            return std::nullopt;
+        }
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        return readSaveFile(static_cast<QIODevice &>(file));
+    }
+#endif
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return readSaveFile(static_cast<QIODevice &>(file));
@@ -180,12 +208,13 @@ int loadSaveRecords(AppState &app, int startRow, const SaveData &data)
     if (appending) {
         listed.reserve(kept);
         for (int row = 1; row <= kept; ++row)
-            listed.insert(list.text(row, colPath));
+            listed.insert(list.filePath(row));
     }
 
     struct Loaded {
         const SaveRecord *record;
         QString date;
+        QString path;
     };
     QVector<Loaded> loaded;
     loaded.reserve(qMin(int(data.records.size()), RenameList::MaxDataRows));
@@ -198,16 +227,28 @@ int loadSaveRecords(AppState &app, int startRow, const SaveData &data)
             addReportLine(skipped.duplicates, record.path);
             continue;
         }
-        const std::optional<QString> date = fileDateOf(record.path);
+        QString path = record.path;
+        std::optional<QString> date = fileDateOf(path);
         if (!date) {
-            addReportLine(skipped.missing, record.path);
-            continue;
+            // A name that is Shift_JIS on disk was saved as its decoded text.
+            if (const std::optional<QString> spelt = cp932Spelling(path)) {
+                path = *spelt;
+                date = fileDateOf(path);
+            }
+            if (!date) {
+                addReportLine(skipped.missing, record.path);
+                continue;
+            }
+            if (appending && listed.contains(path)) {
+                addReportLine(skipped.duplicates, record.path);
+                continue;
+            }
         }
         if (loaded.size() >= room) {
             addReportLine(skipped.overCapacity, record.path);
             continue;
         }
-        loaded.append({ &record, *date });
+        loaded.append({ &record, *date, path });
     }
 
     list.setRows(kept + int(loaded.size()) + 1);
@@ -215,10 +256,9 @@ int loadSaveRecords(AppState &app, int startRow, const SaveData &data)
         const int row = kept + 1 + i;
         const SaveRecord &record = *loaded.at(i).record;
         list.setText(row, colCreated, loaded.at(i).date);
-        list.setText(row, colBefore, fileNameOf(record.path));
+        setRowFile(list, row, loaded.at(i).path);
         list.setText(row, colAfter, record.name);
         list.setText(row, colExt, record.ext);
-        list.setText(row, colPath, record.path);
     }
     if (list.dataRows() == 0) {
         resetList(app);

@@ -14,11 +14,17 @@
 #include <QUrl>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 class TestDropGrid : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void uriListDropFillsTheGrid();
+    void shiftJisNameIsTakenAndMarked();
     void folderQuestionWrapsBetweenPhrases_data();
     void folderQuestionWrapsBetweenPhrases();
 
@@ -159,6 +165,47 @@ void TestDropGrid::folderQuestionWrapsBetweenPhrases()
     for (const QString &line : qAsConst(lines))
         QVERIFY2(!(line.size() <= 2 && line.endsWith(QStringLiteral("。"))), qPrintable(lines.join(QLatin1Char('/'))));
     QCOMPARE(window.app().list.text(1, colPath), QString());
+}
+
+// A file manager hands a Shift_JIS name over percent-encoded; the row shows
+// it decoded and its number cell says how it is stored.
+void TestDropGrid::shiftJisNameIsTakenAndMarked()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("file names are UTF-16 here");
+#else
+    QTemporaryDir dir;
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/\x8d\x75\x8b\x60.txt";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    const auto removeFile = qScopeGuard([&] { ::unlink(raw.constData()); });
+    const QString plain = makeFile(dir.filePath(QStringLiteral("plain.txt")));
+
+    MainWindow window;
+    window.show();
+    ScriptedUserInterface ui;
+    window.app().ui = &ui;
+    const QByteArray uris = "file://" + raw.toPercentEncoding("/") + "\r\n" + QUrl::fromLocalFile(plain).toEncoded();
+    QVERIFY(drop(window, uris));
+    const RenameList &list = window.app().list;
+    QCOMPARE(list.dataRows(), 2);
+    QCOMPARE(list.text(1, colBefore), QStringLiteral("講義.txt"));
+    QVERIFY(list.hasStoredFilePath(1));
+    QVERIFY(ui.shown.isEmpty());
+
+    RenameGrid *grid = window.grid();
+    const QPoint marked = grid->cellRectPx(1, colNumber).center();
+    const QPoint unmarked = grid->cellRectPx(2, colNumber).center();
+    QVERIFY(grid->toolTipAt(marked).contains(QStringLiteral("Shift_JIS")));
+    QCOMPARE(grid->toolTipAt(unmarked), QString());
+    QCOMPARE(grid->toolTipAt(grid->cellRectPx(1, colBefore).center()), QString());
+    const QImage picture = grid->viewport()->grab().toImage();
+    const QPoint corner = grid->cellRectPx(1, colNumber).topLeft() + QPoint(2, 2);
+    QCOMPARE(picture.pixelColor(corner), RenameGrid::storedNameColor());
+    QVERIFY(
+        picture.pixelColor(grid->cellRectPx(2, colNumber).topLeft() + QPoint(2, 2)) != RenameGrid::storedNameColor());
+#endif
 }
 
 QTEST_MAIN(TestDropGrid)

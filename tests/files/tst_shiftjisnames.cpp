@@ -24,6 +24,9 @@ private Q_SLOTS:
     void rowMovesKeepTheBytes();
     void copiedNamesBecomeUtf8Names();
     void utf8NamesakeIsNeverReplaced();
+    void savedListReadsBack_data();
+    void savedListReadsBack();
+    void undoFromBackupGivesUtf8Name();
 
 private:
     static void convertByPaste(IntakeApp &t, FakeClipboard &clipboard, int rows);
@@ -280,6 +283,106 @@ void TestShiftJisNames::utf8NamesakeIsNeverReplaced()
     QCOMPARE(reports.at(0).title, QStringLiteral("変更できなかったファイル"));
     QCOMPARE(reports.at(0).text,
         crlfJoined({ files.shown(QStringLiteral("講義.txt（同じ名前のファイルが既にあります）")) }));
+}
+
+void TestShiftJisNames::savedListReadsBack_data()
+{
+    QTest::addColumn<QString>("otherName");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("code page 932") << QStringLiteral("新しい") << false;
+    // é is outside code page 932: the whole file falls back to UTF-8 with a BOM.
+    QTest::newRow("UTF-8 with a BOM") << QStringLiteral("café") << true;
+}
+
+// The save file holds the decoded text, which encodes back to the name's
+// bytes; read back, the row reaches the Shift_JIS file again.
+void TestShiftJisNames::savedListReadsBack()
+{
+    QFETCH(QString, otherName);
+    QFETCH(bool, utf8);
+    ShiftJisFolder files;
+    QVERIFY(files.isValid());
+    const QByteArray relative = ShiftJisFolder::papers() + '/' + ShiftJisFolder::firstPart();
+    const QString sjis = files.make(relative);
+    const QString plain = makeFile(files.root() + QStringLiteral("/plain.txt"));
+    IntakeApp t;
+    dropPaths(t.app, { sjis, plain });
+    t.app.list.setText(1, colAfter, QStringLiteral("第一回"));
+    t.app.list.setText(2, colAfter, otherName);
+    const SaveData data = listRecords(t.app.list);
+    QCOMPARE(data.records.at(0).path, files.shown(QStringLiteral("資料/第1回.txt")));
+    const QByteArray bytes = encodeSaveData(data);
+    QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), utf8);
+    if (!utf8)
+        QVERIFY(bytes.contains(files.bytes(relative)));
+    const QString saveFile = files.root() + QStringLiteral("/list.vmr");
+    QVERIFY(writeSaveData(saveFile, data));
+
+    const std::optional<SaveData> read = readSaveFile(saveFile);
+    QVERIFY(read);
+    // A save file in the Shift_JIS folder is read as well.
+    const QString inFolder = files.make(ShiftJisFolder::papers() + "/list.vmr", bytes);
+    QVERIFY(holdsRawBytes(inFolder));
+    const std::optional<SaveData> readThere = readSaveFile(inFolder);
+    QVERIFY(readThere);
+    QCOMPARE(readThere->records.size(), 2);
+    IntakeApp back;
+    loadSaveRecords(back.app, 1, *read);
+    QCOMPARE(back.app.list.dataRows(), 2);
+    QCOMPARE(back.app.list.filePath(1), sjis);
+    QVERIFY(back.app.list.hasStoredFilePath(1));
+    QCOMPARE(back.app.list.text(1, colBefore), QStringLiteral("第1回.txt"));
+    QCOMPARE(back.app.list.text(1, colAfter), QStringLiteral("第一回"));
+    QCOMPARE(back.app.list.filePath(2), plain);
+    QCOMPARE(back.app.list.text(2, colAfter), otherName);
+    QVERIFY(back.ui.shown.isEmpty());
+
+    // Appended to the list that holds it, it is listed already.
+    loadSaveRecords(back.app, back.app.list.rows(), *read);
+    QCOMPARE(back.app.list.dataRows(), 2);
+    const QList<ScriptedUserInterface::Shown> reports = back.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.at(0).title, QStringLiteral("重複ファイル"));
+    QCOMPARE(reports.at(0).text, crlfJoined({ files.shown(QStringLiteral("資料/第1回.txt")), plain }));
+}
+
+// The backup names the old name as text: undoing gives 講義.txt in UTF-8,
+// not the Shift_JIS bytes it had.
+void TestShiftJisNames::undoFromBackupGivesUtf8Name()
+{
+    ShiftJisFolder files;
+    QVERIFY(files.isValid());
+    const QString sjis = files.make(ShiftJisFolder::lecture(), "lecture");
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    IntakeApp t;
+    t.app.dataDir = data.path();
+    t.app.settings.backupMode = 1;
+    dropPaths(t.app, { sjis });
+    t.app.list.setText(1, colAfter, QStringLiteral("lecture"));
+    t.app.list.setText(1, colExt, QStringLiteral("txt"));
+    bool cancelled = false;
+    backupAndRename(t.app, cancelled);
+    QVERIFY(!cancelled);
+    files.adopt("lecture.txt");
+    QVERIFY(files.exists("lecture.txt"));
+    QVERIFY(!files.exists(ShiftJisFolder::lecture()));
+
+    const std::optional<SaveData> backup = readSaveFile(QDir(data.path()).filePath(QStringLiteral("Backup.vmr")));
+    QVERIFY(backup);
+    QCOMPARE(backup->records.size(), 1);
+    QCOMPARE(backup->records.at(0).name, QStringLiteral("講義"));
+    QCOMPARE(backup->records.at(0).ext, QStringLiteral("txt"));
+    QCOMPARE(backup->records.at(0).path, files.shown(QStringLiteral("lecture.txt")));
+    IntakeApp undo;
+    loadSaveRecords(undo.app, 1, *backup);
+    refreshAfterIntake(undo.app);
+    applyRenames(undo.app, cancelled);
+    QVERIFY(!cancelled);
+    files.adopt("\xe8\xac\x9b\xe7\xbe\xa9.txt");
+    QVERIFY(files.exists("\xe8\xac\x9b\xe7\xbe\xa9.txt"));
+    QVERIFY(!files.exists(ShiftJisFolder::lecture()));
+    QCOMPARE(undo.app.list.text(1, colBefore), QStringLiteral("講義.txt"));
 }
 
 QTEST_GUILESS_MAIN(TestShiftJisNames)
