@@ -87,52 +87,59 @@ protected:
 
 } // namespace
 
-OptionsDialog::OptionsDialog(QWidget *parent)
-    : QDialog(parent, fixedSizeDialogFlags)
-{
-    setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(QStringLiteral("設定"));
-    setFont(japaneseGothicFont(9));
+// The dialog's controls, placed in twips as the dialog's own units.
+class OptionsDialog::Layout {
+public:
+    explicit Layout(OptionsDialog *dialog)
+        : m_dialog(dialog)
+        , m_pixelsPerTwip(pixelsPerTwipX(dialog))
+    {
+    }
 
-    const qreal pixelsPerTwip = pixelsPerTwipX(this);
-    auto px = [pixelsPerTwip](int twips) { return twipsToPx(twips, pixelsPerTwip); };
-    auto place = [&px](QWidget *widget, int left, int top, int width, int height) {
+    int px(int twips) const { return twipsToPx(twips, m_pixelsPerTwip); }
+    void place(QWidget *widget, int left, int top, int width, int height) const
+    {
         widget->setGeometry(px(left), px(top), px(width), px(height));
-    };
+    }
     // A label sized to its caption at its place, its caption ending before
     // right (twips in the same parent).
-    auto label = [&px](QWidget *parent, const char *name, const QString &caption, int left, int top, int right) {
+    QLabel *label(QWidget *parent, const char *name, const QString &caption, int left, int top, int right) const
+    {
         auto *result = new QLabel(caption, parent);
         result->setObjectName(QString::fromLatin1(name));
         shrinkFontToFit(result, caption, px(right - left), 100000, Qt::TextSingleLine);
         result->adjustSize();
         result->move(px(left), px(top));
         return result;
-    };
-    auto frame = [&place](QWidget *parent, const char *name, const QString &caption, int left, int top, int width,
-                     int height) {
+    }
+    QGroupBox *frame(
+        QWidget *parent, const char *name, const QString &caption, int left, int top, int width, int height) const
+    {
         auto *result = new CaptionFrame(caption, parent);
         result->setObjectName(QString::fromLatin1(name));
         place(result, left, top, width, height);
         return result;
-    };
+    }
     // Check boxes and option buttons keep their caption within their width.
-    auto fitButton = [](QAbstractButton *button, int flags) {
+    static void fitButton(QAbstractButton *button, int flags)
+    {
         QStyleOptionButton option;
         option.initFrom(button);
         const int indicator = button->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, button)
             + button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, button) + 2;
         shrinkFontToFit(button, button->text(), button->width() - indicator, button->height(), flags);
-    };
-    auto checkBox = [&place, &fitButton](QCheckBox *box, const char *name, int left, int top, int width, int height) {
+    }
+    QCheckBox *checkBox(QCheckBox *box, const char *name, int left, int top, int width, int height) const
+    {
         box->setObjectName(QString::fromLatin1(name));
         place(box, left, top, width, height);
         fitButton(box, Qt::TextSingleLine);
         return box;
-    };
-    auto optionGroup = [this, &place, &fitButton](QWidget *parent, const char *name, const QStringList &captions,
-                           const QList<int> &tops, int width) {
-        auto *group = new QButtonGroup(this);
+    }
+    QButtonGroup *optionGroup(
+        QWidget *parent, const char *name, const QStringList &captions, const QList<int> &tops, int width) const
+    {
+        auto *group = new QButtonGroup(m_dialog);
         group->setObjectName(QString::fromLatin1(name));
         for (int i = 0; i < captions.size(); ++i) {
             auto *option = new QRadioButton(captions[i], parent);
@@ -142,8 +149,9 @@ OptionsDialog::OptionsDialog(QWidget *parent)
             group->addButton(option, i);
         }
         return group;
-    };
-    auto oneCharacterBox = [&place](QWidget *parent, const char *name, int left, int top) {
+    }
+    QLineEdit *oneCharacterBox(QWidget *parent, const char *name, int left, int top) const
+    {
         auto *box = new QLineEdit(parent);
         box->setObjectName(QString::fromLatin1(name));
         box->setFont(japaneseGothicFont(9.75));
@@ -153,10 +161,68 @@ OptionsDialog::OptionsDialog(QWidget *parent)
         place(box, left, top, 300, 270);
         box->raise();
         return box;
-    };
+    }
 
-    setFixedSize(px(dialogWidth), px(dialogHeight));
+private:
+    OptionsDialog *m_dialog;
+    qreal m_pixelsPerTwip;
+};
 
+namespace {
+
+// Spreads the scale so that its last mark stands under the slider's last
+// position, whatever the font's digit and space widths.
+void spreadScaleUnderSlider(QLabel *scale, const QSlider *slider)
+{
+    QFont scaleFont = japaneseGothicFont(8.25);
+    const QString marks = scale->text();
+    const QFontMetrics scaleMetrics(scaleFont);
+    const int handle = slider->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, slider);
+    const int lastCentre = scaleMetrics.horizontalAdvance(marks) - scaleMetrics.horizontalAdvance(marks.back()) / 2;
+    const int wantedCentre = slider->width() - handle / 2;
+    if (lastCentre < wantedCentre)
+        scaleFont.setLetterSpacing(QFont::AbsoluteSpacing, qreal(wantedCentre - lastCentre) / (marks.size() - 1));
+    scale->setFont(scaleFont);
+    scale->adjustSize();
+}
+
+} // namespace
+
+OptionsDialog::OptionsDialog(QWidget *parent)
+    : QDialog(parent, fixedSizeDialogFlags)
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("設定"));
+    setFont(japaneseGothicFont(9));
+
+    const Layout layout(this);
+    setFixedSize(layout.px(dialogWidth), layout.px(dialogHeight));
+    addTabs(layout);
+    for (int i = 0; i < 3; ++i) {
+        m_pages[i] = new QWidget(this);
+        m_pages[i]->setObjectName(QStringLiteral("picOptions_%1").arg(i));
+        layout.place(m_pages[i], pageLeft, pageTop, 5400, 3000);
+    }
+    addClipboardPage(layout, m_pages[0]);
+    addDropPage(layout, m_pages[1]);
+    addOtherPage(layout, m_pages[2]);
+    addButtons(layout);
+
+    connect(m_text1, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_label3->setText(splitCharSentence(text));
+        m_label3->adjustSize();
+    });
+    connect(m_tabs, &QTabBar::currentChanged, this, &OptionsDialog::showSelectedPage);
+
+    // The dialog sees key presses before its controls do.
+    qApp->installEventFilter(this);
+
+    m_tabs->setCurrentIndex(0);
+    showSelectedPage();
+}
+
+void OptionsDialog::addTabs(const Layout &layout)
+{
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("tbsOptions"));
     m_tabs->setDrawBase(false);
@@ -172,119 +238,98 @@ OptionsDialog::OptionsDialog(QWidget *parent)
         m_tabs->setTabToolTip(i, tips[i]);
     }
     const int tabHeight = m_tabs->sizeHint().height();
-    m_tabs->setGeometry(px(105), px(120), px(5505), tabHeight);
+    m_tabs->setGeometry(layout.px(105), layout.px(120), layout.px(5505), tabHeight);
     // The tab strip's client area, drawn under the pages.
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("tbsOptionsPanel"));
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    panel->setGeometry(px(105), px(120) + tabHeight - 1, px(5505), px(3450) - tabHeight + 1);
+    panel->setGeometry(
+        layout.px(105), layout.px(120) + tabHeight - 1, layout.px(5505), layout.px(3450) - tabHeight + 1);
     m_tabs->raise();
+}
 
-    for (int i = 0; i < 3; ++i) {
-        m_pages[i] = new QWidget(this);
-        m_pages[i]->setObjectName(QStringLiteral("picOptions_%1").arg(i));
-        place(m_pages[i], pageLeft, pageTop, 5400, 3000);
-    }
+void OptionsDialog::addClipboardPage(const Layout &layout, QWidget *page)
+{
+    QGroupBox *frame1 = layout.frame(page, "Frame1", QStringLiteral("貼り付け"), 90, 60, 5220, 1020);
+    layout.label(
+        frame1, "Label1", QStringLiteral("「変更後」「拡張子」の２列を選択しての貼り付けの際に"), 105, 225, 4215);
+    m_text1 = layout.oneCharacterBox(frame1, "Text1", 4245, 165);
+    layout.label(frame1, "Label2", QStringLiteral("が含ま"), 4575, 225, 5160);
+    m_label3 = layout.label(frame1, "Label3", splitCharSentence(QStringLiteral(".")), 135, 495, 5160);
+    layout.label(frame1, "Label8", QStringLiteral("（デフォルトでは半角「．」）"), 3075, 705, 5160);
 
-    // Page 1: clipboard.
-    QWidget *page = m_pages[0];
-    QGroupBox *frame1 = frame(page, "Frame1", QStringLiteral("貼り付け"), 90, 60, 5220, 1020);
-    label(frame1, "Label1", QStringLiteral("「変更後」「拡張子」の２列を選択しての貼り付けの際に"), 105, 225, 4215);
-    m_text1 = oneCharacterBox(frame1, "Text1", 4245, 165);
-    label(frame1, "Label2", QStringLiteral("が含ま"), 4575, 225, 5160);
-    m_label3 = label(frame1, "Label3", splitCharSentence(QStringLiteral(".")), 135, 495, 5160);
-    label(frame1, "Label8", QStringLiteral("（デフォルトでは半角「．」）"), 3075, 705, 5160);
-
-    QGroupBox *frame2 = frame(page, "Frame2", QStringLiteral("切り取り　コピー"), 90, 1140, 5220, 1110);
-    label(frame2, "Label4", QStringLiteral("複数列の切り取りまたはコピーには"), 105, 225, 2805);
-    m_text2 = oneCharacterBox(frame2, "Text2", 2835, 150);
-    label(frame2, "Label5", QStringLiteral("を使って項目を区切る。"), 3150, 225, 5160);
-    label(frame2, "Label6", QStringLiteral("（デフォルトでは半角「，」）"), 3090, 510, 5160);
-    m_check2 = checkBox(new QCheckBox(QStringLiteral("「変換後」「拡張子」間を半角「．」で区切る"), frame2), "Check2",
-        105, 750, 4950, 255);
-    m_check1 = checkBox(
+    QGroupBox *frame2 = layout.frame(page, "Frame2", QStringLiteral("切り取り　コピー"), 90, 1140, 5220, 1110);
+    layout.label(frame2, "Label4", QStringLiteral("複数列の切り取りまたはコピーには"), 105, 225, 2805);
+    m_text2 = layout.oneCharacterBox(frame2, "Text2", 2835, 150);
+    layout.label(frame2, "Label5", QStringLiteral("を使って項目を区切る。"), 3150, 225, 5160);
+    layout.label(frame2, "Label6", QStringLiteral("（デフォルトでは半角「，」）"), 3090, 510, 5160);
+    m_check2 = layout.checkBox(new QCheckBox(QStringLiteral("「変換後」「拡張子」間を半角「．」で区切る"), frame2),
+        "Check2", 105, 750, 4950, 255);
+    m_check1 = layout.checkBox(
         new QCheckBox(QStringLiteral("切り取り 貼り付け の後、行幅を整える"), page), "Check1", 90, 2340, 5200, 255);
+}
 
-    // Page 2: drag and drop.
-    page = m_pages[1];
-    QGroupBox *frame4 = frame(
+void OptionsDialog::addDropPage(const Layout &layout, QWidget *page)
+{
+    QGroupBox *frame4 = layout.frame(
         page, "Frame4", QStringLiteral("vmr(Vemora save file)のドラッグ＆ドロップ取り込み"), 90, 60, 5220, 1395);
-    m_option1 = optionGroup(frame4, "Option1",
+    m_option1 = layout.optionGroup(frame4, "Option1",
         { QStringLiteral("全て取り込む"), QStringLiteral("他ファイルと同じようにリスト内容として取り込む"),
             QStringLiteral("確認ダイアログボックスを表示する") },
         { 225, 450, 675 }, 4950);
-    m_check3 = checkBox(
+    m_check3 = layout.checkBox(
         new WrappingCheckBox(QStringLiteral("ドラッグされた内容がvmr１つだけの場合リストをクリアしてから取り込"
                                             "む　 (チェックされてない場合上の設定が適用されます)"),
             frame4),
         "Check3", 150, 825, 4950, 510);
     m_check3->setFont(font());
-    fitButton(m_check3, Qt::TextWordWrap);
+    Layout::fitButton(m_check3, Qt::TextWordWrap);
 
-    QGroupBox *frame3 = frame(page, "Frame3", QStringLiteral("フォルダ取り込み"), 90, 1515, 5220, 1290);
-    m_option2 = optionGroup(frame3, "Option2",
+    QGroupBox *frame3 = layout.frame(page, "Frame3", QStringLiteral("フォルダ取り込み"), 90, 1515, 5220, 1290);
+    m_option2 = layout.optionGroup(frame3, "Option2",
         { QStringLiteral("常に階層指定は"), QStringLiteral("常に取り込まない"),
             QStringLiteral("確認ダイアログボックスを表示する") },
         { 225, 675, 900 }, 4950);
     // The first option's caption leads into the slider.
     QAbstractButton *alwaysImport = m_option2->button(0);
-    alwaysImport->resize(px(1725 - 150), alwaysImport->height());
+    alwaysImport->resize(layout.px(1725 - 150), alwaysImport->height());
     alwaysImport->setFont(font());
-    fitButton(alwaysImport, Qt::TextSingleLine);
+    Layout::fitButton(alwaysImport, Qt::TextSingleLine);
     m_slider1 = new QSlider(Qt::Horizontal, frame3);
     m_slider1->setObjectName(QStringLiteral("Slider1"));
     m_slider1->setRange(1, 5);
     m_slider1->setPageStep(1);
     m_slider1->setTickPosition(QSlider::TicksBelow);
     m_slider1->setTickInterval(1);
-    place(m_slider1, 1725, 225, 1170, 270);
-    QLabel *scale = label(frame3, "Label10", QStringLiteral("1   2   3  4   ∞"), 1725, 525, 2895);
-    // Spread the scale so that its last mark stands under the slider's last
-    // position, whatever the font's digit and space widths.
-    QFont scaleFont = japaneseGothicFont(8.25);
-    const QString marks = scale->text();
-    const QFontMetrics scaleMetrics(scaleFont);
-    const int handle = m_slider1->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, m_slider1);
-    const int lastCentre = scaleMetrics.horizontalAdvance(marks) - scaleMetrics.horizontalAdvance(marks.back()) / 2;
-    const int wantedCentre = m_slider1->width() - handle / 2;
-    if (lastCentre < wantedCentre)
-        scaleFont.setLetterSpacing(QFont::AbsoluteSpacing, qreal(wantedCentre - lastCentre) / (marks.size() - 1));
-    scale->setFont(scaleFont);
-    scale->adjustSize();
-    label(frame3, "Label9", QStringLiteral("で取り込む"), 2970, 225, 5160);
+    layout.place(m_slider1, 1725, 225, 1170, 270);
+    QLabel *scale = layout.label(frame3, "Label10", QStringLiteral("1   2   3  4   ∞"), 1725, 525, 2895);
+    spreadScaleUnderSlider(scale, m_slider1);
+    layout.label(frame3, "Label9", QStringLiteral("で取り込む"), 2970, 225, 5160);
+}
 
-    // Page 3: everything else.
-    page = m_pages[2];
-    QGroupBox *frame5 = frame(page, "Frame5", QStringLiteral("バックアップ"), 90, 60, 5220, 1035);
-    m_option3 = optionGroup(frame5, "Option3",
+void OptionsDialog::addOtherPage(const Layout &layout, QWidget *page)
+{
+    QGroupBox *frame5 = layout.frame(page, "Frame5", QStringLiteral("バックアップ"), 90, 60, 5220, 1035);
+    m_option3 = layout.optionGroup(frame5, "Option3",
         { QStringLiteral("バックアップ機能を使用しない"), QStringLiteral("設定ファイルと同じフォルダに自動で作成する"),
             QStringLiteral("ダイアログボックスを表示する") },
         { 225, 450, 675 }, 4950);
+}
 
+void OptionsDialog::addButtons(const Layout &layout)
+{
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
-    place(ok, 3225, 3690, 1095, 375);
+    layout.place(ok, 3225, 3690, 1095, 375);
     auto *cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    place(cancel, 4455, 3690, 1095, 375);
+    layout.place(cancel, 4455, 3690, 1095, 375);
     // Neither button is the default: Enter in a box does not close the dialog.
     ok->setAutoDefault(false);
     cancel->setAutoDefault(false);
-
-    connect(m_text1, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_label3->setText(splitCharSentence(text));
-        m_label3->adjustSize();
-    });
-    connect(m_tabs, &QTabBar::currentChanged, this, &OptionsDialog::showSelectedPage);
     connect(ok, &QPushButton::clicked, this, &OptionsDialog::acceptOptions);
     // Esc reaches QDialog::reject as well.
     connect(cancel, &QPushButton::clicked, this, &OptionsDialog::reject);
-
-    // The dialog sees key presses before its controls do.
-    qApp->installEventFilter(this);
-
-    m_tabs->setCurrentIndex(0);
-    showSelectedPage();
 }
 
 OptionsDialog::~OptionsDialog()

@@ -41,6 +41,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class Layout;
+    void addTabs(const Layout &layout);
+    void addClipboardPage(const Layout &layout, QWidget *page);
+    void addDropPage(const Layout &layout, QWidget *page);
+    void addOtherPage(const Layout &layout, QWidget *page);
+    void addButtons(const Layout &layout);
     void showSelectedPage();
     void acceptOptions();
 
