@@ -91,11 +91,11 @@ QStringList commandLinePaths(const QStringList &arguments)
     QStringList paths;
     const QStringList names = parser.positionalArguments();
     for (const QString &name : names) {
-        if (!pathExists(name)) {
+        // Passed on all the same: the drop lists it in its report window, as
+        // it does a dropped file that is gone.
+        if (!pathExists(name))
             std::fprintf(stderr, "vemora: %s: no such file or folder\n",
                 nativeFromPath(QDir::toNativeSeparators(name)).constData());
-            continue;
-        }
         // A folder named with a trailing separator would otherwise have no name of its own.
         paths << QDir::toNativeSeparators(QDir::cleanPath(absolutePath(name)));
     }

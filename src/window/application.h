@@ -21,7 +21,8 @@ QStringList commandLineArguments(int argc, char *argv[]);
 
 /// The files and folders named on a command line (arguments[0] is the
 /// program), as absolute paths in their order. Names of nothing that exists
-/// are left out with a note on stderr, since a drop never carries them.
+/// are kept, with a note on stderr: the drop they go to reports them in its
+/// window, as a drop of files that are gone does.
 /// --help and --version are the caller's business (QCommandLineParser::process).
 QStringList commandLinePaths(const QStringList &arguments);
 

@@ -1,5 +1,6 @@
 #include "files/nativepath.h"
 #include "list/renamelist.h"
+#include "scripteduserinterface.h"
 #include "window/application.h"
 #include "window/mainwindow.h"
 
@@ -54,10 +55,11 @@ private Q_SLOTS:
         const QStringList paths = commandLinePaths({ QStringLiteral("vemora"), path(QStringLiteral("a.txt")),
             QStringLiteral("b c.txt"), QStringLiteral("photos/"), QStringLiteral("missing.txt"), QStringLiteral("--"),
             QStringLiteral("photos/../a.txt") });
-        // Relative names become absolute, a trailing separator goes, names of nothing are left out.
+        // Relative names become absolute, a trailing separator goes, names of
+        // nothing are kept for the drop to report.
         QCOMPARE(paths,
             (QStringList { path(QStringLiteral("a.txt")), path(QStringLiteral("b c.txt")),
-                path(QStringLiteral("photos")), path(QStringLiteral("a.txt")) }));
+                path(QStringLiteral("photos")), path(QStringLiteral("missing.txt")), path(QStringLiteral("a.txt")) }));
         QVERIFY(commandLinePaths({ QStringLiteral("vemora") }).isEmpty());
     }
 
@@ -108,6 +110,27 @@ private Q_SLOTS:
                 path(QStringLiteral("photos/old/p0.jpg")) }));
         QCOMPARE(window.app().list.text(2, colBefore), QStringLiteral("b c.txt"));
         QVERIFY(window.app().state.listHasFiles);
+    }
+
+    // What the command line cannot take is shown as a drop shows it, in the
+    // report window, and the rest enters the list.
+    void missingPathsAreReportedAsADropReportsThem()
+    {
+        MainWindow window;
+        ScriptedUserInterface ui;
+        window.app().ui = &ui;
+        const QStringList paths = commandLinePaths(
+            { QStringLiteral("vemora"), path(QStringLiteral("a.txt")), path(QStringLiteral("gone.txt")) });
+        showMainWindow(window, paths);
+        QCoreApplication::sendPostedEvents();
+
+        QCOMPARE(listedPaths(window.app().list), QStringList { path(QStringLiteral("a.txt")) });
+        const QList<ScriptedUserInterface::Shown> reports = ui.shownOfKind(QStringLiteral("report"));
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.at(0).title, QStringLiteral("存在しないファイル"));
+        QCOMPARE(reports.at(0).label, QStringLiteral("以下のファイルが存在しませんでした"));
+        QCOMPARE(reports.at(0).text, path(QStringLiteral("gone.txt")) + QStringLiteral("\r\n"));
+        window.app().ui = nullptr;
     }
 
     void startsEmptyWithoutArguments()
