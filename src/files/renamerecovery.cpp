@@ -488,9 +488,9 @@ void removeFinished(const QString &path, RenameCalls &calls)
         syncFolderOf(path);
 }
 
-void retrySetAsideJournals(AppState &app, RenameCalls &calls)
+void retrySetAsideJournals(AppState &app, RenameCalls &calls, const QStringList &paths)
 {
-    for (const QString &path : setAsideJournals(app.dataDir)) {
+    for (const QString &path : paths) {
         JournalLock lock;
         const JournalAtStart found = readJournalAtStart(path, lock);
         switch (found.state) {
@@ -543,8 +543,10 @@ bool recoverInterruptedRenames(AppState &app)
 
 bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
 {
+    // Those set aside before this start: one kept just now was asked about.
+    const QStringList setAside = app.dataDir.isEmpty() ? QStringList() : setAsideJournals(app.dataDir);
     const bool settled = recoverLastRun(app, calls);
-    if (settled && app.ui && !app.dataDir.isEmpty())
-        retrySetAsideJournals(app, calls);
+    if (settled && app.ui)
+        retrySetAsideJournals(app, calls, setAside);
     return settled;
 }

@@ -729,6 +729,9 @@ void TestJournal::filesChangedBySomeoneElse()
         expected.insert(QStringLiteral("k"), "content of j");
     }
     QCOMPARE(listing(m_files->path()), expected);
+    // Asked once: the journal kept for the file is tried at the next start.
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 1);
+    QVERIFY(m_ui.unexpected.isEmpty());
     const auto reports = m_ui.shownOfKind(QStringLiteral("report"));
     QCOMPARE(reports.size(), 1);
     QCOMPARE(reports.at(0).title, QStringLiteral("復元できなかったファイル"));
