@@ -44,7 +44,7 @@ void insertFileAtRow(AppState &app)
     }
     if (list.dataRows() >= RenameList::MaxDataRows) {
         SkippedFiles skipped;
-        addReportLine(skipped.overCapacity, path);
+        addReportLine(skipped.overCapacity, readablePath(path));
         showSkippedFiles(app, skipped);
         return;
     }

@@ -21,9 +21,12 @@ private Q_SLOTS:
     void folderWalkTakesShiftJisFolder();
     void droppedUrlKeepsItsBytes();
     void insertFindsTypedName();
+    void insertReportsWhatItLeavesOut();
     void rowMovesKeepTheBytes();
     void copiedNamesBecomeUtf8Names();
+    void utf8NamesakeIsNeverReplaced_data();
     void utf8NamesakeIsNeverReplaced();
+    void onlyNewExtensionKeepsTheNameBytes();
     void savedListReadsBack_data();
     void savedListReadsBack();
     void undoFromBackupGivesUtf8Name();
@@ -166,6 +169,34 @@ void TestShiftJisNames::insertFindsTypedName()
     QCOMPARE(t.app.list.dataRows(), 3);
 }
 
+// What 挿入 leaves out is reported by the name the user reads.
+void TestShiftJisNames::insertReportsWhatItLeavesOut()
+{
+    ShiftJisFolder files;
+    QVERIFY(files.isValid());
+    const QString neither = files.make(ShiftJisFolder::neither());
+    const QString sjis = files.make(ShiftJisFolder::papers() + '/' + ShiftJisFolder::lecture());
+    IntakeApp t;
+    t.fill({ makeFile(files.root() + QStringLiteral("/a.txt")) });
+    t.ui.fileNames << neither;
+    insertFileAtRow(t.app);
+    QCOMPARE(t.app.list.dataRows(), 1);
+
+    t.app.list.setRows(RenameList::MaxRows);
+    t.ui.fileNames << sjis;
+    insertFileAtRow(t.app);
+    QCOMPARE(t.app.list.dataRows(), RenameList::MaxDataRows);
+    QVERIFY(!t.app.list.hasStoredFilePath(1));
+
+    const QList<ScriptedUserInterface::Shown> reports = t.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 2);
+    QCOMPARE(reports.at(0).label, QStringLiteral("以下のファイルは名前を読み取れないため、取り込まれませんでした"));
+    QCOMPARE(reports.at(0).text, crlfJoined({ files.shown(QStringLiteral("a\uFFFD.txt")) }));
+    QCOMPARE(reports.at(1).label,
+        QStringLiteral("リストの上限（5460件）を超えたため、以下のファイルは取り込まれませんでした"));
+    QCOMPARE(reports.at(1).text, crlfJoined({ files.shown(QStringLiteral("資料/講義.txt")) }));
+}
+
 // Rows that move take their file's bytes with them; writing colPath as text
 // leaves a plain path.
 void TestShiftJisNames::rowMovesKeepTheBytes()
@@ -255,10 +286,21 @@ void TestShiftJisNames::copiedNamesBecomeUtf8Names()
     QVERIFY(t.ui.shownOfKind(QStringLiteral("report")).isEmpty());
 }
 
+void TestShiftJisNames::utf8NamesakeIsNeverReplaced_data()
+{
+    QTest::addColumn<QString>("namesakeTo");
+    QTest::newRow("namesake stays: refused") << QString();
+    // The planner sees two files: the namesake frees the name, the
+    // Shift_JIS file takes it.
+    QTest::newRow("namesake moves away in the same run") << QStringLiteral("old");
+}
+
 // 講義.txt in UTF-8 beside 講義.txt in Shift_JIS: two files. Converting the
-// second onto the first is refused; both stay as they were.
+// second onto the first is refused and both stay as they were, unless the
+// first leaves that name in the same run.
 void TestShiftJisNames::utf8NamesakeIsNeverReplaced()
 {
+    QFETCH(QString, namesakeTo);
     ShiftJisFolder files;
     QVERIFY(files.isValid());
     const QString sjis = files.make(ShiftJisFolder::lecture(), "Shift_JIS");
@@ -269,20 +311,57 @@ void TestShiftJisNames::utf8NamesakeIsNeverReplaced()
     QCOMPARE(t.app.list.text(1, colPath), t.app.list.text(2, colPath));
     t.app.list.setText(1, colAfter, QStringLiteral("講義"));
     t.app.list.setText(1, colExt, QStringLiteral("txt"));
+    t.app.list.setText(2, colAfter, namesakeTo);
     bool cancelled = false;
     applyRenames(t.app, cancelled);
+    QVERIFY(!cancelled);
 
-    QVERIFY(files.exists(ShiftJisFolder::lecture()));
-    QFile utf8(namesake);
-    QVERIFY(utf8.open(QIODevice::ReadOnly));
-    QCOMPARE(utf8.readAll(), QByteArray("UTF-8"));
-    QCOMPARE(t.app.list.filePath(1), sjis);
-    QCOMPARE(t.app.list.text(1, colAfter), QStringLiteral("講義"));
-    const QList<ScriptedUserInterface::Shown> reports = t.ui.shownOfKind(QStringLiteral("report"));
-    QCOMPARE(reports.size(), 1);
-    QCOMPARE(reports.at(0).title, QStringLiteral("変更できなかったファイル"));
-    QCOMPARE(reports.at(0).text,
-        crlfJoined({ files.shown(QStringLiteral("講義.txt（同じ名前のファイルが既にあります）")) }));
+    auto content = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    if (namesakeTo.isEmpty()) {
+        QVERIFY(files.exists(ShiftJisFolder::lecture()));
+        QCOMPARE(content(namesake), QByteArray("UTF-8"));
+        QCOMPARE(t.app.list.filePath(1), sjis);
+        QCOMPARE(t.app.list.text(1, colAfter), QStringLiteral("講義"));
+        const QList<ScriptedUserInterface::Shown> reports = t.ui.shownOfKind(QStringLiteral("report"));
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.at(0).title, QStringLiteral("変更できなかったファイル"));
+        QCOMPARE(reports.at(0).text,
+            crlfJoined({ files.shown(QStringLiteral("講義.txt（同じ名前のファイルが既にあります）")) }));
+        return;
+    }
+    files.adopt("old.txt");
+    QVERIFY(!files.exists(ShiftJisFolder::lecture()));
+    QCOMPARE(content(namesake), QByteArray("Shift_JIS"));
+    QCOMPARE(content(files.shown(QStringLiteral("old.txt"))), QByteArray("UTF-8"));
+    QCOMPARE(t.app.list.filePath(1), namesake);
+    QVERIFY(!t.app.list.hasStoredFilePath(1));
+    QCOMPARE(t.app.list.text(2, colBefore), QStringLiteral("old.txt"));
+    QVERIFY(t.ui.shownOfKind(QStringLiteral("report")).isEmpty());
+}
+
+// Only a new extension given: the name keeps its bytes, as any row keeps its
+// base name, and the row stays marked.
+void TestShiftJisNames::onlyNewExtensionKeepsTheNameBytes()
+{
+    ShiftJisFolder files;
+    QVERIFY(files.isValid());
+    const QString sjis = files.make(ShiftJisFolder::lecture());
+    IntakeApp t;
+    dropPaths(t.app, { sjis });
+    t.app.list.setText(1, colExt, QStringLiteral("md"));
+    bool cancelled = false;
+    applyRenames(t.app, cancelled);
+    QVERIFY(!cancelled);
+    const QByteArray renamed("\x8d\x75\x8b\x60.md");
+    files.adopt(renamed);
+    QVERIFY(files.exists(renamed));
+    QVERIFY(!files.exists(ShiftJisFolder::lecture()));
+    QCOMPARE(t.app.list.text(1, colBefore), QStringLiteral("講義.md"));
+    QCOMPARE(nativeFromPath(t.app.list.filePath(1)), files.bytes(renamed));
+    QVERIFY(t.app.list.hasStoredFilePath(1));
 }
 
 void TestShiftJisNames::savedListReadsBack_data()
