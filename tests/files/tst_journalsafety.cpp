@@ -4,6 +4,7 @@
 #include "app/appstate.h"
 #include "faultfilewritecalls.h"
 #include "files/journal.h"
+#include "files/listflows.h"
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
 #include "files/renaming.h"
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void init();
     void unwritableJournalAsksFirst_data();
     void unwritableJournalAsksFirst();
+    void declinedRunKeepsTheWindowAndTheList_data();
+    void declinedRunKeepsTheWindowAndTheList();
     void finishedRunIsNeverUndone_data();
     void finishedRunIsNeverUndone();
     void folderFlushAfterRenamingIsReported();
@@ -138,6 +141,40 @@ void TestJournalSafety::unwritableJournalAsksFirst()
     QCOMPARE(dataFiles(), QStringList());
     // The renamed folder cannot be flushed either: said after the run.
     QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("warning")).size(), yes && call == QLatin1String("syncFolder") ? 1 : 0);
+}
+
+// いいえ to renaming without a journal: リストのクリア keeps the list, and
+// neither closing nor 終了 ends the program with the names unapplied.
+void TestJournalSafety::declinedRunKeepsTheWindowAndTheList_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("リストのクリア") << "clear";
+    QTest::newRow("closing the window") << "close";
+    QTest::newRow("終了") << "quit";
+}
+
+void TestJournalSafety::declinedRunKeepsTheWindowAndTheList()
+{
+    QFETCH(QString, command);
+    addTwoRows();
+    m_writes.failCall = QStringLiteral("write");
+    m_writes.failError = ENOSPC;
+    m_f->ui.answers << Answer::Yes << Answer::No; // rename first: はい; without a journal: いいえ
+    if (command == QLatin1String("clear"))
+        clearListCommand(m_f->app, false);
+    else if (command == QLatin1String("close"))
+        QCOMPARE(confirmClose(m_f->app), false);
+    else
+        QCOMPARE(quitProgram(m_f->app), false);
+
+    QVERIFY(m_f->ui.unexpected.isEmpty());
+    QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("yesNoDefaultNo")).size(), 1);
+    QCOMPARE(m_f->names(), (QStringList { QStringLiteral("a.doc"), QStringLiteral("c.doc") }));
+    QCOMPARE(m_f->app.list.rows(), 3);
+    QCOMPARE(m_f->app.list.text(1, colAfter), QStringLiteral("b"));
+    QCOMPARE(m_f->app.list.text(2, colAfter), QStringLiteral("d"));
+    QCOMPARE(m_f->app.list.text(2, colExt), QStringLiteral("txt"));
+    QCOMPARE(m_f->app.state.renamePending, true);
 }
 
 // The journal of a run that went to its end cannot be removed: it is marked
