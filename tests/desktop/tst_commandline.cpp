@@ -63,30 +63,48 @@ private Q_SLOTS:
         QVERIFY(commandLinePaths({ QStringLiteral("vemora") }).isEmpty());
     }
 
-    // A Shift_JIS name reaches the list with its bytes, shown decoded.
+    // A Shift_JIS name reaches the list with its bytes, shown decoded; a name
+    // of neither encoding is reported as a drop reports it.
     void shiftJisNameFromTheCommandLine()
     {
 #ifndef Q_OS_UNIX
         QSKIP("file names are UTF-16 here");
 #else
-        const QByteArray raw = QFile::encodeName(path(QStringLiteral("x"))).chopped(1) + "\x8d\x75\x8b\x60.txt";
-        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0644);
-        QVERIFY(fd >= 0);
-        ::close(fd);
-        const auto removeFile = qScopeGuard([&] { ::unlink(raw.constData()); });
+        const QByteArray folder = QFile::encodeName(m_dir.path()) + '/';
+        const QByteArray raw = folder + "\x8d\x75\x8b\x60.txt";
+        const QByteArray neither = folder + "a\x82.txt";
+        for (const QByteArray &name : { raw, neither }) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        const auto removeFiles = qScopeGuard([&] {
+            ::unlink(raw.constData());
+            ::unlink(neither.constData());
+        });
         QByteArray program("vemora");
         QByteArray argument = raw;
-        char *argv[] = { program.data(), argument.data(), nullptr };
-        const QStringList paths = commandLinePaths(commandLineArguments(2, argv));
-        QCOMPARE(paths.size(), 1);
+        QByteArray unreadable = neither;
+        char *argv[] = { program.data(), argument.data(), unreadable.data(), nullptr };
+        const QStringList paths = commandLinePaths(commandLineArguments(3, argv));
+        QCOMPARE(paths.size(), 2);
         QCOMPARE(nativeFromPath(paths.at(0)), raw);
+        QCOMPARE(nativeFromPath(paths.at(1)), neither);
 
         MainWindow window;
+        ScriptedUserInterface ui;
+        window.app().ui = &ui;
         showMainWindow(window, paths);
         QCoreApplication::sendPostedEvents();
+        QCOMPARE(window.app().list.dataRows(), 1);
         QCOMPARE(window.app().list.text(1, colBefore), QStringLiteral("講義.txt"));
         QCOMPARE(window.app().list.text(1, colPath), path(QStringLiteral("講義.txt")));
         QCOMPARE(nativeFromPath(window.app().list.filePath(1)), raw);
+        const QList<ScriptedUserInterface::Shown> reports = ui.shownOfKind(QStringLiteral("report"));
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.at(0).label, QStringLiteral("以下のファイルは名前を読み取れないため、取り込まれませんでした"));
+        QCOMPARE(reports.at(0).text, path(QStringLiteral("a\uFFFD.txt")) + QStringLiteral("\r\n"));
+        window.app().ui = nullptr;
 #endif
     }
 
