@@ -29,6 +29,7 @@ private Q_SLOTS:
     void onlyNewExtensionKeepsTheNameBytes();
     void savedListReadsBack_data();
     void savedListReadsBack();
+    void undoFromBackupGivesUtf8Name_data();
     void undoFromBackupGivesUtf8Name();
 
 private:
@@ -425,13 +426,24 @@ void TestShiftJisNames::savedListReadsBack()
     QCOMPARE(reports.at(0).text, crlfJoined({ files.shown(QStringLiteral("資料/第1回.txt")), plain }));
 }
 
+void TestShiftJisNames::undoFromBackupGivesUtf8Name_data()
+{
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<QString>("shownFolder");
+    QTest::newRow("plain folder") << QByteArray() << QString();
+    // The backup names the folder by its decoded text too.
+    QTest::newRow("Shift_JIS folder") << ShiftJisFolder::papers() + '/' << QStringLiteral("資料/");
+}
+
 // The backup names the old name as text: undoing gives 講義.txt in UTF-8,
-// not the Shift_JIS bytes it had.
+// not the Shift_JIS bytes it had; a folder on the way keeps its bytes.
 void TestShiftJisNames::undoFromBackupGivesUtf8Name()
 {
+    QFETCH(QByteArray, folder);
+    QFETCH(QString, shownFolder);
     ShiftJisFolder files;
     QVERIFY(files.isValid());
-    const QString sjis = files.make(ShiftJisFolder::lecture(), "lecture");
+    const QString sjis = files.make(folder + ShiftJisFolder::lecture(), "lecture");
     QTemporaryDir data;
     QVERIFY(data.isValid());
     IntakeApp t;
@@ -443,25 +455,29 @@ void TestShiftJisNames::undoFromBackupGivesUtf8Name()
     bool cancelled = false;
     backupAndRename(t.app, cancelled);
     QVERIFY(!cancelled);
-    files.adopt("lecture.txt");
-    QVERIFY(files.exists("lecture.txt"));
-    QVERIFY(!files.exists(ShiftJisFolder::lecture()));
+    files.adopt(folder + "lecture.txt");
+    QVERIFY(files.exists(folder + "lecture.txt"));
+    QVERIFY(!files.exists(folder + ShiftJisFolder::lecture()));
 
     const std::optional<SaveData> backup = readSaveFile(QDir(data.path()).filePath(QStringLiteral("Backup.vmr")));
     QVERIFY(backup);
     QCOMPARE(backup->records.size(), 1);
     QCOMPARE(backup->records.at(0).name, QStringLiteral("講義"));
     QCOMPARE(backup->records.at(0).ext, QStringLiteral("txt"));
-    QCOMPARE(backup->records.at(0).path, files.shown(QStringLiteral("lecture.txt")));
+    QCOMPARE(backup->records.at(0).path, files.shown(shownFolder + QStringLiteral("lecture.txt")));
     IntakeApp undo;
     loadSaveRecords(undo.app, 1, *backup);
     refreshAfterIntake(undo.app);
     applyRenames(undo.app, cancelled);
     QVERIFY(!cancelled);
-    files.adopt("\xe8\xac\x9b\xe7\xbe\xa9.txt");
-    QVERIFY(files.exists("\xe8\xac\x9b\xe7\xbe\xa9.txt"));
-    QVERIFY(!files.exists(ShiftJisFolder::lecture()));
+    const QByteArray utf8 = folder + "\xe8\xac\x9b\xe7\xbe\xa9.txt";
+    files.adopt(utf8);
+    QVERIFY(files.exists(utf8));
+    QVERIFY(!files.exists(folder + "lecture.txt"));
+    QVERIFY(!files.exists(folder + ShiftJisFolder::lecture()));
     QCOMPARE(undo.app.list.text(1, colBefore), QStringLiteral("講義.txt"));
+    QCOMPARE(nativeFromPath(undo.app.list.filePath(1)), files.bytes(utf8));
+    QVERIFY(undo.ui.shownOfKind(QStringLiteral("report")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestShiftJisNames)
