@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QtTest>
 
@@ -200,6 +201,11 @@ void TestDropGrid::shiftJisNameIsTakenAndMarked()
     QVERIFY(grid->toolTipAt(marked).contains(QStringLiteral("Shift_JIS")));
     QCOMPARE(grid->toolTipAt(unmarked), QString());
     QCOMPARE(grid->toolTipAt(grid->cellRectPx(1, colBefore).center()), QString());
+    // The tooltip as the pointer resting on the cell brings it up.
+    QHelpEvent rest(QEvent::ToolTip, marked, grid->viewport()->mapToGlobal(marked));
+    QApplication::sendEvent(grid->viewport(), &rest);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), grid->toolTipAt(marked));
     const QImage picture = grid->viewport()->grab().toImage();
     const QPoint corner = grid->cellRectPx(1, colNumber).topLeft() + QPoint(2, 2);
     QCOMPARE(picture.pixelColor(corner), RenameGrid::storedNameColor());
