@@ -182,10 +182,16 @@ QByteArray defaultSettingsBytes()
     return settingsFileBytes(defaults, SerialLine { defaults.serialTarget, defaults.serialTemplate });
 }
 
+namespace {
+
+// Eleven short values: anything near this size is not a settings file.
+constexpr qint64 settingsFileLimit = 1024 * 1024;
+
+} // namespace
+
 void loadSettings(Settings &settings, const QString &path, bool includeSerial)
 {
-    // Eleven short values: anything near this size is not a settings file.
-    const qint64 limit = 1024 * 1024;
+    const qint64 limit = settingsFileLimit;
     if (StartupFile(path, limit).status() == StartupFile::Status::Missing && !writeDefaultSettings(path)) {
         // Nowhere to keep the settings: run with the defaults rather than
         // with empty texts and zeros.
@@ -208,9 +214,11 @@ WriteResult saveSettings(const Settings &settings, const QString &path, bool inc
     if (includeSerial) {
         line4 = SerialLine { serialTarget, serialTemplate };
     } else {
-        QFile old(path);
-        if (old.open(QIODevice::ReadOnly))
-            line4 = readSerialLine(old.readAll());
+        // Read as at start: a FIFO or a device in its place must not hang
+        // the save; it is replaced without a line 4.
+        const StartupFile old(path, settingsFileLimit);
+        if (old.isRead())
+            line4 = readSerialLine(old.bytes());
     }
     return writeFileSafely(path, settingsFileBytes(settings, line4), FolderSync::Now, FileAccess::Private, calls);
 }

@@ -4,14 +4,15 @@
 #include "settings/settingsfile.h"
 #include "settings/textencoding.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <chrono>
-#include <future>
+#include <cstdio>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -119,6 +120,16 @@ private Q_SLOTS:
     void dataDirectory();
 
 private:
+    struct ChildRun {
+        bool finished = false;
+        int exitCode = -1;
+        QStringList output;
+    };
+    void makeNotAFile(const QString &kind);
+    /// This test run again as a child that loads (--load) or saves (--save)
+    /// the settings at path.
+    static ChildRun runChild(const QString &what, const QString &path);
+
     QTemporaryDir *m_dir = nullptr;
     QString m_path;
 };
@@ -504,8 +515,9 @@ void TestSettingsFile::symlinkIsReplacedNotWrittenThrough()
     QCOMPARE(read.backupMode, custom().backupMode);
 }
 
-// What stands at config.cfg and is no settings file: the start neither hangs
-// on a FIFO nor reads a device without end, and leaves the thing alone.
+// What stands at config.cfg and is no settings file: neither the start nor
+// a later save hangs on a FIFO or reads a device without end. Each runs in a
+// child process, so that a hang fails the test instead of stalling the run.
 void TestSettingsFile::notAFileReadsAsDefaults_data()
 {
     QTest::addColumn<QString>("kind");
@@ -517,24 +529,53 @@ void TestSettingsFile::notAFileReadsAsDefaults_data()
 void TestSettingsFile::notAFileReadsAsDefaults()
 {
     QFETCH(QString, kind);
-    const QByteArray name = QFile::encodeName(m_path);
+    makeNotAFile(kind);
+
+    // Loaded, it gives the defaults and is left alone.
+    const ChildRun loaded = runChild(QStringLiteral("--load"), m_path);
+    QVERIFY2(loaded.finished, "reading config.cfg blocked");
+    QCOMPARE(loaded.exitCode, 0);
+    QCOMPARE(loaded.output, describe(Settings::defaults()));
+    QCOMPARE(QFileInfo(m_path).isSymLink(), kind == QLatin1String("zero"));
+    QCOMPARE(QFileInfo(m_path).size() > 1024 * 1024, kind == QLatin1String("large"));
+
+    // Saved (OK in オプション), it is replaced by a settings file.
+    const ChildRun saved = runChild(QStringLiteral("--save"), m_path);
+    QVERIFY2(saved.finished, "saving over config.cfg blocked");
+    QCOMPARE(saved.exitCode, 0);
+    QVERIFY(QFileInfo(m_path).isFile());
+    QVERIFY(!QFileInfo(m_path).isSymLink());
+    Settings read;
+    loadSettings(read, m_path, true);
+    QCOMPARE(describeLines1To3(read), describeLines1To3(custom()));
+}
+
+void TestSettingsFile::makeNotAFile(const QString &kind)
+{
     if (kind == QLatin1String("fifo"))
-        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(m_path).constData(), 0600), 0);
     else if (kind == QLatin1String("zero"))
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_path));
     else
         QVERIFY(writeAll(m_path, "\"_\",\";\",0,0\r\n" + QByteArray(1024 * 1024, ' ')));
+}
 
-    Settings settings;
-    auto loading = std::async(std::launch::async, [&] { loadSettings(settings, m_path, true); });
-    if (loading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-        // Lets the blocked open go on, so that the test ends.
-        ::close(::open(name.constData(), O_WRONLY | O_NONBLOCK));
-        QFAIL("reading config.cfg blocked");
+TestSettingsFile::ChildRun TestSettingsFile::runChild(const QString &what, const QString &path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), { what, path });
+    ChildRun run;
+    run.finished = child.waitForFinished(20000);
+    if (!run.finished) {
+        child.kill();
+        child.waitForFinished();
+        return run;
     }
-    QCOMPARE(describe(settings), describe(Settings::defaults()));
-    QCOMPARE(QFileInfo(m_path).isSymLink(), kind == QLatin1String("zero"));
-    QCOMPARE(QFileInfo(m_path).size() > 1024 * 1024, kind == QLatin1String("large"));
+    run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    if (!out.isEmpty())
+        run.output = out.split(QLatin1Char('\n'));
+    return run;
 }
 
 // The program's own folder holds its files only when it is not a prefix's
@@ -590,5 +631,19 @@ void TestSettingsFile::dataDirectory()
     QDir(perUser).removeRecursively();
 }
 
-QTEST_GUILESS_MAIN(TestSettingsFile)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--load") == 0) {
+        Settings settings;
+        loadSettings(settings, QString::fromLocal8Bit(argv[2]), true);
+        const QByteArray out = describe(settings).join(QLatin1Char('\n')).toUtf8();
+        return std::fwrite(out.constData(), 1, size_t(out.size()), stdout) == size_t(out.size()) ? 0 : 1;
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--save") == 0)
+        return saveSettings(custom(), QString::fromLocal8Bit(argv[2]), false) ? 0 : 1;
+    TestSettingsFile test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_settingsfile.moc"
