@@ -1,0 +1,189 @@
+// The data folder on a real full or read-only volume: the kernel's own
+// ENOSPC and EROFS, not injected ones. Each file the program writes there is
+// reported by name with the system's reason; no file is renamed without its
+// backup or journal, no row or typed name is lost, and the old file stays.
+#include "app/optionscommand.h"
+#include "files/listflows.h"
+#include "files/renaming.h"
+#include "files/savefile.h"
+#include "renamefixture.h"
+#include "settings/optionsvalues.h"
+#include "settings/settingsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+const QString backupFailure
+    = QStringLiteral("バックアップファイルを作成できませんでした。\n%1\n（%2）\nファイル名は変更していません。");
+const QString journalQuestion
+    = QStringLiteral("名前の変更を記録するファイルを作成できませんでした。\n%1\n（%2）\n"
+                     "記録がないと、名前の変更が停電などで中断したとき、次に起動したときに元に戻せません。\n"
+                     "記録なしで名前を変更しますか？");
+const QString settingsFailure = QStringLiteral("設定を保存できませんでした。\n%1\n（%2）\n"
+                                               "変更した設定はこのまま使えますが、次に起動したときには元に戻ります。");
+const QString saveFailure = QStringLiteral("ファイルを保存できませんでした。\n%1\n（%2）");
+
+const QByteArray oldContent = QByteArrayLiteral("the file as it was");
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestWriteMounts : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void failedWriteIsReported_data();
+    void failedWriteIsReported();
+
+private:
+    /// Fills the mounted volume until the kernel answers ENOSPC.
+    bool fill();
+
+    bool m_canMount = false;
+    QTemporaryDir m_dir;
+    QString m_mountPoint;
+    bool m_mounted = false;
+    std::unique_ptr<RenameFixture> m_f;
+};
+
+void TestWriteMounts::initTestCase()
+{
+    // A mount namespace of the test's own: nothing it mounts outlives it.
+    m_canMount = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+void TestWriteMounts::init()
+{
+    if (!m_canMount)
+        QSKIP("this test may not mount file systems here (it needs root or CAP_SYS_ADMIN)");
+    m_mountPoint = m_dir.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(m_mountPoint));
+    m_mounted = ::mount("tmpfs", QFile::encodeName(m_mountPoint).constData(), "tmpfs", 0, "size=256k,mode=0700") == 0;
+    if (!m_mounted)
+        QSKIP("tmpfs cannot be mounted here");
+    m_f = std::make_unique<RenameFixture>();
+    m_f->app.dataDir = m_mountPoint;
+}
+
+void TestWriteMounts::cleanup()
+{
+    m_f.reset();
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_mountPoint).constData(), MNT_DETACH);
+    m_mounted = false;
+}
+
+bool TestWriteMounts::fill()
+{
+    const int fd = ::open(
+        QFile::encodeName(m_mountPoint + QStringLiteral("/filler")).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray block(4096, 'x');
+    ssize_t n = 0;
+    while ((n = ::write(fd, block.constData(), size_t(block.size()))) > 0) { }
+    const int error = errno;
+    ::close(fd);
+    return n < 0 && error == ENOSPC;
+}
+
+void TestWriteMounts::failedWriteIsReported_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("full"); // else read-only
+    for (const char *file : { "Backup.vmr", "rename.journal", "config.cfg", "list.vmr" }) {
+        QTest::addRow("%s on a full volume", file) << QString::fromLatin1(file) << true;
+        QTest::addRow("%s on a read-only volume", file) << QString::fromLatin1(file) << false;
+    }
+}
+
+void TestWriteMounts::failedWriteIsReported()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, full);
+
+    const QString path = m_mountPoint + QLatin1Char('/') + file;
+    const bool journal = file == QLatin1String("rename.journal");
+    // What stood there before the write stays as it was.
+    if (!journal)
+        QVERIFY(writeFile(path, oldContent));
+    if (full)
+        QVERIFY(fill());
+    else
+        QCOMPARE(
+            ::mount(nullptr, QFile::encodeName(m_mountPoint).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const QStringList volumeBefore = QDir(m_mountPoint).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const int error = full ? ENOSPC : EROFS;
+    const QString reason = qt_error_string(error);
+    const QString shownPath = QDir::toNativeSeparators(path);
+
+    m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
+    m_f->addRow(QStringLiteral("c.doc"), QStringLiteral("d"), QStringLiteral("txt"));
+    RenameFixture &f = *m_f;
+    QString expected;
+    QString kind = QStringLiteral("warning");
+    if (file == QLatin1String("Backup.vmr")) {
+        f.app.settings.backupMode = 1;
+        f.ui.answers << Answer::Yes; // ファイル名を更新しますか？
+        clearListCommand(f.app, false);
+        expected = backupFailure.arg(shownPath, reason);
+    } else if (journal) {
+        f.ui.answers << Answer::Yes << Answer::No; // then いいえ: not without a journal
+        clearListCommand(f.app, false);
+        expected = journalQuestion.arg(shownPath, reason);
+        kind = QStringLiteral("yesNoDefaultNo");
+    } else if (file == QLatin1String("config.cfg")) {
+        OptionsValues values = optionsFromSettings(f.app.settings);
+        values.backupMode = 2;
+        applyOptions(f.app, values);
+        QCOMPARE(f.app.settings.backupMode, 2); // still applies for this run
+        expected = settingsFailure.arg(shownPath, reason);
+    } else {
+        f.ui.fileNames << path;
+        saveListCommand(f.app);
+        expected = saveFailure.arg(shownPath, reason);
+    }
+
+    QVERIFY(f.ui.unexpected.isEmpty());
+    const QList<ScriptedUserInterface::Shown> shown = f.ui.shownOfKind(kind);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.at(0).text, expected);
+    // Nothing renamed, every row and typed name kept.
+    QCOMPARE(f.names(), (QStringList { QStringLiteral("a.doc"), QStringLiteral("c.doc") }));
+    QCOMPARE(f.app.list.rows(), 3);
+    QCOMPARE(f.app.list.text(1, colAfter), QStringLiteral("b"));
+    QCOMPARE(f.app.list.text(2, colAfter), QStringLiteral("d"));
+    QCOMPARE(f.app.list.text(2, colExt), QStringLiteral("txt"));
+    QCOMPARE(f.app.state.renamePending, true);
+    // The old file intact, and no temporary file left on the volume.
+    if (!journal)
+        QCOMPARE(contentOf(path), oldContent);
+    QCOMPARE(QDir(m_mountPoint).entryList(QDir::Files | QDir::Hidden, QDir::Name), volumeBefore);
+}
+
+QTEST_GUILESS_MAIN(TestWriteMounts)
+#include "tst_writemounts.moc"
