@@ -98,7 +98,8 @@ private:
 };
 
 // Shift_JIS names in a Shift_JIS folder (資料) converted to UTF-8: 第1回.txt
-// as itself, 講義.txt to memo.txt once memo.txt has become 講義.txt.
+// as itself, 講義.txt to memo.txt once memo.txt has become 講義.txt; and a
+// swap of x.txt and y.txt there, through a temporary name in that folder.
 const QByteArray sjisFolder = "\x8e\x91\x97\xbf";
 const QByteArray sjisFirst = "\x91\xe6"
                              "1"
@@ -110,14 +111,17 @@ QVector<RenameRequest> shiftJisRequestsIn(const QString &dir)
     const QString folder = dir + QLatin1Char('/') + pathFromNative(sjisFolder) + QLatin1Char('/');
     return { { folder + pathFromNative(sjisFirst), QStringLiteral("第1回.txt") },
         { folder + pathFromNative(sjisLecture), QStringLiteral("memo.txt") },
-        { folder + QStringLiteral("memo.txt"), QStringLiteral("講義.txt") } };
+        { folder + QStringLiteral("memo.txt"), QStringLiteral("講義.txt") },
+        { folder + QStringLiteral("x.txt"), QStringLiteral("y.txt") },
+        { folder + QStringLiteral("y.txt"), QStringLiteral("x.txt") } };
 }
 
 using RawListing = QMap<QByteArray, QByteArray>;
 
 RawListing shiftJisOldNames()
 {
-    return { { sjisFirst, "first" }, { sjisLecture, "lecture" }, { "memo.txt", "memo" } };
+    return { { sjisFirst, "first" }, { sjisLecture, "lecture" }, { "memo.txt", "memo" }, { "x.txt", "x" },
+        { "y.txt", "y" } };
 }
 
 RawListing shiftJisNewNames()
@@ -126,7 +130,7 @@ RawListing shiftJisNewNames()
                "1"
                "\xe5\x9b\x9e.txt",
                  "first" },
-        { "memo.txt", "lecture" }, { "\xe8\xac\x9b\xe7\xbe\xa9.txt", "memo" } };
+        { "memo.txt", "lecture" }, { "\xe8\xac\x9b\xe7\xbe\xa9.txt", "memo" }, { "x.txt", "y" }, { "y.txt", "x" } };
 }
 
 // Every entry of the folder by its bytes, which Qt's listings would drop.
@@ -556,7 +560,7 @@ void TestJournal::killedConvertingShiftJisNames_data()
 {
     QTest::addColumn<int>("killAfter");
     QTest::addColumn<bool>("back");
-    for (int k = 0; k <= 3; ++k) {
+    for (int k = 0; k <= 6; ++k) {
         QTest::addRow("killed after %d steps, back to the Shift_JIS names", k) << k << true;
         QTest::addRow("killed after %d steps, run finished", k) << k << false;
     }
@@ -584,7 +588,7 @@ void TestJournal::killedConvertingShiftJisNames()
             ::unlink((folder + '/' + it.key()).constData());
         ::rmdir(folder.constData());
     });
-    QCOMPARE(planRenames(shiftJisRequestsIn(m_files->path()), systemRenameCalls()).stepCount(), 3);
+    QCOMPARE(planRenames(shiftJisRequestsIn(m_files->path()), systemRenameCalls()).stepCount(), 6);
 
     runKilledChild(killAfter, true);
     if (QTest::currentTestFailed())
