@@ -5,6 +5,7 @@
 #include "app/selectioncommands.h"
 #include "files/dropintake.h"
 #include "files/nativepath.h"
+#include "files/pathnames.h"
 #include "list/selectionops.h"
 #include "ui/twips.h"
 #include "window/renamegridaccessible.h"
@@ -184,6 +185,11 @@ QString RenameGrid::toolTipAt(const QPoint &viewportPos) const
     const QPoint cell = cellAt(viewportPos);
     if (cell.x() != colNumber || cell.y() < 1 || !m_app.list.hasStoredFilePath(cell.y()))
         return QString();
+    // A name converted in a Shift_JIS folder is UTF-8 itself: what keeps the
+    // old bytes is the folder, which renaming files never touches.
+    if (!holdsRawBytes(fileNameOf(m_app.list.filePath(cell.y()))))
+        return QStringLiteral("このファイルがあるフォルダの名前はShift_JISで保存されています。\n"
+                              "ファイル名の更新では、フォルダの名前は変わりません。");
     return QStringLiteral("このファイルの名前はShift_JISで保存されています。\n"
                           "変換後に名前を入れて変更すると、UTF-8の名前になります。");
 }

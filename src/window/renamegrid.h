@@ -41,7 +41,8 @@ public:
     QPoint cellAt(const QPoint &viewportPos) const;
     void scrollToCell(int row, int col);
     /// The tooltip of the cell at a viewport position: the number cell of a
-    /// row whose file name is kept in Shift_JIS says so; empty elsewhere.
+    /// row whose file name, or only its folder's, is kept in Shift_JIS says
+    /// which; empty elsewhere.
     QString toolTipAt(const QPoint &viewportPos) const;
     /// Background of the number cell of such a row.
     static QColor storedNameColor();

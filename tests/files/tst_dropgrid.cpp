@@ -17,6 +17,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -180,26 +181,43 @@ void TestDropGrid::shiftJisNameIsTakenAndMarked()
     const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0644);
     QVERIFY(fd >= 0);
     ::close(fd);
-    const auto removeFile = qScopeGuard([&] { ::unlink(raw.constData()); });
+    // A UTF-8 name in a Shift_JIS folder (資料).
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/\x8e\x91\x97\xbf";
+    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+    const QByteArray inFolder = folder + "/memo.txt";
+    const int fdInFolder = ::open(inFolder.constData(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(fdInFolder >= 0);
+    ::close(fdInFolder);
+    const auto removeFile = qScopeGuard([&] {
+        ::unlink(raw.constData());
+        ::unlink(inFolder.constData());
+        ::rmdir(folder.constData());
+    });
     const QString plain = makeFile(dir.filePath(QStringLiteral("plain.txt")));
 
     MainWindow window;
     window.show();
     ScriptedUserInterface ui;
     window.app().ui = &ui;
-    const QByteArray uris = "file://" + raw.toPercentEncoding("/") + "\r\n" + QUrl::fromLocalFile(plain).toEncoded();
+    const QByteArray uris = "file://" + raw.toPercentEncoding("/") + "\r\n" + QUrl::fromLocalFile(plain).toEncoded()
+        + "\r\nfile://" + inFolder.toPercentEncoding("/");
     QVERIFY(drop(window, uris));
     const RenameList &list = window.app().list;
-    QCOMPARE(list.dataRows(), 2);
+    QCOMPARE(list.dataRows(), 3);
     QCOMPARE(list.text(1, colBefore), QStringLiteral("講義.txt"));
     QVERIFY(list.hasStoredFilePath(1));
+    QCOMPARE(list.text(3, colPath), dir.filePath(QStringLiteral("資料/memo.txt")));
+    QVERIFY(list.hasStoredFilePath(3));
     QVERIFY(ui.shown.isEmpty());
 
     RenameGrid *grid = window.grid();
     const QPoint marked = grid->cellRectPx(1, colNumber).center();
     const QPoint unmarked = grid->cellRectPx(2, colNumber).center();
-    QVERIFY(grid->toolTipAt(marked).contains(QStringLiteral("Shift_JIS")));
+    QVERIFY(grid->toolTipAt(marked).startsWith(QStringLiteral("このファイルの名前はShift_JIS")));
     QCOMPARE(grid->toolTipAt(unmarked), QString());
+    // Only the folder is stored so: the tooltip says that renaming leaves it.
+    const QPoint folderMarked = grid->cellRectPx(3, colNumber).center();
+    QVERIFY(grid->toolTipAt(folderMarked).contains(QStringLiteral("フォルダの名前はShift_JIS")));
     QCOMPARE(grid->toolTipAt(grid->cellRectPx(1, colBefore).center()), QString());
     // The tooltip as the pointer resting on the cell brings it up.
     QHelpEvent rest(QEvent::ToolTip, marked, grid->viewport()->mapToGlobal(marked));
@@ -211,6 +229,8 @@ void TestDropGrid::shiftJisNameIsTakenAndMarked()
     QCOMPARE(picture.pixelColor(corner), RenameGrid::storedNameColor());
     QVERIFY(
         picture.pixelColor(grid->cellRectPx(2, colNumber).topLeft() + QPoint(2, 2)) != RenameGrid::storedNameColor());
+    QCOMPARE(
+        picture.pixelColor(grid->cellRectPx(3, colNumber).topLeft() + QPoint(2, 2)), RenameGrid::storedNameColor());
 #endif
 }
 
