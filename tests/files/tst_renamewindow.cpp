@@ -1,4 +1,5 @@
 #include "app/listoperations.h"
+#include "faultfilewritecalls.h"
 #include "files/renamedialogs.h"
 #include "renamefixture.h"
 #include "window/lineeditbox.h"
@@ -7,9 +8,56 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
+
+#include <cerrno>
+
+namespace {
+
+struct SeenBox {
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool defaultIsNo = false;
+};
+
+/// Answers the real message boxes as they open, one key per box in order:
+/// Key_Y/Key_N press はい/いいえ, Key_Return what the box has as default, and
+/// a box beyond the script is escaped. What each box showed is kept.
+class BoxAnswerer : public QObject {
+public:
+    BoxAnswerer(QList<int> keys)
+        : m_keys(std::move(keys))
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] { answer(); });
+        m_poll.start(5);
+    }
+    QList<SeenBox> seen;
+
+private:
+    void answer()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen.append({ box->text(), box->icon(), box->defaultButton() == box->button(QMessageBox::No) });
+        const int key = m_keys.isEmpty() ? Qt::Key_Escape : m_keys.takeFirst();
+        if (key == Qt::Key_Y || key == Qt::Key_N)
+            box->button(key == Qt::Key_Y ? QMessageBox::Yes : QMessageBox::No)->click();
+        else if (key == Qt::Key_Return && box->defaultButton())
+            box->defaultButton()->click(); // as Enter does in a message box
+        else
+            box->done(QMessageBox::Cancel);
+    }
+
+    QList<int> m_keys;
+    QTimer m_poll;
+};
+
+} // namespace
 
 // The rename command of the real main window, with the real forbidden-character
 // dialog: the files on disk carry the new names afterwards.
@@ -19,6 +67,8 @@ private Q_SLOTS:
     void renameCommandRenamesOnDisk();
     void dotNamesTypedInTheWindowAreRefused_data();
     void dotNamesTypedInTheWindowAreRefused();
+    void failingDiskKeepsTheWindowAndTheList_data();
+    void failingDiskKeepsTheWindowAndTheList();
 };
 
 void TestRenameWindow::renameCommandRenamesOnDisk()
@@ -125,6 +175,89 @@ void TestRenameWindow::dotNamesTypedInTheWindowAreRefused()
         reports.at(0).text, f.path(QStringLiteral("a.txt")) + QStringLiteral("（新しい名前が正しくありません）\r\n"));
     QCOMPARE(app.list.text(1, colAfter), after);
     QCOMPARE(app.list.text(1, colPath), f.path(QStringLiteral("a.txt")));
+}
+
+void TestRenameWindow::failingDiskKeepsTheWindowAndTheList_data()
+{
+    QTest::addColumn<int>("backupMode");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("backup fails: リストのクリア") << 1 << "mFileC";
+    QTest::newRow("backup fails: closing the window") << 1 << "close";
+    QTest::newRow("journal fails: リストのクリア") << 0 << "mFileC";
+    QTest::newRow("journal fails: 終了") << 0 << "mEnd";
+}
+
+// The real window and its real message boxes on a full disk: はい to
+// renaming first, then the failure is shown (the backup's) or asked about
+// (the journal's, where Enter gives いいえ); the files keep their names, and
+// the window, its rows and the typed names stay.
+void TestRenameWindow::failingDiskKeepsTheWindowAndTheList()
+{
+    QFETCH(int, backupMode);
+    QFETCH(QString, command);
+    RenameFixture f;
+    f.addRow(QStringLiteral("a.txt"), QString(), QString());
+    f.addRow(QStringLiteral("b.txt"), QString(), QString());
+    MainWindow window;
+    AppState &app = window.app();
+    app.dataDir = f.data.path();
+    app.settings.backupMode = backupMode;
+    FaultFileWriteCalls writes;
+    writes.failCall = QStringLiteral("write");
+    writes.failError = ENOSPC;
+    app.fileWriteCalls = &writes;
+    for (int row = 1; row <= 2; ++row) {
+        for (int col = colBefore; col <= colPath; ++col)
+            app.list.setText(row, col, f.app.list.text(row, col));
+    }
+    app.list.setRows(3);
+    markListLoaded(app);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    RenameGrid *grid = window.grid();
+    const auto type = [&](int row, int col, const QString &text) {
+        const QPoint at = grid->cellRectPx(row, col).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::keyClicks(window.editLine(), text);
+        QTest::keyClick(window.editLine(), Qt::Key_Tab);
+    };
+    type(1, colAfter, QStringLiteral("report"));
+    type(2, colAfter, QStringLiteral("notes"));
+    type(2, colExt, QStringLiteral("md"));
+    QVERIFY(app.state.renamePending);
+
+    BoxAnswerer boxes({ Qt::Key_Y, Qt::Key_Return });
+    if (command == QLatin1String("close"))
+        window.windowHandle()->close(); // as the window's close box does
+    else
+        window.action(command)->trigger();
+
+    QCOMPARE(boxes.seen.size(), 2);
+    const SeenBox &failure = boxes.seen.at(1);
+    QCOMPARE(failure.icon, QMessageBox::Warning);
+    const QString reason = qt_error_string(ENOSPC);
+    if (backupMode == 1) {
+        QCOMPARE(failure.text,
+            QStringLiteral("バックアップファイルを作成できませんでした。\n%1\n（%2）\nファイル名は変更していません。")
+                .arg(QDir::toNativeSeparators(f.data.filePath(QStringLiteral("Backup.vmr"))), reason));
+    } else {
+        QVERIFY(failure.text.startsWith(
+            QStringLiteral("名前の変更を記録するファイルを作成できませんでした。\n%1\n（%2）\n")
+                .arg(QDir::toNativeSeparators(f.data.filePath(QStringLiteral("rename.journal"))), reason)));
+        QVERIFY(failure.text.endsWith(QStringLiteral("記録なしで名前を変更しますか？")));
+        QVERIFY(failure.defaultIsNo);
+    }
+    QVERIFY(window.isVisible());
+    QCOMPARE(f.names(), (QStringList { QStringLiteral("a.txt"), QStringLiteral("b.txt") }));
+    QCOMPARE(app.list.rows(), 3);
+    QCOMPARE(app.list.text(1, colAfter), QStringLiteral("report"));
+    QCOMPARE(app.list.text(2, colAfter), QStringLiteral("notes"));
+    QCOMPARE(app.list.text(2, colExt), QStringLiteral("md"));
+    QCOMPARE(app.list.text(2, colPath), f.path(QStringLiteral("b.txt")));
+    QVERIFY(app.state.renamePending);
+    QCOMPARE(QDir(f.data.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestRenameWindow)
