@@ -1,3 +1,4 @@
+#include "../serial/scriptedserialquestions.h"
 #include "clipboard/clipboardops.h"
 #include "fakeclipboard.h"
 #include "files/dropintake.h"
@@ -5,6 +6,7 @@
 #include "files/nativepath.h"
 #include "files/renaming.h"
 #include "intakefixture.h"
+#include "serial/serialnumbering.h"
 #include "shiftjisfixture.h"
 
 #include <QUrl>
@@ -24,6 +26,7 @@ private Q_SLOTS:
     void insertReportsWhatItLeavesOut();
     void rowMovesKeepTheBytes();
     void copiedNamesBecomeUtf8Names();
+    void serialNumbersOnOldNamesBecomeUtf8Names();
     void utf8NamesakeIsNeverReplaced_data();
     void utf8NamesakeIsNeverReplaced();
     void onlyNewExtensionKeepsTheNameBytes();
@@ -284,6 +287,44 @@ void TestShiftJisNames::copiedNamesBecomeUtf8Names()
     QCOMPARE(t.app.list.text(2, colPath), files.shown(QStringLiteral("講義.txt")));
     QVERIFY(!t.app.list.hasStoredFilePath(2));
     QCOMPARE(t.app.list.text(2, colAfter), QString());
+    QVERIFY(t.ui.shownOfKind(QStringLiteral("report")).isEmpty());
+}
+
+// <o> takes the name as 変換前 shows it: numbered names are UTF-8 names.
+void TestShiftJisNames::serialNumbersOnOldNamesBecomeUtf8Names()
+{
+    ShiftJisFolder files;
+    QVERIFY(files.isValid());
+    const QByteArray folder = ShiftJisFolder::papers() + '/';
+    const QString lecture = files.make(folder + ShiftJisFolder::lecture());
+    const QString first = files.make(folder + ShiftJisFolder::firstPart());
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    IntakeApp t;
+    t.app.dataDir = data.path();
+    ScriptedSerialQuestions questions;
+    t.app.serialQuestions = &questions;
+    dropPaths(t.app, { lecture, first });
+    t.app.list.selectBlock(1, colAfter, 2, colAfter);
+    questions.presses.enqueue({ ScriptedSerialQuestions::Button::Ok, QStringLiteral("<o>_<n2>"), 0 });
+    questions.previewAnswers.enqueue(true);
+    runSerialNumbering(t.app);
+    QCOMPARE(questions.previews, QStringList { QStringLiteral("講義_01\r\n第1回_02\r\n") });
+    bool cancelled = false;
+    applyRenames(t.app, cancelled);
+    QVERIFY(!cancelled);
+    const QByteArray lectureUtf8 = folder + "\xe8\xac\x9b\xe7\xbe\xa9_01.txt";
+    const QByteArray firstUtf8 = folder
+        + "\xe7\xac\xac"
+          "1"
+          "\xe5\x9b\x9e_02.txt";
+    files.adopt(lectureUtf8);
+    files.adopt(firstUtf8);
+    QVERIFY(files.exists(lectureUtf8));
+    QVERIFY(files.exists(firstUtf8));
+    QCOMPARE(t.app.list.text(1, colBefore), QStringLiteral("講義_01.txt"));
+    QCOMPARE(t.app.list.text(2, colBefore), QStringLiteral("第1回_02.txt"));
+    QCOMPARE(questions.unexpected, 0);
     QVERIFY(t.ui.shownOfKind(QStringLiteral("report")).isEmpty());
 }
 
