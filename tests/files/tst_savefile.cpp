@@ -25,6 +25,7 @@ private Q_SLOTS:
     void saveCommandAppendsExtension_data();
     void saveCommandAppendsExtension();
     void failedSaveKeepsOldFile();
+    void failedSaveIsReported_data();
     void failedSaveIsReported();
     void appendedExtensionAsksBeforeReplacing_data();
     void appendedExtensionAsksBeforeReplacing();
@@ -230,25 +231,54 @@ void TestSaveFile::failedSaveKeepsOldFile()
     QCOMPARE(QDir(m_dir->path()).entryList({ QStringLiteral("*.vmr*") }, QDir::Files), QStringList());
 }
 
-// 現在の状態を保存 on a full disk says so; the list stays as it is.
+// 現在の状態を保存 failing at any call of the write says so, with the file
+// and the system's reason; an older save file there stays as it was (but for
+// a failing folder flush, which comes after the new file took its name), no
+// temporary file is left, and the list stays as it is.
+void TestSaveFile::failedSaveIsReported_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("error");
+    QTest::newRow("create") << "create" << int(EACCES);
+    QTest::newRow("write: the disk is full") << "write" << int(ENOSPC);
+    QTest::newRow("fdatasync: an I/O error") << "sync" << int(EIO);
+    QTest::newRow("close: a late write error") << "close" << int(EIO);
+    QTest::newRow("rename: read-only") << "rename" << int(EROFS);
+    QTest::newRow("folder flush") << "syncFolder" << int(EIO);
+}
+
 void TestSaveFile::failedSaveIsReported()
 {
+    QFETCH(QString, call);
+    QFETCH(int, error);
     IntakeApp t;
     t.fill(threeFiles());
+    const QStringList rows = t.rows();
+    const QString file = path(QStringLiteral("list.vmr"));
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older save file");
+    }
     FaultFileWriteCalls writes;
-    writes.failCall = QStringLiteral("sync");
-    writes.failError = EIO;
+    writes.failCall = call;
+    writes.failError = error;
     t.app.fileWriteCalls = &writes;
-    t.ui.fileNames << path(QStringLiteral("list.vmr"));
+    t.ui.fileNames << file;
     saveListCommand(t.app);
 
+    QVERIFY(t.ui.unexpected.isEmpty());
     const QList<ScriptedUserInterface::Shown> warnings = t.ui.shownOfKind(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), 1);
     QCOMPARE(warnings.at(0).text,
         QStringLiteral("ファイルを保存できませんでした。\n%1\n（%2）")
-            .arg(QDir::toNativeSeparators(path(QStringLiteral("list.vmr"))), qt_error_string(EIO)));
-    QVERIFY(!QFileInfo::exists(path(QStringLiteral("list.vmr"))));
-    QCOMPARE(t.app.list.dataRows(), 3);
+            .arg(QDir::toNativeSeparators(file), qt_error_string(error)));
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll() == "an older save file", call != QLatin1String("syncFolder"));
+    QCOMPARE(QDir(m_dir->path()).entryList({ QStringLiteral("list.vmr*") }, QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("list.vmr") });
+    QCOMPARE(t.rows(), rows);
 }
 
 void TestSaveFile::appendedExtensionAsksBeforeReplacing_data()
