@@ -156,13 +156,25 @@ bool addDroppedFiles(AppState &app, DropState &drop)
         QString date;
     };
     QVector<Added> added;
+    // The dates of the files not listed yet, read all at once.
+    QStringList toDate;
+    QVector<int> dateOf(drop.entries.size(), -1);
+    for (int i = 0; i < drop.entries.size(); ++i) {
+        if (!seen.contains(drop.entries.at(i))) {
+            dateOf[i] = int(toDate.size());
+            toDate << drop.entries.at(i);
+        }
+    }
+    const QVector<std::optional<QString>> dates = fileDatesOf(toDate);
+
     const int room = RenameList::MaxDataRows - kept;
-    for (const QString &path : qAsConst(drop.entries)) {
+    for (int i = 0; i < drop.entries.size(); ++i) {
+        const QString &path = drop.entries.at(i);
         if (seen.contains(path)) {
             addReportLine(drop.skipped.duplicates, readablePath(path));
             continue;
         }
-        const std::optional<QString> date = fileDateOf(path);
+        const std::optional<QString> &date = dates.at(dateOf.at(i));
         if (!date) {
             addReportLine(drop.skipped.missing, readablePath(path));
             continue;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <optional>
 
@@ -12,3 +14,7 @@ QString fileDateText(const QDateTime &dateTime);
 /// The last-modified date and time of the file at path as the date column
 /// shows it; nullopt when the file does not exist or its date cannot be read.
 std::optional<QString> fileDateOf(const QString &path);
+/// fileDateOf of each path, in order. Thousands of paths (a folder drop, a
+/// save file) are read by a few threads at once: each date is a system call
+/// that mostly waits on the file system.
+QVector<std::optional<QString>> fileDatesOf(const QStringList &paths);

@@ -221,6 +221,17 @@ int loadSaveRecords(AppState &app, int startRow, const SaveData &data)
     const int room = RenameList::MaxDataRows - kept;
     SkippedFiles skipped;
     const int recordCount = qMin(int(data.records.size()), data.count - 1);
+    // The dates of the records' files, read all at once.
+    QStringList toDate;
+    QVector<int> dateOf(recordCount, -1);
+    for (int k = 0; k < recordCount; ++k) {
+        if (!appending || !listed.contains(data.records.at(k).path)) {
+            dateOf[k] = int(toDate.size());
+            toDate << data.records.at(k).path;
+        }
+    }
+    const QVector<std::optional<QString>> dates = fileDatesOf(toDate);
+
     for (int k = 0; k < recordCount; ++k) {
         const SaveRecord &record = data.records.at(k);
         if (appending && listed.contains(record.path)) {
@@ -228,7 +239,7 @@ int loadSaveRecords(AppState &app, int startRow, const SaveData &data)
             continue;
         }
         QString path = record.path;
-        std::optional<QString> date = fileDateOf(path);
+        std::optional<QString> date = dates.at(dateOf.at(k));
         if (!date) {
             // A name that is Shift_JIS on disk was saved as its decoded text.
             if (const std::optional<QString> spelt = cp932Spelling(path)) {

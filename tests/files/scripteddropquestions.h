@@ -6,6 +6,8 @@
 #include <QQueue>
 #include <QStringList>
 
+#include <functional>
+
 /// Answers the drop's dialogs from queues and records what was asked. A
 /// question without a scripted answer is recorded in unexpected and cancels.
 class ScriptedDropQuestions : public DropQuestions {
@@ -25,10 +27,14 @@ public:
     int cancelAtWalkStep = -1; // walkProgress call (0-based) that answers キャンセル
     int finished = 0;
     QStringList unexpected;
+    /// What the world does while the folder question is open.
+    std::function<void()> whileFolderAsked;
 
     FolderAnswer askFolderDepth(const QString &caption, int sliderPosition, bool askApply) override
     {
         folderAsked.append({ caption, sliderPosition, askApply });
+        if (whileFolderAsked)
+            whileFolderAsked();
         if (folderAnswers.isEmpty()) {
             unexpected << caption;
             return {};

@@ -22,6 +22,8 @@ private Q_SLOTS:
 
     void filesOntoEmptyList();
     void listedFilesAreReported();
+    void fileGoneDuringFolderQuestionIsMissing();
+    void largeDropDatesEachFileItself();
     void walkSkipsHiddenLinksAndUnreadableNames();
     void walkOrderIsNumeric();
     void walkTakesOnlyNamesThatComeBack_data();
@@ -131,6 +133,70 @@ void TestDropIntake::listedFilesAreReported()
     QCOMPARE(reports.at(0).text, crlfJoined({ files.at(1), files.at(0), fresh }));
     QCOMPARE(reports.at(1).title, QStringLiteral("存在しないファイル"));
     QCOMPARE(reports.at(1).text, crlfJoined({ gone }));
+}
+
+// Dropped files are dated as they are told from folders; a folder's
+// question can stay open for long, and a file deleted meanwhile is missing,
+// not listed with the date read before.
+void TestDropIntake::fileGoneDuringFolderQuestionIsMissing()
+{
+    IntakeApp t;
+    ScriptedDropQuestions questions;
+    t.app.dropQuestions = &questions;
+    questions.folderAnswers << folderOk(1);
+    const QString kept = makeFile(path(QStringLiteral("kept.txt")));
+    const QString gone = makeFile(path(QStringLiteral("gone.txt")));
+    questions.whileFolderAsked = [&] { QVERIFY(QFile::remove(gone)); };
+    dropPaths(t.app, { kept, gone, m_root });
+    QCOMPARE(questions.folderAsked.size(), 1);
+    QCOMPARE(t.paths(), QStringList({ kept, m_root + QStringLiteral("/a.txt") }));
+    QString missing;
+    for (const ScriptedUserInterface::Shown &report : t.ui.shownOfKind(QStringLiteral("report"))) {
+        if (report.title == QStringLiteral("存在しないファイル"))
+            missing = report.text;
+    }
+    QCOMPARE(missing, crlfJoined({ gone }));
+}
+
+// A large drop reads its dates in parts at once: each row still gets its own
+// file's date, in drop order, and the missing and listed ones are reported
+// in order wherever they fall.
+void TestDropIntake::largeDropDatesEachFileItself()
+{
+    IntakeApp t;
+    const int count = 1600;
+    QStringList dropped;
+    QStringList expectedPaths;
+    QStringList expectedDates;
+    QStringList missing;
+    const QString listed = makeFile(path(QStringLiteral("listed.txt")));
+    t.fill({ listed });
+    for (int i = 0; i < count; ++i) {
+        const QString file = path(QStringLiteral("f%1.txt").arg(i));
+        if (i == 0 || i == 511 || i == 512 || i == count - 1) {
+            missing << file;
+        } else {
+            makeFile(file);
+            // A minute apart: a date read for another row cannot match.
+            const struct timespec times[2] = { { 0, UTIME_OMIT }, { 946684800 + i * 60, 0 } };
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0) == 0);
+            expectedPaths << file;
+            expectedDates << fileDateText(QFileInfo(file).lastModified());
+        }
+        dropped << file;
+        if (i == 800)
+            dropped << listed;
+    }
+    dropPaths(t.app, dropped);
+    QCOMPARE(t.paths(), QStringList { listed } + expectedPaths);
+    QStringList dates;
+    for (int r = 2; r < t.app.list.rows(); ++r)
+        dates << t.app.list.text(r, colCreated);
+    QCOMPARE(dates, expectedDates);
+    const QList<ScriptedUserInterface::Shown> reports = t.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 2);
+    QCOMPARE(reports.at(0).text, crlfJoined({ listed }));
+    QCOMPARE(reports.at(1).text, crlfJoined(missing));
 }
 
 void TestDropIntake::walkSkipsHiddenLinksAndUnreadableNames()
