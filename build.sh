@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 mode=${1:-run}
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
           qt6-qpa-plugins qt6-translations-l10n fonts-noto-cjk desktop-file-utils dpkg-dev file
-          lintian man-db shared-mime-info libglib2.0-bin pkg-config libfuse3-dev fuse3)
+          lintian man-db shared-mime-info libglib2.0-bin pkg-config libfuse3-dev fuse3
+          clang-format)
 
 missing=()
 for p in "${packages[@]}"; do

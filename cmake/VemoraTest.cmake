@@ -3,6 +3,9 @@
 # run on the offscreen platform.
 function(vemora_add_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES" ${ARGN})
+  if(T_GUI AND VEMORA_CORE_ONLY)
+    return()
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE vemora_testsupport Qt6::Test vemora_options)
   if(T_GUI)
