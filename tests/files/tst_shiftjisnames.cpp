@@ -290,7 +290,9 @@ void TestShiftJisNames::copiedNamesBecomeUtf8Names()
     QVERIFY(t.ui.shownOfKind(QStringLiteral("report")).isEmpty());
 }
 
-// <o> takes the name as 変換前 shows it: numbered names are UTF-8 names.
+// 連番入力 with <o> fills 変換後 with the name as 変換前 shows it, up to its
+// first "."; the file keeps its own extension, however long: the same names
+// in UTF-8.
 void TestShiftJisNames::serialNumbersOnOldNamesBecomeUtf8Names()
 {
     ShiftJisFolder files;
@@ -298,32 +300,35 @@ void TestShiftJisNames::serialNumbersOnOldNamesBecomeUtf8Names()
     const QByteArray folder = ShiftJisFolder::papers() + '/';
     const QString lecture = files.make(folder + ShiftJisFolder::lecture());
     const QString first = files.make(folder + ShiftJisFolder::firstPart());
+    const QString papers = files.make(folder + ShiftJisFolder::papers() + ".docx");
     QTemporaryDir data;
     QVERIFY(data.isValid());
     IntakeApp t;
     t.app.dataDir = data.path();
     ScriptedSerialQuestions questions;
     t.app.serialQuestions = &questions;
-    dropPaths(t.app, { lecture, first });
-    t.app.list.selectBlock(1, colAfter, 2, colAfter);
-    questions.presses.enqueue({ ScriptedSerialQuestions::Button::Ok, QStringLiteral("<o>_<n2>"), 0 });
+    dropPaths(t.app, { lecture, first, papers });
+    t.app.list.selectBlock(1, colAfter, 3, colAfter);
+    questions.presses.enqueue({ ScriptedSerialQuestions::Button::Ok, QStringLiteral("<o>"), 0 });
     questions.previewAnswers.enqueue(true);
     runSerialNumbering(t.app);
-    QCOMPARE(questions.previews, QStringList { QStringLiteral("講義_01\r\n第1回_02\r\n") });
+    QCOMPARE(questions.previews, QStringList { QStringLiteral("講義\r\n第1回\r\n資料\r\n") });
     bool cancelled = false;
     applyRenames(t.app, cancelled);
     QVERIFY(!cancelled);
-    const QByteArray lectureUtf8 = folder + "\xe8\xac\x9b\xe7\xbe\xa9_01.txt";
+    const QByteArray lectureUtf8 = folder + "\xe8\xac\x9b\xe7\xbe\xa9.txt";
     const QByteArray firstUtf8 = folder
         + "\xe7\xac\xac"
           "1"
-          "\xe5\x9b\x9e_02.txt";
-    files.adopt(lectureUtf8);
-    files.adopt(firstUtf8);
-    QVERIFY(files.exists(lectureUtf8));
-    QVERIFY(files.exists(firstUtf8));
-    QCOMPARE(t.app.list.text(1, colBefore), QStringLiteral("講義_01.txt"));
-    QCOMPARE(t.app.list.text(2, colBefore), QStringLiteral("第1回_02.txt"));
+          "\xe5\x9b\x9e.txt";
+    const QByteArray papersUtf8 = folder + "\xe8\xb3\x87\xe6\x96\x99.docx";
+    for (const QByteArray &utf8 : { lectureUtf8, firstUtf8, papersUtf8 }) {
+        files.adopt(utf8);
+        QVERIFY2(files.exists(utf8), utf8.constData());
+    }
+    QCOMPARE(t.app.list.text(1, colBefore), QStringLiteral("講義.txt"));
+    QCOMPARE(t.app.list.text(2, colBefore), QStringLiteral("第1回.txt"));
+    QCOMPARE(t.app.list.text(3, colBefore), QStringLiteral("資料.docx"));
     QCOMPARE(questions.unexpected, 0);
     QVERIFY(t.ui.shownOfKind(QStringLiteral("report")).isEmpty());
 }
