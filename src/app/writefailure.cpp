@@ -23,6 +23,17 @@ void reportWriteFailure(
     app.ui->showWarning(writeFailureText(what, path, result, outcome), QString());
 }
 
+void reportFolderFlushFailure(AppState &app, int error)
+{
+    if (error == 0 || !app.ui)
+        return;
+    app.ui->showWarning(
+        QStringLiteral("ファイル名は変更しましたが、変更をディスクに確実に書き込めませんでした。\n（%1）\n"
+                       "停電などがあると、変更の一部が失われることがあります。")
+            .arg(WriteResult { error }.errorText()),
+        QString());
+}
+
 void reportSettingsWrite(AppState &app, const WriteResult &result)
 {
     reportWriteFailure(app, QStringLiteral("設定を保存できませんでした。"), app.settingsPath(), result,

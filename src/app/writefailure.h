@@ -11,5 +11,8 @@ QString writeFailureText(const QString &what, const QString &path, const WriteRe
 /// Shows writeFailureText as a warning; nothing when the write succeeded.
 void reportWriteFailure(
     AppState &app, const QString &what, const QString &path, const WriteResult &result, const QString &outcome = {});
+/// The warning that renamed folders could not be flushed (error, an errno):
+/// the renames are done but may not survive a power cut.
+void reportFolderFlushFailure(AppState &app, int error);
 /// The warning for a config.cfg that could not be written.
 void reportSettingsWrite(AppState &app, const WriteResult &result);

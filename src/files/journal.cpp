@@ -58,21 +58,6 @@ QByteArray checksumOf(QByteArrayView body, bool firstVersion)
     return QByteArray::number(xxHash64(body), 16).rightJustified(16, '0');
 }
 
-// A rename or unlink is durable only once its folder is synced.
-void syncFolder(const QString &folder)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(folder) // NTFS journals its metadata; folders cannot be flushed through a handle here
-#else
-    const int fd = ::open(nativeFromPath(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
-        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-#endif
-}
-
 // Only what would break the line format is escaped (controls, "%"): a
 // journal of thousands of paths stays a third of the size that escaping
 // every non-ASCII byte gives. Read back by fromPercentEncoding. A path's
@@ -587,12 +572,23 @@ bool writeJournal(const QString &path, const Journal &journal)
     return bool(writeJournalLocked(path, journal, nullptr, true, systemFileWriteCalls()));
 }
 
-void removeJournal(const QString &path, const QStringList &folders)
+SettledJournalRemoval removeJournal(
+    const QString &path, const Journal &journal, const QStringList &folders, FileWriteCalls &writes)
 {
-    for (const QString &folder : folders)
-        syncFolder(folder);
-    QFile::remove(path);
-    syncFolder(folderOfPath(QDir::fromNativeSeparators(path)));
+    SettledJournalRemoval done;
+    for (const QString &folder : folders) {
+        const int error = flushFolder(folder, writes);
+        if (error != 0 && done.folderFlushError == 0)
+            done.folderFlushError = error;
+    }
+    // Marked first, so that a journal that cannot be removed is not asked
+    // about again, where the other answer would move the files once more.
+    done.finishMark
+        = writeFileSafely(path, encodeJournal(journal) + finishedLine(), FolderSync::Now, FileAccess::Private, writes);
+    done.removal = { writes.remove(path) };
+    if (done.removal)
+        flushFolder(folderOfPath(QDir::fromNativeSeparators(path)), writes);
+    return done;
 }
 
 JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path,

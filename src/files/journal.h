@@ -61,8 +61,18 @@ bool isFinishedJournal(const QByteArray &bytes);
 /// Writes the journal so that it is on disk before the caller goes on:
 /// temporary file, fsync of it, rename over the journal, fsync of the folder.
 bool writeJournal(const QString &path, const Journal &journal);
-/// Makes the renames in folders durable, then removes the journal.
-void removeJournal(const QString &path, const QStringList &folders);
+/// What removing the journal of a settled recovery could not make sure of.
+struct SettledJournalRemoval {
+    /// A folder of the moves could not be flushed.
+    int folderFlushError = 0;
+    /// Marking the journal finished, then removing it.
+    WriteResult finishMark;
+    WriteResult removal;
+};
+/// Makes the renames in folders durable, marks the journal finished (no
+/// start acts on it should it stay) and removes it.
+SettledJournalRemoval removeJournal(const QString &path, const Journal &journal, const QStringList &folders,
+    FileWriteCalls &writes = systemFileWriteCalls());
 
 /// What a journaled run did besides its moves.
 struct JournaledRun {

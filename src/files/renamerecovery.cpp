@@ -4,6 +4,7 @@
 
 #include "app/appstate.h"
 #include "app/userinterface.h"
+#include "app/writefailure.h"
 #include "files/nativepath.h"
 #include "files/pathnames.h"
 #include "settings/safefile.h"
@@ -375,6 +376,20 @@ QString freeUnsettledPath(const QString &journal, RenameCalls &calls)
     return QString();
 }
 
+// The files were moved as the user answered; should the journal stay, the
+// next start must not offer to move them back.
+void reportSettledRemoval(AppState &app, const QString &path, const SettledJournalRemoval &done)
+{
+    reportFolderFlushFailure(app, done.folderFlushError);
+    reportWriteFailure(app, QStringLiteral("前回の名前の変更の記録ファイルを削除できませんでした。"), path,
+        done.removal,
+        done.finishMark
+            ? QStringLiteral(
+                "記録には片付いたことを書き込んだので、次に起動したときに同じことを尋ねることはありません。")
+            : QStringLiteral(
+                "次に起動したときに同じことを尋ねられたら、今回と同じ答えを選ぶと名前はこのままになります。"));
+}
+
 // The journal goes only when every file is settled; else what is left is
 // kept where the next start finds it (replacing a set-aside journal that
 // was tried again), and the report names each file under all its names.
@@ -390,10 +405,10 @@ void settleJournal(AppState &app, RenameCalls &calls, const QString &path, const
                 QStringLiteral("前回の名前の変更の記録を残せませんでした。\n%1").arg(QDir::toNativeSeparators(path)),
                 QStringLiteral("Vemora"));
         } else if (!setAsideBefore) {
-            removeJournal(path, folders);
+            reportSettledRemoval(app, path, removeJournal(path, journal, folders, app.fileWrites()));
         }
     } else {
-        removeJournal(path, folders);
+        reportSettledRemoval(app, path, removeJournal(path, journal, folders, app.fileWrites()));
     }
     QString lines;
     for (const Unsettled &u : unsettled)

@@ -204,14 +204,7 @@ JournaledRun performUnderJournal(AppState &app, const RenamePlan &plan, RenameCa
 // What the end of a journaled run could not make sure of.
 void reportJournalEnd(AppState &app, const JournaledRun &done)
 {
-    if (!app.ui)
-        return;
-    if (done.folderFlushError != 0)
-        app.ui->showWarning(
-            QStringLiteral("ファイル名は変更しましたが、変更をディスクに確実に書き込めませんでした。\n（%1）\n"
-                           "停電などがあると、変更の一部が失われることがあります。")
-                .arg(WriteResult { done.folderFlushError }.errorText()),
-            QString());
+    reportFolderFlushFailure(app, done.folderFlushError);
     if (!done.removal)
         reportWriteFailure(app,
             QStringLiteral("ファイル名の変更は終わりましたが、記録ファイルを削除できませんでした。"),

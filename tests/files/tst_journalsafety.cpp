@@ -54,6 +54,8 @@ private Q_SLOTS:
     void finishedRunIsNeverUndone_data();
     void finishedRunIsNeverUndone();
     void folderFlushAfterRenamingIsReported();
+    void settledRecoveryIsNotAskedAgain_data();
+    void settledRecoveryIsNotAskedAgain();
     void journalNotTheUsersAloneIsSetAside_data();
     void journalNotTheUsersAloneIsSetAside();
     void journalThatIsNoFileIsSetAside_data();
@@ -245,6 +247,78 @@ void TestJournalSafety::folderFlushAfterRenamingIsReported()
                        "停電などがあると、変更の一部が失われることがあります。")
             .arg(qt_error_string(EIO)));
     QCOMPARE(m_f->app.state.renamePending, false);
+    QCOMPARE(dataFiles(), QStringList());
+}
+
+// A run cut short after its move, put right at the next start (はい: back to
+// the old name, いいえ: the new name kept). Its journal cannot be removed: it
+// has been marked settled first, so no later start asks again, where the
+// other answer would move the file once more; the failure is reported. Only
+// when the mark fails too is it asked again, and the same answer then keeps
+// the names. A folder that cannot be flushed is reported as for a run.
+void TestJournalSafety::settledRecoveryIsNotAskedAgain_data()
+{
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<QString>("fail");
+    for (const bool back : { true, false }) {
+        const char *answer = back ? "はい" : "いいえ";
+        QTest::addRow("%s, the removal fails", answer) << back << "remove";
+        QTest::addRow("%s, the mark and the removal fail", answer) << back << "markAndRemove";
+        QTest::addRow("%s, a folder flush fails", answer) << back << "syncFolder";
+    }
+}
+
+void TestJournalSafety::settledRecoveryIsNotAskedAgain()
+{
+    QFETCH(bool, back);
+    QFETCH(QString, fail);
+    m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
+    plantJournal();
+    QVERIFY(QFile::rename(m_f->path(QStringLiteral("a.doc")), m_f->path(QStringLiteral("b.doc"))));
+    const QStringList settled { back ? QStringLiteral("a.doc") : QStringLiteral("b.doc") };
+
+    const bool flush = fail == QLatin1String("syncFolder");
+    m_writes.failCall = flush ? fail : QStringLiteral("remove");
+    m_writes.failError = flush ? EIO : EACCES;
+    if (fail == QLatin1String("markAndRemove"))
+        m_writes.failFrom.insert(QStringLiteral("create"), 0); // as where nothing may be removed
+    m_f->ui.answers << (back ? Answer::Yes : Answer::No);
+    QVERIFY(recoverInterruptedRenames(m_f->app));
+
+    QVERIFY(m_f->ui.unexpected.isEmpty());
+    QCOMPARE(m_f->names(), settled);
+    const QList<ScriptedUserInterface::Shown> warnings = m_f->ui.shownOfKind(QStringLiteral("warning"));
+    QCOMPARE(warnings.size(), 1);
+    if (flush) {
+        QCOMPARE(warnings.at(0).text,
+            QStringLiteral("ファイル名は変更しましたが、変更をディスクに確実に書き込めませんでした。\n（%1）\n"
+                           "停電などがあると、変更の一部が失われることがあります。")
+                .arg(qt_error_string(EIO)));
+        QCOMPARE(dataFiles(), QStringList());
+        return;
+    }
+    const bool marked = fail == QLatin1String("remove");
+    QCOMPARE(warnings.at(0).text,
+        QStringLiteral("前回の名前の変更の記録ファイルを削除できませんでした。\n%1\n（%2）\n%3")
+            .arg(QDir::toNativeSeparators(journal()), qt_error_string(EACCES),
+                marked
+                    ? QStringLiteral(
+                        "記録には片付いたことを書き込んだので、次に起動したときに同じことを尋ねることはありません。")
+                    : QStringLiteral(
+                        "次に起動したときに同じことを尋ねられたら、今回と同じ答えを選ぶと名前はこのままになります。")));
+    QCOMPARE(dataFiles(), QStringList { QStringLiteral("rename.journal") });
+    QCOMPARE(isFinishedJournal(contentOf(journal())), marked);
+
+    // The next start.
+    m_f->app.fileWriteCalls = nullptr;
+    m_f->ui.shown.clear();
+    if (!marked)
+        m_f->ui.answers << (back ? Answer::Yes : Answer::No);
+    QVERIFY(recoverInterruptedRenames(m_f->app));
+    QVERIFY(m_f->ui.unexpected.isEmpty());
+    QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), marked ? 0 : 1);
+    QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("warning")).size(), 0);
+    QCOMPARE(m_f->names(), settled);
     QCOMPARE(dataFiles(), QStringList());
 }
 

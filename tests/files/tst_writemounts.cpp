@@ -3,7 +3,10 @@
 // reported by name with the system's reason; no file is renamed without its
 // backup or journal, no row or typed name is lost, and the old file stays.
 #include "app/optionscommand.h"
+#include "files/journal.h"
 #include "files/listflows.h"
+#include "files/renamecalls.h"
+#include "files/renameplan.h"
 #include "files/renaming.h"
 #include "files/savefile.h"
 #include "renamefixture.h"
@@ -58,6 +61,8 @@ private Q_SLOTS:
     void cleanup();
     void failedWriteIsReported_data();
     void failedWriteIsReported();
+    void recoveryOnAReadOnlyVolume_data();
+    void recoveryOnAReadOnlyVolume();
 
 private:
     /// Fills the mounted volume until the kernel answers ENOSPC.
@@ -183,6 +188,49 @@ void TestWriteMounts::failedWriteIsReported()
     if (!journal)
         QCOMPARE(contentOf(path), oldContent);
     QCOMPARE(QDir(m_mountPoint).entryList(QDir::Files | QDir::Hidden, QDir::Name), volumeBefore);
+}
+
+void TestWriteMounts::recoveryOnAReadOnlyVolume_data()
+{
+    QTest::addColumn<bool>("back");
+    QTest::newRow("はい: back to the old name") << true;
+    QTest::newRow("いいえ: the new name kept") << false;
+}
+
+// A run cut short after its move, its journal on a volume that is read-only
+// at the next start: the file is put right as answered, the journal can be
+// neither marked nor removed, and that is said, with what to answer when
+// the question comes again. The same answer then keeps the name.
+void TestWriteMounts::recoveryOnAReadOnlyVolume()
+{
+    QFETCH(bool, back);
+    RenameFixture &f = *m_f;
+    f.addRow(QStringLiteral("a.doc"), QString(), QString());
+    const QString journal = journalPath(m_mountPoint);
+    const RenamePlan plan
+        = planRenames({ { f.path(QStringLiteral("a.doc")), QStringLiteral("b.doc") } }, systemRenameCalls());
+    QVERIFY(writeJournal(journal, journalOf(plan)));
+    QVERIFY(QFile::rename(f.path(QStringLiteral("a.doc")), f.path(QStringLiteral("b.doc"))));
+    QCOMPARE(
+        ::mount(nullptr, QFile::encodeName(m_mountPoint).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const QStringList settled { back ? QStringLiteral("a.doc") : QStringLiteral("b.doc") };
+
+    for (int start = 0; start < 2; ++start) {
+        f.ui.shown.clear();
+        f.ui.answers << (back ? Answer::Yes : Answer::No);
+        QVERIFY(recoverInterruptedRenames(f.app));
+        QVERIFY(f.ui.unexpected.isEmpty());
+        QCOMPARE(f.ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 1);
+        const QList<ScriptedUserInterface::Shown> warnings = f.ui.shownOfKind(QStringLiteral("warning"));
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(warnings.at(0).text,
+            QStringLiteral("前回の名前の変更の記録ファイルを削除できませんでした。\n%1\n（%2）\n"
+                           "次に起動したときに同じことを尋ねられたら、今回と同じ答えを選ぶと名前はこのままになります。")
+                .arg(QDir::toNativeSeparators(journal), qt_error_string(EROFS)));
+        QCOMPARE(f.names(), settled);
+    }
+    QCOMPARE(
+        QDir(m_mountPoint).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("rename.journal") });
 }
 
 QTEST_GUILESS_MAIN(TestWriteMounts)
