@@ -1,5 +1,6 @@
 #include "app/appstate.h"
 #include "faultfilewritecalls.h"
+#include "files/journal.h"
 #include "files/listflows.h"
 #include "files/renaming.h"
 #include "files/savefile.h"
@@ -12,6 +13,11 @@
 #include <QtTest>
 
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -55,6 +61,8 @@ private Q_SLOTS:
     void failedBackupKeepsTheList_data();
     void failedBackupKeepsTheList();
     void backupNamesWhereFilesThatStayedAre();
+    void dataFolderFilesAreTheUsersAlone_data();
+    void dataFolderFilesAreTheUsersAlone();
 
 private:
     std::unique_ptr<RenameFixture> m_f;
@@ -352,6 +360,82 @@ void TestBackup::backupNamesWhereFilesThatStayedAre()
         (QStringList { QStringLiteral("4"), QStringLiteral("refused|txt|") + m_f->path(QStringLiteral("refused.txt")),
             QStringLiteral("fails|txt|") + m_f->path(QStringLiteral("fails.txt")),
             QStringLiteral("works|txt|") + m_f->path(QStringLiteral("done.txt")) }));
+}
+
+// Backup.vmr and the journal are the user's alone whatever the umask, and
+// what stood at Backup.vmr is replaced, never written through: a symlink
+// there must not let a run overwrite or create another file.
+void TestBackup::dataFolderFilesAreTheUsersAlone_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("no backup yet") << "none";
+    QTest::newRow("an old backup anyone may read and write") << "open";
+    QTest::newRow("a symlink to another file") << "symlink";
+    QTest::newRow("a symlink to no file yet") << "dangling";
+}
+
+void TestBackup::dataFolderFilesAreTheUsersAlone()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("file modes and symlinks as POSIX has them");
+#else
+    QFETCH(QString, before);
+    const QString backup = m_f->data.filePath(QStringLiteral("Backup.vmr"));
+    QTemporaryDir elsewhere;
+    const QString other = elsewhere.filePath(QStringLiteral("someone-elses-file"));
+    if (before == QLatin1String("open")) {
+        QFile old(backup);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an old backup");
+        old.close();
+        QCOMPARE(::chmod(QFile::encodeName(backup).constData(), 0666), 0);
+    } else if (before == QLatin1String("symlink")) {
+        QFile kept(other);
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("keep me");
+        kept.close();
+        QVERIFY(QFile::link(other, backup));
+    } else if (before == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(other, backup));
+    }
+
+    m_f->app.settings.backupMode = 1;
+    m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
+    // The journal lives only while the run does: it is looked at before the first move.
+    const QByteArray journal = QFile::encodeName(journalPath(m_f->data.path()));
+    struct stat journalStatus { };
+    int journalFound = -1;
+    RenameFaultCalls fs;
+    fs.beforeMove = [&](int n, const QString &, const QString &) {
+        if (n == 0)
+            journalFound = ::lstat(journal.constData(), &journalStatus);
+    };
+    const mode_t umask = ::umask(0);
+    bool cancelled = false;
+    backupAndRename(m_f->app, cancelled, fs);
+    ::umask(umask);
+
+    QCOMPARE(cancelled, false);
+    QCOMPARE(m_f->names(), QStringList { QStringLiteral("b.doc") });
+    struct stat st { };
+    QCOMPARE(::lstat(QFile::encodeName(backup).constData(), &st), 0);
+    QVERIFY(S_ISREG(st.st_mode));
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    QCOMPARE(st.st_uid, ::geteuid());
+    QCOMPARE(recordLines(backupAt(backup)),
+        (QStringList { QStringLiteral("2"), QStringLiteral("a|doc|") + m_f->path(QStringLiteral("b.doc")) }));
+    if (before == QLatin1String("symlink")) {
+        QFile kept(other);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep me"));
+    }
+    QCOMPARE(QFileInfo::exists(other), before == QLatin1String("symlink"));
+
+    QCOMPARE(journalFound, 0);
+    QVERIFY(S_ISREG(journalStatus.st_mode));
+    QCOMPARE(journalStatus.st_mode & 07777, mode_t(0600));
+    QCOMPARE(journalStatus.st_uid, ::geteuid());
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
