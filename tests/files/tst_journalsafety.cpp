@@ -328,19 +328,35 @@ void TestJournalSafety::settledRecoveryIsNotAskedAgain()
 void TestJournalSafety::journalNotTheUsersAloneIsSetAside_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("owned by another user") << "fileOwner";
-    QTest::newRow("in a folder of another user") << "folderOwner";
-    QTest::newRow("writable by the group") << "fileMode";
-    QTest::newRow("in a folder others may write") << "folderMode";
-    QTest::newRow("a symlink to a journal") << "symlink";
+    QTest::addColumn<QString>("suffix"); // after rename.journal: the last run's, or one kept aside
+    QTest::newRow("owned by another user") << "fileOwner"
+                                           << "";
+    QTest::newRow("in a folder of another user") << "folderOwner"
+                                                 << "";
+    QTest::newRow("writable by the group") << "fileMode"
+                                           << "";
+    QTest::newRow("in a folder others may write") << "folderMode"
+                                                  << "";
+    QTest::newRow("a symlink to a journal") << "symlink"
+                                            << "";
+    QTest::newRow("kept aside, owned by another user") << "fileOwner"
+                                                       << ".unsettled";
+    QTest::newRow("kept aside, writable by the group") << "fileMode"
+                                                       << ".unsettled";
+    QTest::newRow("kept aside, a symlink to a journal") << "symlink"
+                                                        << ".unsettled2";
 }
 
 void TestJournalSafety::journalNotTheUsersAloneIsSetAside()
 {
     QFETCH(QString, how);
+    QFETCH(QString, suffix);
     m_f->addRow(QStringLiteral("a.doc"), QString(), QString());
     plantJournal();
-    const QByteArray file = QFile::encodeName(journal());
+    const QString planted = journal() + suffix;
+    if (!suffix.isEmpty())
+        QVERIFY(QFile::rename(journal(), planted));
+    const QByteArray file = QFile::encodeName(planted);
     const QByteArray folder = QFile::encodeName(m_f->data.path());
     const bool needsRoot = how.endsWith(QLatin1String("Owner"));
     if (needsRoot && ::geteuid() != 0)
@@ -354,10 +370,12 @@ void TestJournalSafety::journalNotTheUsersAloneIsSetAside()
     else if (how == QLatin1String("folderMode"))
         QCOMPARE(::chmod(folder.constData(), 0777), 0);
     else {
-        QVERIFY(QFile::rename(journal(), journal() + QStringLiteral(".elsewhere")));
-        QVERIFY(QFile::link(journal() + QStringLiteral(".elsewhere"), journal()));
+        QVERIFY(QFile::rename(planted, journal() + QStringLiteral(".elsewhere")));
+        QVERIFY(QFile::link(journal() + QStringLiteral(".elsewhere"), planted));
     }
 
+    QVERIFY(recoverInterruptedRenames(m_f->app));
+    // Set aside, it is never read again: the next start neither asks nor warns.
     QVERIFY(recoverInterruptedRenames(m_f->app));
     // Given back, so that the fixture can remove it.
     QCOMPARE(::chown(folder.constData(), ::geteuid(), ::getegid()), 0);
@@ -367,9 +385,10 @@ void TestJournalSafety::journalNotTheUsersAloneIsSetAside()
     QCOMPARE(m_f->ui.shown.size(), 1);
     QCOMPARE(m_f->ui.shown.at(0).kind, QStringLiteral("warning"));
     QCOMPARE(
-        m_f->ui.shown.at(0).text, damagedWarning.arg(QDir::toNativeSeparators(journal() + QStringLiteral(".damaged"))));
+        m_f->ui.shown.at(0).text, damagedWarning.arg(QDir::toNativeSeparators(planted + QStringLiteral(".damaged"))));
     QCOMPARE(m_f->names(), QStringList { QStringLiteral("a.doc") });
-    QVERIFY(!QFileInfo::exists(journal()));
+    QVERIFY(!QFileInfo::exists(planted));
+    QVERIFY(QFileInfo(planted + QStringLiteral(".damaged")).isSymLink() == (how == QLatin1String("symlink")));
 }
 
 // A FIFO in the journal's place must not hang the start, nor a device be
