@@ -129,5 +129,11 @@ JournalAtStart readJournalAtStart(const QString &path, JournalLock &lock);
 /// run is left.
 bool recoverInterruptedRenames(AppState &app);
 bool recoverInterruptedRenames(AppState &app, RenameCalls &calls);
+/// What became of the last run's journal when it was to be settled.
+enum class LastRunJournal {
+    Settled, ///< none is left
+    Busy, ///< a run going on in another window holds it
+    Kept, ///< it stays: the question was cancelled, or it could not be set aside
+};
 /// The journal of the last run only, as a new run settles it first.
-bool recoverLastRun(AppState &app, RenameCalls &calls);
+LastRunJournal recoverLastRun(AppState &app, RenameCalls &calls);

@@ -528,27 +528,28 @@ void retrySetAsideJournals(AppState &app, RenameCalls &calls, const QStringList 
 
 } // namespace
 
-bool recoverLastRun(AppState &app, RenameCalls &calls)
+LastRunJournal recoverLastRun(AppState &app, RenameCalls &calls)
 {
+    const auto settledIf = [](bool settled) { return settled ? LastRunJournal::Settled : LastRunJournal::Kept; };
     if (app.dataDir.isEmpty())
-        return true;
+        return LastRunJournal::Settled;
     const QString path = journalPath(app.dataDir);
     JournalLock lock;
     const JournalAtStart found = readJournalAtStart(path, lock);
     switch (found.state) {
     case JournalAtStart::State::None:
-        return true;
+        return LastRunJournal::Settled;
     case JournalAtStart::State::Busy:
-        return false;
+        return LastRunJournal::Busy;
     case JournalAtStart::State::Finished:
         removeFinished(path, calls);
-        return true;
+        return LastRunJournal::Settled;
     case JournalAtStart::State::Damaged:
-        return app.ui && setAsideDamaged(app, calls, path);
+        return settledIf(app.ui && setAsideDamaged(app, calls, path));
     case JournalAtStart::State::Intact:
         break;
     }
-    return app.ui && actOnJournal(app, calls, path, *found.journal, true);
+    return settledIf(app.ui && actOnJournal(app, calls, path, *found.journal, true));
 }
 
 bool recoverInterruptedRenames(AppState &app)
@@ -560,7 +561,7 @@ bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
 {
     // Those set aside before this start: one kept just now was asked about.
     const QStringList setAside = app.dataDir.isEmpty() ? QStringList() : setAsideJournals(app.dataDir);
-    const bool settled = recoverLastRun(app, calls);
+    const bool settled = recoverLastRun(app, calls) == LastRunJournal::Settled;
     if (settled && app.ui)
         retrySetAsideJournals(app, calls, setAside);
     return settled;

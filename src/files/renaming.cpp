@@ -221,9 +221,23 @@ void runRenames(
     AppState &app, bool &renameCancelled, RenameCalls &calls, const QString &backupPath, bool announceBackup)
 {
     commitCellEdit(app);
-    // One journal at a time: a run cut short earlier is settled first.
-    if (!recoverLastRun(app, calls))
+    // One journal at a time: a run cut short earlier is settled first. While
+    // its journal stays, nothing is renamed and the caller keeps the list.
+    switch (recoverLastRun(app, calls)) {
+    case LastRunJournal::Settled:
+        break;
+    case LastRunJournal::Busy:
+        if (app.ui)
+            app.ui->showWarning(
+                QStringLiteral("ほかのウィンドウで名前の変更が進んでいるため、ファイル名を変更できません。\n"
+                               "終わってから、もう一度実行してください。"),
+                QString());
+        renameCancelled = true;
         return;
+    case LastRunJournal::Kept:
+        renameCancelled = true;
+        return;
+    }
 
     QVector<int> rowsNotToRename;
     checkForbiddenChars(app, renameCancelled, rowsNotToRename);

@@ -4,6 +4,7 @@
 #include "app/appstate.h"
 #include "faultfilewritecalls.h"
 #include "files/journal.h"
+#include "files/journallock.h"
 #include "files/listflows.h"
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void folderFlushAfterRenamingIsReported();
     void settledRecoveryIsNotAskedAgain_data();
     void settledRecoveryIsNotAskedAgain();
+    void unsettledLastRunKeepsTheList_data();
+    void unsettledLastRunKeepsTheList();
     void journalNotTheUsersAloneIsSetAside_data();
     void journalNotTheUsersAloneIsSetAside();
     void journalThatIsNoFileIsSetAside_data();
@@ -320,6 +323,63 @@ void TestJournalSafety::settledRecoveryIsNotAskedAgain()
     QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("warning")).size(), 0);
     QCOMPARE(m_f->names(), settled);
     QCOMPARE(dataFiles(), QStringList());
+}
+
+// A new run settles the last run's journal first. When that journal stays
+// (キャンセル to its question, or a run going on in another window holds it),
+// nothing is renamed, and リストのクリア, closing and 終了 do not go on: the
+// list and its typed names are kept.
+void TestJournalSafety::unsettledLastRunKeepsTheList_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("command");
+    for (const bool busy : { false, true }) {
+        const char *why = busy ? "a run in another window" : "キャンセル to the question about the last run";
+        QTest::addRow("%s: リストのクリア", why) << busy << "clear";
+        QTest::addRow("%s: closing the window", why) << busy << "close";
+        QTest::addRow("%s: 終了", why) << busy << "quit";
+    }
+}
+
+void TestJournalSafety::unsettledLastRunKeepsTheList()
+{
+    QFETCH(bool, busy);
+    QFETCH(QString, command);
+    addTwoRows();
+    plantJournal();
+    const QByteArray planted = contentOf(journal());
+    JournalLock otherWindow;
+    const int fd = ::open(QFile::encodeName(journal()).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    if (busy)
+        QVERIFY(otherWindow.take(fd));
+    ::close(fd);
+    m_f->ui.answers << Answer::Yes; // rename first: はい
+    if (!busy)
+        m_f->ui.answers << Answer::Cancel; // 前回の名前の変更は途中で中断されました。
+    if (command == QLatin1String("clear"))
+        clearListCommand(m_f->app, false);
+    else if (command == QLatin1String("close"))
+        QCOMPARE(confirmClose(m_f->app), false);
+    else
+        QCOMPARE(quitProgram(m_f->app), false);
+
+    QVERIFY(m_f->ui.unexpected.isEmpty());
+    QVERIFY(m_f->ui.answers.isEmpty());
+    QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), busy ? 1 : 2);
+    const QList<ScriptedUserInterface::Shown> warnings = m_f->ui.shownOfKind(QStringLiteral("warning"));
+    QCOMPARE(warnings.size(), busy ? 1 : 0);
+    if (busy)
+        QCOMPARE(warnings.at(0).text,
+            QStringLiteral("ほかのウィンドウで名前の変更が進んでいるため、ファイル名を変更できません。\n"
+                           "終わってから、もう一度実行してください。"));
+    QCOMPARE(m_f->names(), (QStringList { QStringLiteral("a.doc"), QStringLiteral("c.doc") }));
+    QCOMPARE(m_f->app.list.rows(), 3);
+    QCOMPARE(m_f->app.list.text(1, colAfter), QStringLiteral("b"));
+    QCOMPARE(m_f->app.list.text(2, colAfter), QStringLiteral("d"));
+    QCOMPARE(m_f->app.list.text(2, colExt), QStringLiteral("txt"));
+    QCOMPARE(m_f->app.state.renamePending, true);
+    QCOMPARE(contentOf(journal()), planted);
 }
 
 // Whoever else may write the journal or its folder could plant one that
