@@ -13,6 +13,7 @@
 #include "settings/optionsvalues.h"
 #include "settings/settingsfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,7 +57,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 class TestWriteMounts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
     void failedWriteIsReported_data();
@@ -68,23 +68,47 @@ private:
     /// Fills the mounted volume until the kernel answers ENOSPC.
     bool fill();
 
-    bool m_canMount = false;
     QTemporaryDir m_dir;
     QString m_mountPoint;
     bool m_mounted = false;
     std::unique_ptr<RenameFixture> m_f;
 };
 
-void TestWriteMounts::initTestCase()
+namespace {
+
+bool writeProcFile(const char *name, const QByteArray &text)
 {
-    // A mount namespace of the test's own: nothing it mounts outlives it.
-    m_canMount = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    QFile f(QString::fromLatin1(name));
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
+
+// Without root, a user namespace that maps the user to itself may mount a
+// tmpfs too, where the kernel allows such namespaces. The process must have
+// one thread then: this runs before the test's watchdog starts.
+bool enterUserNamespace()
+{
+    const QByteArray uid = QByteArray::number(::geteuid());
+    const QByteArray gid = QByteArray::number(::getegid());
+    return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && writeProcFile("/proc/self/setgroups", "deny")
+        && writeProcFile("/proc/self/uid_map", uid + ' ' + uid + " 1")
+        && writeProcFile("/proc/self/gid_map", gid + ' ' + gid + " 1");
+}
+
+// A mount namespace of the test's own: nothing it mounts outlives it.
+bool enterMountNamespace()
+{
+    return (::unshare(CLONE_NEWNS) == 0 || enterUserNamespace())
+        && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+bool canMount = false;
+
+} // namespace
 
 void TestWriteMounts::init()
 {
-    if (!m_canMount)
-        QSKIP("this test may not mount file systems here (it needs root or CAP_SYS_ADMIN)");
+    if (!canMount)
+        QSKIP("this test may not mount file systems here (it needs root, CAP_SYS_ADMIN or user namespaces)");
     m_mountPoint = m_dir.filePath(QStringLiteral("data"));
     QVERIFY(QDir().mkpath(m_mountPoint));
     m_mounted = ::mount("tmpfs", QFile::encodeName(m_mountPoint).constData(), "tmpfs", 0, "size=256k,mode=0700") == 0;
@@ -233,5 +257,12 @@ void TestWriteMounts::recoveryOnAReadOnlyVolume()
         QDir(m_mountPoint).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("rename.journal") });
 }
 
-QTEST_GUILESS_MAIN(TestWriteMounts)
+int main(int argc, char *argv[])
+{
+    canMount = enterMountNamespace();
+    QCoreApplication app(argc, argv);
+    TestWriteMounts test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_writemounts.moc"
