@@ -577,6 +577,8 @@ void TestRenamePlan::folderSwappedIsNotFollowed_data()
         << QStringLiteral("folder before") << QStringList();
     QTest::newRow("folder swapped during the run: the planned files are renamed where they are") << QStringLiteral(
         "folder during") << QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+    QTest::newRow("file replaced before the first move: it is reported changed")
+        << QStringLiteral("file before") << QStringList { QStringLiteral("b"), QStringLiteral("c") };
     QTest::newRow("file replaced during the run: it is reported changed")
         << QStringLiteral("file during") << QStringList { QStringLiteral("a"), QStringLiteral("b") };
 }
@@ -598,6 +600,14 @@ void TestRenamePlan::folderSwappedIsNotFollowed()
         writeFile(folder + QLatin1String(name), QByteArray("planned ") + name);
         writeFile(impostors + QLatin1String(name), QByteArray("someone else's ") + name);
     }
+    const bool fileSwap = swap.startsWith(QLatin1String("file"));
+    // The first move's file, or the last one's.
+    const QString replaced = swap == QLatin1String("file before") ? QStringLiteral("a") : QStringLiteral("c");
+    auto swapFile = [&] {
+        QVERIFY(QDir().mkpath(moved));
+        QVERIFY(QFile::rename(folder + replaced, moved + replaced));
+        QVERIFY(QFile::rename(impostors + replaced, folder + replaced));
+    };
     auto swapFolders = [&] {
         QVERIFY(QDir().rename(dir.filePath(QStringLiteral("photos")), dir.filePath(QStringLiteral("moved"))));
         QVERIFY(QDir().rename(dir.filePath(QStringLiteral("impostors")), dir.filePath(QStringLiteral("photos"))));
@@ -611,6 +621,8 @@ void TestRenamePlan::folderSwappedIsNotFollowed()
     QCOMPARE(plan.stepCount(), 3);
     if (swap == QLatin1String("folder before"))
         swapFolders();
+    else if (swap == QLatin1String("file before"))
+        swapFile();
     // Inside move 1, after its check: seen by the check of move 2.
     calls.beforeMove = [&](int n, const QString &, const QString &) {
         if (n != 1)
@@ -618,14 +630,11 @@ void TestRenamePlan::folderSwappedIsNotFollowed()
         if (swap == QLatin1String("folder during")) {
             swapFolders();
         } else if (swap == QLatin1String("file during")) {
-            QVERIFY(QDir().mkpath(moved));
-            QVERIFY(QFile::rename(folder + QStringLiteral("c"), moved + QStringLiteral("c")));
-            QVERIFY(QFile::rename(impostors + QStringLiteral("c"), folder + QStringLiteral("c")));
+            swapFile();
         }
     };
     const QVector<RenameOutcome> outcomes = performRenamePlan(plan, calls);
 
-    const QString where = swap == QLatin1String("file during") ? folder : moved;
     Listing planned;
     Listing others;
     for (const char *name : { "a", "b", "c" }) {
@@ -637,16 +646,17 @@ void TestRenamePlan::folderSwappedIsNotFollowed()
         } else {
             QCOMPARE(o.status, RenameStatus::Failed);
             QCOMPARE(o.reason, QStringLiteral("ファイルかフォルダが別のものに変わっています"));
-            if (swap != QLatin1String("file during"))
+            if (!fileSwap)
                 planned.insert(n, QByteArray("planned ") + name);
         }
-        if (swap != QLatin1String("file during") || n == QLatin1String("c"))
+        if (!fileSwap || n == replaced)
             others.insert(n, QByteArray("someone else's ") + name);
     }
-    if (swap == QLatin1String("file during")) {
-        planned.insert(QStringLiteral("c"), "someone else's c");
+    if (fileSwap) {
+        // The impostor keeps its name; the planned file, moved away, too.
+        planned.insert(replaced, others.value(replaced));
         QCOMPARE(listing(folder), planned);
-        QCOMPARE(listing(moved), (Listing { { QStringLiteral("c"), "planned c" } }));
+        QCOMPARE(listing(moved), (Listing { { replaced, QByteArray("planned ") + replaced.toLatin1() } }));
         return;
     }
     QCOMPARE(listing(moved), planned);
