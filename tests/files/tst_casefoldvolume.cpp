@@ -118,6 +118,19 @@ int runChild(const QString &folder, int killAfter, const QString &journal)
     return 0;
 }
 
+// A start that answers the recovery question and is killed during its moves.
+int recoverInChild(const QString &dataDir, int killAfter, bool back)
+{
+    KillingCalls calls(killAfter);
+    AppState app;
+    ScriptedUserInterface ui;
+    ui.answers << (back ? Answer::Yes : Answer::No);
+    app.ui = &ui;
+    app.dataDir = dataDir;
+    recoverInterruptedRenames(app, calls);
+    return 0;
+}
+
 quint64 deviceOf(const QString &path)
 {
     struct stat st;
@@ -138,6 +151,8 @@ private Q_SLOTS:
     void mountedAgain_data();
     void mountedAgain();
     void fileGoneWhileUnmountedIsKeptForTheNextStart();
+    void recoveryKilledAndMountedAgain_data();
+    void recoveryKilledAndMountedAgain();
     void folderSwappedBeforeTheFirstMove();
 
 private:
@@ -417,6 +432,54 @@ void TestCaseFoldVolume::fileGoneWhileUnmountedIsKeptForTheNextStart()
     QCOMPARE(QDir(m_app->dataDir).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+void TestCaseFoldVolume::recoveryKilledAndMountedAgain_data()
+{
+    QTest::addColumn<int>("killAfter");
+    QTest::addColumn<int>("recoveryKilledAfter");
+    QTest::addColumn<bool>("firstBack"); // the answer of the start that is killed
+    QTest::addColumn<bool>("back"); // the answer of the next start
+    for (int k : { 5, 9 }) {
+        for (int j : { 1, 2 }) {
+            QTest::addRow("run killed after %d, recovery killed after %d, back both times", k, j)
+                << k << j << true << true;
+            QTest::addRow("run killed after %d, recovery killed after %d, back, then finished", k, j)
+                << k << j << true << false;
+            QTest::addRow("run killed after %d, recovery killed after %d, finished, then back", k, j)
+                << k << j << false << true;
+        }
+    }
+}
+
+// A start killed while it puts a run right, some files under temporary
+// names, and the volume mounted again before the next start: that start
+// finds every file, by its names alone, and leaves each once at the names
+// its answer asks for.
+void TestCaseFoldVolume::recoveryKilledAndMountedAgain()
+{
+    QFETCH(int, killAfter);
+    QFETCH(int, recoveryKilledAfter);
+    QFETCH(bool, firstBack);
+    QFETCH(bool, back);
+    runKilledChild(killAfter);
+    if (QTest::currentTestFailed())
+        return;
+    QProcess start;
+    start.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--recover"), m_app->dataDir, QString::number(recoveryKilledAfter),
+            firstBack ? QStringLiteral("back") : QStringLiteral("finish") });
+    QVERIFY(start.waitForFinished(30000));
+    QCOMPARE(start.exitStatus(), QProcess::CrashExit);
+    QVERIFY(listing(backingFolder()) != oldNames());
+    QString why;
+    QVERIFY2(mountAgain(&why), qPrintable(why));
+
+    QVERIFY(recover(back ? Answer::Yes : Answer::No));
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 1);
+    QCOMPARE(listing(backingFolder()), back ? oldNames() : newNames());
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
+    QCOMPARE(QDir(m_app->dataDir).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // Another folder of the same names put in place of the planned one after
 // planning: no file of it is renamed, and every move is reported as changed.
 void TestCaseFoldVolume::folderSwappedBeforeTheFirstMove()
@@ -456,6 +519,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (argc == 5 && qstrcmp(argv[1], "--child") == 0)
         return runChild(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
+    if (argc == 5 && qstrcmp(argv[1], "--recover") == 0)
+        return recoverInChild(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), qstrcmp(argv[4], "back") == 0);
     TestCaseFoldVolume test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
