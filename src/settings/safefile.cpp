@@ -1,5 +1,7 @@
 #include "settings/safefile.h"
 
+#include "settings/pathbytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +25,7 @@ public:
     int create(const QString &path, int mode, int *fd) override
     {
         *fd = ::open(
-            QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+            nativeFromPath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
         return *fd < 0 ? errno : 0;
     }
     int write(int fd, const char *data, qint64 size) override
@@ -45,12 +47,12 @@ public:
     int close(int fd) override { return ::close(fd) == 0 ? 0 : errno; }
     int rename(const QString &from, const QString &to) override
     {
-        return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
+        return ::rename(nativeFromPath(from).constData(), nativeFromPath(to).constData()) == 0 ? 0 : errno;
     }
-    int remove(const QString &path) override { return ::unlink(QFile::encodeName(path).constData()) == 0 ? 0 : errno; }
+    int remove(const QString &path) override { return ::unlink(nativeFromPath(path).constData()) == 0 ? 0 : errno; }
     int syncFolder(const QString &folder) override
     {
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = ::open(nativeFromPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return errno;
         const int error = ::fsync(fd) == 0 ? 0 : errno;
@@ -74,7 +76,7 @@ int modeFor(const QString &path, FileAccess access, bool *copyOld)
     if (access == FileAccess::Private)
         return 0600;
     struct stat old;
-    if (::lstat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+    if (::lstat(nativeFromPath(path).constData(), &old) == 0 && S_ISREG(old.st_mode)) {
         *copyOld = true;
         return int(old.st_mode & 07777);
     }
@@ -200,7 +202,7 @@ bool makePrivateFolder(const QString &path)
     const QString parent = QFileInfo(clean).path();
     if (parent != clean && !makePrivateFolder(parent))
         return false;
-    if (::mkdir(QFile::encodeName(clean).constData(), 0700) != 0 && errno != EEXIST)
+    if (::mkdir(nativeFromPath(clean).constData(), 0700) != 0 && errno != EEXIST)
         return false;
     return QFileInfo(clean).isDir();
 #else

@@ -1,5 +1,6 @@
 #include "settings/settingsfile.h"
 
+#include "settings/pathbytes.h"
 #include "settings/recordline.h"
 #include "settings/safefile.h"
 #include "settings/settings.h"
@@ -87,8 +88,8 @@ bool isTheUsersAlone(const QString &folder)
     return probe.open();
 #else
     struct stat st;
-    return ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
-        && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+    return ::stat(nativeFromPath(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+        && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && ::access(nativeFromPath(folder).constData(), W_OK) == 0;
 #endif
 }
 

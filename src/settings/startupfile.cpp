@@ -1,5 +1,7 @@
 #include "settings/startupfile.h"
 
+#include "settings/pathbytes.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,7 +28,7 @@ StartupFile::StartupFile(const QString &path, qint64 limit, bool followLink)
 {
 #ifdef Q_OS_UNIX
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW);
-    m_fd = ::open(QFile::encodeName(path).constData(), flags);
+    m_fd = ::open(nativeFromPath(path).constData(), flags);
     if (m_fd < 0) {
         m_status = errno == ENOENT ? Status::Missing : errno == ELOOP ? Status::NotRegular : Status::Unreadable;
         return;
@@ -45,7 +47,7 @@ StartupFile::StartupFile(const QString &path, qint64 limit, bool followLink)
         return;
     }
     struct stat folder;
-    const QByteArray folderName = QFile::encodeName(QFileInfo(path).absolutePath());
+    const QByteArray folderName = nativeFromPath(QFileInfo(path).absolutePath());
     m_usersAlone = ownedAndClosed(st) && ::stat(folderName.constData(), &folder) == 0 && ownedAndClosed(folder);
     // Read to the limit and one byte more: a file that grows meanwhile is
     // still refused rather than read without end.

@@ -6,11 +6,13 @@
 #include "files/journal.h"
 #include "files/journallock.h"
 #include "files/listflows.h"
+#include "files/pathnames.h"
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
 #include "files/renaming.h"
 #include "renamefixture.h"
 #include "scripteduserinterface.h"
+#include "shiftjisfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +57,8 @@ private Q_SLOTS:
     void finishedRunIsNeverUndone_data();
     void finishedRunIsNeverUndone();
     void folderFlushAfterRenamingIsReported();
+    void shiftJisFolderIsFlushedWithoutAWord_data();
+    void shiftJisFolderIsFlushedWithoutAWord();
     void settledRecoveryIsNotAskedAgain_data();
     void settledRecoveryIsNotAskedAgain();
     void unsettledLastRunKeepsTheList_data();
@@ -250,6 +254,45 @@ void TestJournalSafety::folderFlushAfterRenamingIsReported()
                        "停電などがあると、変更の一部が失われることがあります。")
             .arg(qt_error_string(EIO)));
     QCOMPARE(m_f->app.state.renamePending, false);
+    QCOMPARE(dataFiles(), QStringList());
+}
+
+// The renamed folder and the files in it named in code page 932: the folder
+// flushes after the run and after a recovery reach that very folder, so
+// there is nothing to warn of.
+void TestJournalSafety::shiftJisFolderIsFlushedWithoutAWord_data()
+{
+    QTest::addColumn<bool>("recovery");
+    QTest::newRow("after a run") << false;
+    QTest::newRow("after a recovery") << true;
+}
+
+void TestJournalSafety::shiftJisFolderIsFlushedWithoutAWord()
+{
+    QFETCH(bool, recovery);
+    ShiftJisFolder files;
+    QVERIFY(files.isValid());
+    const QByteArray name = ShiftJisFolder::papers() + '/' + ShiftJisFolder::lecture();
+    const QString file = files.make(name);
+    m_f->app.fileWriteCalls = nullptr;
+    const RenamePlan plan = planRenames({ { file, QStringLiteral("b.txt") } }, systemRenameCalls());
+    if (recovery) {
+        QVERIFY(writeJournal(journal(), journalOf(plan)));
+        QCOMPARE(moveWithoutReplacing(systemRenameCalls(), plan.allSteps().at(0).from, plan.allSteps().at(0).to), 0);
+        m_f->ui.answers << Answer::No; // the new name kept
+        QVERIFY(recoverInterruptedRenames(m_f->app));
+    } else {
+        m_f->app.list.setRows(2);
+        m_f->app.list.setText(1, colBefore, fileNameOf(file));
+        m_f->app.list.setText(1, colPath, file);
+        m_f->app.list.setText(1, colAfter, QStringLiteral("b"));
+        bool cancelled = false;
+        applyRenames(m_f->app, cancelled);
+    }
+    QVERIFY(m_f->ui.unexpected.isEmpty());
+    QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("warning")).size(), 0);
+    QVERIFY(files.exists(ShiftJisFolder::papers() + "/b.txt"));
+    files.adopt(ShiftJisFolder::papers() + "/b.txt");
     QCOMPARE(dataFiles(), QStringList());
 }
 
