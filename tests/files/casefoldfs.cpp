@@ -4,7 +4,11 @@
 // - both spellings of a name give one inode, with one link;
 // - RENAME_NOREPLACE is answered with EINVAL, link(2) and symlink(2) with EPERM;
 // - inode numbers are new at every mount.
-// Usage: casefoldfs BACKING MOUNTPOINT [fuse options]; runs in the foreground.
+// With --noreplace it honours RENAME_NOREPLACE instead, as NTFS (ntfs3), SMB
+// shares and casefold folders do: a target found under any spelling, the
+// source's own included, is EEXIST.
+// Usage: casefoldfs [--noreplace] BACKING MOUNTPOINT [fuse options]; runs in
+// the foreground.
 #define FUSE_USE_VERSION 31
 #include <fuse.h>
 
@@ -26,6 +30,7 @@
 namespace {
 
 int backing = -1; // the backing folder
+bool keepsNoReplace = false;
 unsigned long long inodeSalt = 0;
 
 // The entry of folder (a backing path, "." for the top) whose name matches
@@ -268,7 +273,7 @@ int rmdirEntry(const char *path)
 // case-only rename gives the entry its new spelling.
 int renameEntry(const char *from, const char *to, unsigned int flags)
 {
-    if (flags != 0)
+    if (flags != 0 && !(keepsNoReplace && flags == RENAME_NOREPLACE))
         return -EINVAL;
     std::string real;
     if (const int error = existing(from, real))
@@ -278,6 +283,9 @@ int renameEntry(const char *from, const char *to, unsigned int flags)
     bool exists = false;
     if (!resolve(to, folder, name, exists))
         return -ENOENT;
+    // One thread serves the volume (-s): nothing comes between this look and the rename.
+    if (exists && flags == RENAME_NOREPLACE)
+        return -EEXIST;
     const std::string target = joined(folder, name);
     const std::vector<std::string> spelt = componentsOf(to);
     const std::string wanted = joined(folder, spelt.back());
@@ -305,8 +313,14 @@ int fsyncFolder(const char *, int, struct fuse_file_info *)
 
 int main(int argc, char *argv[])
 {
+    char *program = argv[0];
+    if (argc > 1 && std::strcmp(argv[1], "--noreplace") == 0) {
+        keepsNoReplace = true;
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s BACKING MOUNTPOINT [fuse options]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--noreplace] BACKING MOUNTPOINT [fuse options]\n", program);
         return 2;
     }
     backing = ::open(argv[1], O_RDONLY | O_DIRECTORY);
@@ -340,7 +354,7 @@ int main(int argc, char *argv[])
     ops.statfs = statfsOf;
     ops.fsyncdir = fsyncFolder;
 
-    std::vector<char *> args { argv[0] };
+    std::vector<char *> args { program };
     for (int i = 2; i < argc; ++i)
         args.push_back(argv[i]);
     return fuse_main(int(args.size()), args.data(), &ops, nullptr);

@@ -1,7 +1,9 @@
 // Renaming and its recovery on a volume that folds case and has no hard
 // links, as FAT, exFAT and SMB shares do: a FUSE file system of the tests'
 // own (casefoldfs) over a temporary folder, mounted again for a volume that
-// comes back with another device number.
+// comes back with another device number. Run once as FAT on Linux's FUSE
+// drivers (no RENAME_NOREPLACE), and once with CASEFOLDFS_NOREPLACE set as a
+// volume that honours it (ntfs3, SMB, casefold folders).
 #include "app/appstate.h"
 #include "files/journal.h"
 #include "files/renamecalls.h"
@@ -131,6 +133,11 @@ int recoverInChild(const QString &dataDir, int killAfter, bool back)
     return 0;
 }
 
+bool volumeKeepsNoReplace()
+{
+    return qEnvironmentVariableIsSet("CASEFOLDFS_NOREPLACE");
+}
+
 quint64 deviceOf(const QString &path)
 {
     struct stat st;
@@ -145,7 +152,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
-    void behavesAsFat();
+    void behavesAsACaseInsensitiveVolume();
     void killedAtEveryStep_data();
     void killedAtEveryStep();
     void mountedAgain_data();
@@ -199,8 +206,11 @@ bool TestCaseFoldVolume::mountAt(const QString &where, std::unique_ptr<QProcess>
     const quint64 before = deviceOf(mountPoint);
     daemon = std::make_unique<QProcess>();
     daemon->setProcessChannelMode(QProcess::MergedChannels);
-    daemon->start(QStringLiteral(CASEFOLDFS),
-        { m_root->filePath(QStringLiteral("backing")), mountPoint, QStringLiteral("-f"), QStringLiteral("-s") });
+    QStringList arguments { m_root->filePath(QStringLiteral("backing")), mountPoint, QStringLiteral("-f"),
+        QStringLiteral("-s") };
+    if (volumeKeepsNoReplace())
+        arguments.prepend(QStringLiteral("--noreplace"));
+    daemon->start(QStringLiteral(CASEFOLDFS), arguments);
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 10000) {
@@ -302,8 +312,9 @@ bool TestCaseFoldVolume::recover(Answer answer)
 }
 
 // What the tests below rely on: lookups fold case, both spellings are one
-// inode with one link, and neither RENAME_NOREPLACE nor link(2) is there.
-void TestCaseFoldVolume::behavesAsFat()
+// inode with one link, link(2) is not there, and RENAME_NOREPLACE is not
+// there either or finds the target under any spelling.
+void TestCaseFoldVolume::behavesAsACaseInsensitiveVolume()
 {
     RenameCalls &calls = systemRenameCalls();
     const QString upper = folder() + QStringLiteral("/IMG_0001.JPG");
@@ -316,7 +327,15 @@ void TestCaseFoldVolume::behavesAsFat()
     QCOMPARE(a.links, quint64(1));
     QVERIFY(!provenSecondEntry(calls, upper, lower));
     QVERIFY(!provenSecondEntry(calls, lower, upper));
-    QCOMPARE(calls.renameNoReplace(upper, folder() + QStringLiteral("/free")), EINVAL);
+    if (volumeKeepsNoReplace()) {
+        QCOMPARE(calls.renameNoReplace(upper, lower), EEXIST);
+        QCOMPARE(calls.renameNoReplace(upper, folder() + QStringLiteral("/IMG_0002.jpg")), EEXIST);
+        QCOMPARE(calls.renameNoReplace(upper, folder() + QStringLiteral("/free")), 0);
+        QCOMPARE(calls.renameNoReplace(folder() + QStringLiteral("/FREE"), upper), 0);
+        QCOMPARE(listing(backingFolder()), oldNames());
+    } else {
+        QCOMPARE(calls.renameNoReplace(upper, folder() + QStringLiteral("/free")), EINVAL);
+    }
     QCOMPARE(calls.link(upper, folder() + QStringLiteral("/free")), EPERM);
     QVERIFY(calls.entryNames(folder()).contains(QStringLiteral("IMG_0001.JPG")));
     QVERIFY(!calls.entryNames(folder()).contains(QStringLiteral("img_0001.jpg")));
