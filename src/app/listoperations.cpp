@@ -40,19 +40,27 @@ void markRenamePending(AppState &app)
     app.commands.applyRenamePendingState();
 }
 
-void fitColumnWidths(RenameList &list, const TextMeasure &measure)
+void fitColumnWidths(RenameList &list, const TextMeasure &measure, const WidestTextMeasure &widest)
 {
     static const int fitted[] = { colBefore, colAfter, colExt, colPath };
     for (int c : fitted) {
-        int w = list.colWidth(c);
+        QVector<QStringView> texts;
+        texts.reserve(list.dataRows());
         for (int r = 1; r < list.rows(); ++r) {
-            const QString &t = list.text(r, c);
-            if (t.isEmpty())
-                continue;
-            const int tw = measure ? measure(t) : 0;
-            if (tw > w)
-                w = qMin(tw, 32767);
+            const QStringView t = list.textView(r, c);
+            if (!t.isEmpty())
+                texts.append(t);
         }
+        int tw = 0;
+        if (widest) {
+            tw = widest(texts);
+        } else if (measure) {
+            for (const QStringView t : qAsConst(texts))
+                tw = qMax(tw, measure(t.toString()));
+        }
+        int w = list.colWidth(c);
+        if (tw > w)
+            w = qMin(tw, 32767);
         list.setColWidth(c, w);
     }
     // 1700 twips hold the date in the Gothic the list was designed for; a
@@ -73,5 +81,5 @@ void fitColumnWidths(RenameList &list, const TextMeasure &measure)
 
 void fitColumnWidths(AppState &app)
 {
-    fitColumnWidths(app.list, app.measure);
+    fitColumnWidths(app.list, app.measure, app.measureWidest);
 }

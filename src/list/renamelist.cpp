@@ -34,6 +34,13 @@ QString RenameList::text(int row, int col) const
     return m_cells.at(row * Cols + col);
 }
 
+QStringView RenameList::textView(int row, int col) const
+{
+    if (!isValidCell(row, col))
+        return QStringView();
+    return m_cells.at(row * Cols + col);
+}
+
 void RenameList::setText(int row, int col, const QString &text)
 {
     if (!isValidCell(row, col))

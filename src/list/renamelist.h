@@ -47,6 +47,9 @@ public:
 
     /// Out-of-range reads give the empty text; out-of-range writes are ignored.
     QString text(int row, int col) const;
+    /// The same without a copy, for a pass over thousands of cells; valid
+    /// until the list changes.
+    QStringView textView(int row, int col) const;
     void setText(int row, int col, const QString &text);
     QString currentText() const { return text(m_row, m_col); }
     void setCurrentText(const QString &text) { setText(m_row, m_col, text); }

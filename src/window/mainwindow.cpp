@@ -137,6 +137,7 @@ MainWindow::~MainWindow()
     m_app.editBox = nullptr;
     m_app.cellRect = nullptr;
     m_app.measure = nullptr;
+    m_app.measureWidest = nullptr;
     m_app.focusedControl = nullptr;
     delete m_client;
     m_client = nullptr;
@@ -204,14 +205,21 @@ void MainWindow::connectApp()
     };
     // Fitting the columns measures every cell: the meter keeps that fast. The
     // width is what the text needs in a cell, so a fitted column shows it whole.
-    m_app.measure = [this, meter = std::make_shared<TextWidthMeter>()](const QString &text) {
-        const int px = meter->width(m_label1->font(), text) + RenameGrid::textPadding;
+    const auto meter = std::make_shared<TextWidthMeter>();
+    const auto twips = [this](int px) {
         // The resolution straight from the window's screen: the label's own
-        // lookup walks up to it again for each of the thousands of texts.
+        // lookup walks up to it again each time.
         const QWindow *handle = windowHandle();
         if (!handle || !handle->screen())
             return pxToTwipsX(px, m_label1);
         return qRound(px * 1440.0 / qRound(handle->screen()->logicalDotsPerInchX()));
+    };
+    m_app.measure = [this, meter, twips](const QString &text) {
+        return twips(meter->width(m_label1->font(), text) + RenameGrid::textPadding);
+    };
+    // Twips grow with pixels: the widest text alone is converted.
+    m_app.measureWidest = [this, meter, twips](const QVector<QStringView> &texts) {
+        return texts.isEmpty() ? 0 : twips(meter->widest(m_label1->font(), texts) + RenameGrid::textPadding);
     };
     m_app.cellRect = [this](int row, int col) { return m_grid->cellRectTwips(row, col); };
     connectListEvents(m_app);

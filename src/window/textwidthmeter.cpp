@@ -2,6 +2,9 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr float unknown = -1.0f;
@@ -51,13 +54,18 @@ float TextWidthMeter::advance(char16_t unit)
     return a;
 }
 
-int TextWidthMeter::width(const QFont &font, const QString &text)
+void TextWidthMeter::useFont(const QFont &font)
 {
     if (!m_font || *m_font != font) {
         m_font = font;
         m_metrics.emplace(font);
         m_advances.assign(0x10000, unknown);
     }
+}
+
+int TextWidthMeter::width(const QFont &font, const QString &text)
+{
+    useFont(font);
     // Advances are multiples of 1/64 pixel, which float and double hold
     // exactly: the sum rounds as the shaped width would.
     double sum = 0;
@@ -72,4 +80,51 @@ int TextWidthMeter::width(const QFont &font, const QString &text)
         sum += a;
     }
     return qRound(sum);
+}
+
+int TextWidthMeter::widest(const QFont &font, const QVector<QStringView> &texts)
+{
+    useFont(font);
+    // Neighbouring texts of a column mostly begin alike (the folder of a
+    // path, the stem of numbered names): the sum over the shared start is
+    // the one the text before reached there, exactly, since every partial
+    // sum of 1/64 pixels is exact.
+    int most = 0;
+    QStringView before;
+    std::vector<double> &upTo = m_sumsUpTo;
+    upTo.assign(1, 0.0);
+    for (const QStringView text : texts) {
+        const qsizetype n = text.size();
+        const char16_t *at = text.utf16();
+        const char16_t *was = before.utf16();
+        const qsizetype limit = std::min(before.size(), n);
+        qsizetype shared = 0;
+        for (quint64 a, b; shared + 4 <= limit; shared += 4) {
+            std::memcpy(&a, at + shared, sizeof a);
+            std::memcpy(&b, was + shared, sizeof b);
+            if (a != b)
+                break;
+        }
+        while (shared < limit && at[shared] == was[shared])
+            ++shared;
+        if (upTo.size() < size_t(n) + 1)
+            upTo.resize(size_t(n) + 1);
+        double sum = upTo[size_t(shared)];
+        before = text;
+        const float *known = m_advances.data();
+        for (qsizetype i = shared; i < n; ++i) {
+            float a = known[at[i]];
+            if (a < 0)
+                a = advance(at[i]);
+            if (a < 0) {
+                sum = QFontMetrics(font).horizontalAdvance(text.toString());
+                before = QStringView();
+                break;
+            }
+            sum += a;
+            upTo[size_t(i) + 1] = sum;
+        }
+        most = std::max(most, qRound(sum));
+    }
+    return most;
 }

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
+#include <QStringView>
+#include <QVector>
 
 #include <optional>
 #include <vector>
@@ -19,12 +21,17 @@ class TextWidthMeter {
 public:
     /// Width in pixels of text drawn in font.
     int width(const QFont &font, const QString &text);
+    /// The width of the widest of texts; 0 for none.
+    int widest(const QFont &font, const QVector<QStringView> &texts);
 
 private:
+    void useFont(const QFont &font);
     float advance(char16_t unit);
 
     std::optional<QFont> m_font;
     std::optional<QFontMetricsF> m_metrics;
     // Advance per UTF-16 code unit: unknown, needs shaping, or the advance.
     std::vector<float> m_advances;
+    // The sums of the first i advances of the text widest() measured last.
+    std::vector<double> m_sumsUpTo;
 };

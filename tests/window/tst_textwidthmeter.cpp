@@ -11,6 +11,8 @@ private Q_SLOTS:
     void textsThatNeedShapingAreMeasuredWhole_data();
     void textsThatNeedShapingAreMeasuredWhole();
     void followsAChangedFont();
+    void widestOfManyIsTheWidestWidth_data();
+    void widestOfManyIsTheWidestWidth();
 };
 
 void TestTextWidthMeter::matchesShapedWidthWithoutKerning_data()
@@ -70,6 +72,44 @@ void TestTextWidthMeter::followsAChangedFont()
     QCOMPARE(meter.width(small, text), QFontMetrics(small).horizontalAdvance(text));
     QCOMPARE(meter.width(large, text), QFontMetrics(large).horizontalAdvance(text));
     QVERIFY(meter.width(large, text) > meter.width(small, text));
+}
+
+void TestTextWidthMeter::widestOfManyIsTheWidestWidth_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("no texts") << QStringList();
+    QTest::newRow("paths in one folder, the widest last")
+        << QStringList { QStringLiteral("/home/user/写真/IMG_0001.JPG"), QStringLiteral("/home/user/写真/IMG_0002.JPG"),
+               QStringLiteral("/home/user/写真/IMG_0003_WWWWWW.JPG") };
+    QTest::newRow("a text shorter than the one before, then a longer one")
+        << QStringList { QStringLiteral("/folder/iiii"), QStringLiteral("/folder/i"),
+               QStringLiteral("/folder/iWWWWW") };
+    QTest::newRow("the widest first") << QStringList { QStringLiteral("講義資料_WWWW.txt"),
+        QStringLiteral("講義資料_1.txt") };
+    QTest::newRow("one that needs shaping between two alike") << QStringList { QStringLiteral("cafeWW.txt"),
+        QStringLiteral("cafe\u0301WWWWWWW.txt"), QStringLiteral("cafeWWW.txt") };
+    QTest::newRow("a prefix, then a text that shares only part of it")
+        << QStringList { QStringLiteral("abcdefghWWWW"), QStringLiteral("abcdefgh"), QStringLiteral("abcdiiii") };
+}
+
+// Texts of one column are measured together, sharing the sums over their
+// common starts: the answer is still the largest of their own widths.
+void TestTextWidthMeter::widestOfManyIsTheWidestWidth()
+{
+    QFETCH(QStringList, texts);
+    QFont font;
+    font.setPointSize(9);
+    font.setKerning(false);
+    QVector<QStringView> views;
+    int expected = 0;
+    for (const QString &text : texts) {
+        views << text;
+        expected = qMax(expected, QFontMetrics(font).horizontalAdvance(text));
+    }
+    TextWidthMeter meter;
+    QCOMPARE(meter.widest(font, views), expected);
+    // Again, from the looked-up advances and the sums kept from before.
+    QCOMPARE(meter.widest(font, views), expected);
 }
 
 QTEST_MAIN(TestTextWidthMeter)
