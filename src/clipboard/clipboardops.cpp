@@ -52,7 +52,8 @@ void forEachPasteRow(const QString &text, PasteMode mode, int targetRows, const 
         row.setName = mode != PasteMode::Extension;
         row.setExt = mode != PasteMode::Name;
         row.name = value;
-        row.ext = pastedExtension(value);
+        if (row.setExt)
+            row.ext = pastedExtension(value);
         return row;
     };
     const auto split = [&](const QString &value) {

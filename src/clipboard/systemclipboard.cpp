@@ -30,17 +30,10 @@ QString SystemClipboard::text() const
         return QString();
     // Lines from a text editor of this desktop end in a bare LF; the list's
     // paste reads lines ended by CR LF, as copy writes them.
-    const QString text = clipboard->text(QClipboard::Clipboard);
+    QString text = clipboard->text(QClipboard::Clipboard);
     if (!text.contains(QLatin1Char('\n')))
         return text;
-    QString lines;
-    lines.reserve(text.size() + text.count(QLatin1Char('\n')));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('\n') && (i == 0 || text.at(i - 1) != QLatin1Char('\r')))
-            lines += QLatin1Char('\r');
-        lines += text.at(i);
-    }
-    return lines;
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
 void SystemClipboard::setText(const QString &text)

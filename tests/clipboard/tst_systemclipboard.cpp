@@ -63,6 +63,27 @@ private Q_SLOTS:
         QVERIFY(m_clipboard.hasText());
     }
 
+    // Lines from an editor of this desktop end in a bare LF; paste reads
+    // CR LF. Only a bare LF gains its CR.
+    void bareLineFeedsGainACarriageReturn_data()
+    {
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("bare LF lines") << QStringLiteral("a\nb\n") << QStringLiteral("a\r\nb\r\n");
+        QTest::newRow("CR LF lines kept") << QStringLiteral("a\r\nb") << QStringLiteral("a\r\nb");
+        QTest::newRow("mixed line ends") << QStringLiteral("\na\r\nb\nc") << QStringLiteral("\r\na\r\nb\r\nc");
+        QTest::newRow("lone CR kept, CR before CR LF kept")
+            << QStringLiteral("a\rb\r\r\nc") << QStringLiteral("a\rb\r\r\nc");
+    }
+
+    void bareLineFeedsGainACarriageReturn()
+    {
+        QFETCH(QString, system);
+        QFETCH(QString, read);
+        QGuiApplication::clipboard()->setText(system);
+        QCOMPARE(m_clipboard.text(), read);
+    }
+
     void copyEditAndPasteBack()
     {
         AppState app;
