@@ -75,11 +75,15 @@ void expandDroppedFolders(AppState &app, DropState &drop)
         drop.folderChoice = FolderChoice::Cancelled;
     }
 
+    // Told apart all at once, as a drop of thousands of files needs; after a
+    // folder's question or walk, which take time, each entry is looked at
+    // again as it comes.
+    const QVector<bool> isFolder = areFolderPaths(drop.entries);
     QVector<int> folders;
     const int count = int(drop.entries.size());
     for (int i = 0; i < count; ++i) {
         const QString entry = drop.entries.at(i);
-        if (!isFolderPath(entry))
+        if (!(folders.isEmpty() ? isFolder.at(i) : isFolderPath(entry)))
             continue;
         if (!drop.folderChoiceForAll && mode == FoldersAsk) {
             const QString caption = QStringLiteral("フォルダ名　") + fileNameOf(readablePath(entry));

@@ -1,14 +1,10 @@
 #include "files/filedate.h"
 
+#include "files/inparts.h"
 #include "files/nativepath.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QThread>
-
-#include <algorithm>
-#include <thread>
-#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -97,22 +93,11 @@ std::optional<QString> fileDateOf(const QString &path)
 
 QVector<std::optional<QString>> fileDatesOf(const QStringList &paths)
 {
-    const int count = int(paths.size());
-    QVector<std::optional<QString>> dates(count);
-    // Below a few hundred paths a thread costs more than it saves.
-    constexpr int pathsPerThread = 512;
-    const int threads = std::clamp(std::min(QThread::idealThreadCount(), count / pathsPerThread), 1, 8);
+    QVector<std::optional<QString>> dates(paths.size());
     std::optional<QString> *out = dates.data();
-    const auto readRange = [&paths, out](int from, int to) {
+    inParts(int(paths.size()), [&paths, out](int from, int to) {
         for (int i = from; i < to; ++i)
             out[i] = fileDateOf(paths.at(i));
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(size_t(threads - 1));
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(readRange, int(qint64(count) * t / threads), int(qint64(count) * (t + 1) / threads));
-    readRange(0, int(qint64(count) / threads));
-    for (std::thread &helper : helpers)
-        helper.join();
+    });
     return dates;
 }

@@ -1,5 +1,7 @@
 #include "files/nativepath.h"
 
+#include "files/inparts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -137,6 +139,17 @@ bool isFolderPath(const QString &path)
 #else
     return QFileInfo(path).isDir();
 #endif
+}
+
+QVector<bool> areFolderPaths(const QStringList &paths)
+{
+    QVector<bool> folders(paths.size());
+    bool *out = folders.data();
+    inParts(int(paths.size()), [&paths, out](int from, int to) {
+        for (int i = from; i < to; ++i)
+            out[i] = isFolderPath(paths.at(i));
+    });
+    return folders;
 }
 
 QString absolutePath(const QString &path)

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+#include <QVector>
 
 #include <optional>
 
@@ -34,5 +36,7 @@ QString pathFromFileUrl(const QUrl &url);
 bool pathExists(const QString &path);
 /// True when path is a folder (links followed).
 bool isFolderPath(const QString &path);
+/// isFolderPath of each path, in order, a few threads at once.
+QVector<bool> areFolderPaths(const QStringList &paths);
 /// path made absolute against the working folder, without a lookup.
 QString absolutePath(const QString &path);

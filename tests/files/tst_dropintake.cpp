@@ -23,6 +23,7 @@ private Q_SLOTS:
     void filesOntoEmptyList();
     void listedFilesAreReported();
     void fileGoneDuringFolderQuestionIsMissing();
+    void folderGoneDuringEarlierQuestionIsMissing();
     void largeDropDatesEachFileItself();
     void walkSkipsHiddenLinksAndUnreadableNames();
     void walkOrderIsNumeric();
@@ -156,6 +157,28 @@ void TestDropIntake::fileGoneDuringFolderQuestionIsMissing()
             missing = report.text;
     }
     QCOMPARE(missing, crlfJoined({ gone }));
+}
+
+// Dropped paths are told apart at once, but a folder behind another one's
+// question is looked at again: gone meanwhile, it is reported missing.
+void TestDropIntake::folderGoneDuringEarlierQuestionIsMissing()
+{
+    IntakeApp t;
+    ScriptedDropQuestions questions;
+    t.app.dropQuestions = &questions;
+    questions.folderAnswers << folderOk(1) << folderOk(1);
+    const QString later = path(QStringLiteral("later"));
+    QVERIFY(QDir().mkpath(later));
+    questions.whileFolderAsked = [&] { QDir(later).removeRecursively(); };
+    dropPaths(t.app, { m_root, later });
+    QCOMPARE(questions.folderAsked.size(), 1);
+    QCOMPARE(t.paths(), QStringList({ m_root + QStringLiteral("/a.txt") }));
+    QString missing;
+    for (const ScriptedUserInterface::Shown &report : t.ui.shownOfKind(QStringLiteral("report"))) {
+        if (report.title == QStringLiteral("存在しないファイル"))
+            missing = report.text;
+    }
+    QCOMPARE(missing, crlfJoined({ later }));
 }
 
 // A large drop reads its dates in parts at once: each row still gets its own
