@@ -603,7 +603,13 @@ JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const 
     const Journal journal = journalOf(plan, calls);
     JournalLock lock;
     bool placed = false;
-    run.journalWrite = writeJournalLocked(path, journal, &lock, true, writes, &placed);
+    // The next start acts only on a journal no one else may have written: one
+    // in a folder others can write would protect nothing.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir() && !isFolderTheUsersAlone(folder))
+        run.journalWrite.error = WriteResult::FolderNotPrivate;
+    else
+        run.journalWrite = writeJournalLocked(path, journal, &lock, true, writes, &placed);
     if (!run.journalWrite && !withoutJournal(run.journalWrite)) {
         // A journal whose folder flush failed stands; its run never began.
         if (placed)

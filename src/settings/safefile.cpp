@@ -150,6 +150,8 @@ bool cannotFlushFolders(int)
 
 QString WriteResult::errorText() const
 {
+    if (error == FolderNotPrivate)
+        return QStringLiteral("ほかのユーザーも書き込めるフォルダなので、次に起動したときに記録を使えません");
     return qt_error_string(error);
 }
 

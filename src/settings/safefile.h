@@ -5,6 +5,10 @@
 
 /// The outcome of writing a file: 0, or the errno of the step that failed.
 struct WriteResult {
+    /// Not an errno: the file could be written, but where others may write
+    /// too, so that it will not be trusted when read back.
+    static constexpr int FolderNotPrivate = -1;
+
     int error = 0;
 
     explicit operator bool() const { return error == 0; }

@@ -24,6 +24,17 @@ bool ownedAndClosed(const struct stat &st)
 
 } // namespace
 
+bool isFolderTheUsersAlone(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    return ::stat(nativeFromPath(folder).constData(), &st) == 0 && ownedAndClosed(st);
+#else
+    Q_UNUSED(folder);
+    return true;
+#endif
+}
+
 StartupFile::StartupFile(const QString &path, qint64 limit, bool followLink)
 {
 #ifdef Q_OS_UNIX
@@ -46,9 +57,7 @@ StartupFile::StartupFile(const QString &path, qint64 limit, bool followLink)
         m_status = Status::TooLarge;
         return;
     }
-    struct stat folder;
-    const QByteArray folderName = nativeFromPath(QFileInfo(path).absolutePath());
-    m_usersAlone = ownedAndClosed(st) && ::stat(folderName.constData(), &folder) == 0 && ownedAndClosed(folder);
+    m_usersAlone = ownedAndClosed(st) && isFolderTheUsersAlone(QFileInfo(path).absolutePath());
     // Read to the limit and one byte more: a file that grows meanwhile is
     // still refused rather than read without end.
     m_bytes.resize(qsizetype(qMin<qint64>(st.st_size, limit) + 1));

@@ -35,3 +35,8 @@ private:
     int m_fd = -1;
     bool m_usersAlone = false;
 };
+
+/// Whether the folder belongs to the user running the program and no one
+/// else may write to it: a file read at start is trusted only in such a
+/// folder. Always true where there are no owners.
+bool isFolderTheUsersAlone(const QString &folder);

@@ -119,6 +119,9 @@ void TestJournalSafety::unwritableJournalAsksFirst_data()
     QTest::newRow("folder flush, いいえ") << "syncFolder" << int(EIO) << false;
     QTest::newRow("write on a full disk, はい") << "write" << int(ENOSPC) << true;
     QTest::newRow("folder flush, はい") << "syncFolder" << int(EIO) << true;
+    // Written there, it would be set aside unread at the next start.
+    QTest::newRow("data folder others may write, いいえ") << "folderMode" << WriteResult::FolderNotPrivate << false;
+    QTest::newRow("data folder others may write, はい") << "folderMode" << WriteResult::FolderNotPrivate << true;
 }
 
 void TestJournalSafety::unwritableJournalAsksFirst()
@@ -128,16 +131,23 @@ void TestJournalSafety::unwritableJournalAsksFirst()
     QFETCH(bool, yes);
 
     addTwoRows();
-    m_writes.failCall = call;
-    m_writes.failError = error;
+    if (call == QLatin1String("folderMode")) {
+        QCOMPARE(::chmod(QFile::encodeName(m_f->data.path()).constData(), 0770), 0);
+    } else {
+        m_writes.failCall = call;
+        m_writes.failError = error;
+    }
     m_f->ui.answers << (yes ? Answer::Yes : Answer::No);
     bool cancelled = false;
     applyRenames(m_f->app, cancelled);
 
     QVERIFY(m_f->ui.unexpected.isEmpty());
+    QVERIFY(!m_f->ui.shown.isEmpty());
     QCOMPARE(m_f->ui.shown.at(0).kind, QStringLiteral("yesNoDefaultNo"));
-    QCOMPARE(m_f->ui.shown.at(0).text,
-        withoutJournalQuestion.arg(QDir::toNativeSeparators(journal()), qt_error_string(error)));
+    const QString reason = error == WriteResult::FolderNotPrivate
+        ? QStringLiteral("ほかのユーザーも書き込めるフォルダなので、次に起動したときに記録を使えません")
+        : qt_error_string(error);
+    QCOMPARE(m_f->ui.shown.at(0).text, withoutJournalQuestion.arg(QDir::toNativeSeparators(journal()), reason));
     QCOMPARE(cancelled, !yes);
     QCOMPARE(m_f->app.state.renamePending, !yes);
     const QStringList before { QStringLiteral("a.doc"), QStringLiteral("c.doc") };
