@@ -18,6 +18,7 @@
 #include <QIODevice>
 #include <QSet>
 
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -126,24 +127,54 @@ SaveData listRecords(const RenameList &list)
     return data;
 }
 
-QByteArray encodeSaveData(const SaveData &data)
+namespace {
+
+struct RecordFields {
+    QStringView name;
+    QStringView ext;
+    QStringView path;
+};
+
+QByteArray encodeRecords(int count, int records, const std::function<RecordFields(int)> &recordAt)
 {
     // Room for the longest bytes the records can take (two a character, the
     // quotes and separators), made once.
     qsizetype room = 32;
-    for (const SaveRecord &record : data.records)
-        room += 2 * (record.name.size() + record.ext.size() + record.path.size()) + 10;
+    for (int i = 0; i < records; ++i) {
+        const RecordFields r = recordAt(i);
+        room += 2 * (r.name.size() + r.ext.size() + r.path.size()) + 10;
+    }
     RecordLineWriter writer;
     writer.reserve(room);
-    writer.addNumber(data.count);
+    writer.addNumber(count);
     writer.endRecord();
-    for (const SaveRecord &record : data.records) {
-        writer.addText(record.name);
-        writer.addText(record.ext);
-        writer.addText(record.path);
+    for (int i = 0; i < records; ++i) {
+        const RecordFields r = recordAt(i);
+        writer.addText(r.name);
+        writer.addText(r.ext);
+        writer.addText(r.path);
         writer.endRecord();
     }
     return std::move(writer).toBytes();
+}
+
+} // namespace
+
+QByteArray encodeSaveData(const SaveData &data)
+{
+    return encodeRecords(data.count, int(data.records.size()), [&data](int i) {
+        const SaveRecord &r = data.records.at(i);
+        return RecordFields { r.name, r.ext, r.path };
+    });
+}
+
+QByteArray encodeListRecords(const RenameList &list)
+{
+    // Without a copy of each cell first: the save command writes thousands.
+    return encodeRecords(list.rows(), list.dataRows(), [&list](int i) {
+        return RecordFields { list.textView(i + 1, colAfter), list.textView(i + 1, colExt),
+            list.textView(i + 1, colPath) };
+    });
 }
 
 WriteResult writeSaveData(
@@ -305,7 +336,7 @@ void saveListCommand(AppState &app)
     if (path.isEmpty())
         return;
     const WriteResult written
-        = writeSaveData(path, listRecords(app.list), FolderSync::Now, FileAccess::Shared, app.fileWrites());
+        = writeFileSafely(path, encodeListRecords(app.list), FolderSync::Now, FileAccess::Shared, app.fileWrites());
     if (written)
         noteFileFolder(app, path);
     reportWriteFailure(app, QStringLiteral("ファイルを保存できませんでした。"), path, written);

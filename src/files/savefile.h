@@ -38,6 +38,8 @@ SaveData listRecords(const RenameList &list);
 /// The file's bytes in the record format (code page 932, or UTF-8 with a BOM
 /// when a text cannot be represented).
 QByteArray encodeSaveData(const SaveData &data);
+/// encodeSaveData of listRecords, read straight from the cells.
+QByteArray encodeListRecords(const RenameList &list);
 /// Writes the file safely: a failed write leaves an existing file intact.
 /// With FolderSync::ByCaller the caller flushes the folder (syncFolderOf).
 WriteResult writeSaveData(const QString &path, const SaveData &data, FolderSync sync = FolderSync::Now,

@@ -93,7 +93,7 @@ void RecordLineWriter::separate()
     }
 }
 
-void RecordLineWriter::addText(const QString &value)
+void RecordLineWriter::addText(QStringView value)
 {
     separate();
     if (char *out = room(2 * value.size() + 2)) {
@@ -107,7 +107,7 @@ void RecordLineWriter::addText(const QString &value)
     }
     m_text += quote;
     if (value.contains(quote)) {
-        QString escaped = value;
+        QString escaped = value.toString();
         escaped.replace(quote, QStringLiteral("\"\""));
         m_text += escaped;
     } else {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -15,7 +16,7 @@ class QIODevice;
 /// reads back as one; texts without quotes are written unchanged.
 class RecordLineWriter {
 public:
-    void addText(const QString &value);
+    void addText(QStringView value);
     void addNumber(qint64 value);
     /// Ends the current record with CR LF.
     void endRecord();
