@@ -80,6 +80,27 @@ int errnoFromWin32(DWORD error)
     }
 }
 
+// The entry itself, a symlink or junction not followed.
+int entryInformation(const QString &path, BY_HANDLE_FILE_INFORMATION *info)
+{
+    if (hasNul(path))
+        return ENOENT;
+    HANDLE h = CreateFileW(nativePath(path).c_str(), FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return errnoFromWin32(GetLastError());
+    const bool ok = GetFileInformationByHandle(h, info);
+    const DWORD error = GetLastError();
+    CloseHandle(h);
+    return ok ? 0 : errnoFromWin32(error);
+}
+
+FileId idOf(const BY_HANDLE_FILE_INFORMATION &info)
+{
+    return { info.dwVolumeSerialNumber, (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow };
+}
+
 class SystemRenameCalls : public RenameCalls {
 public:
     // Without MOVEFILE_REPLACE_EXISTING, MoveFileExW refuses an existing target.
@@ -113,43 +134,18 @@ public:
     }
     int lstat(const QString &path, FileId *id) override
     {
-        if (hasNul(path))
-            return ENOENT;
-        HANDLE h = CreateFileW(nativePath(path).c_str(), FILE_READ_ATTRIBUTES,
-            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            return errnoFromWin32(GetLastError());
         BY_HANDLE_FILE_INFORMATION info;
-        const bool ok = GetFileInformationByHandle(h, &info);
-        const DWORD error = GetLastError();
-        CloseHandle(h);
-        if (!ok)
-            return errnoFromWin32(error);
-        if (id) {
-            id->device = info.dwVolumeSerialNumber;
-            id->inode = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-        }
-        return 0;
+        const int error = entryInformation(path, &info);
+        if (error == 0 && id)
+            *id = idOf(info);
+        return error;
     }
     int status(const QString &path, FileStatus *status) override
     {
-        if (hasNul(path))
-            return ENOENT;
-        HANDLE h = CreateFileW(nativePath(path).c_str(), FILE_READ_ATTRIBUTES,
-            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            return errnoFromWin32(GetLastError());
         BY_HANDLE_FILE_INFORMATION info;
-        const bool ok = GetFileInformationByHandle(h, &info);
-        const DWORD error = GetLastError();
-        CloseHandle(h);
-        if (!ok)
-            return errnoFromWin32(error);
-        if (status) {
-            status->id.device = info.dwVolumeSerialNumber;
-            status->id.inode = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+        const int error = entryInformation(path, &info);
+        if (error == 0 && status) {
+            status->id = idOf(info);
             status->links = info.nNumberOfLinks;
             status->size = qint64((quint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
             // 100 ns ticks since 1601.
@@ -157,7 +153,7 @@ public:
                 = (quint64(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
             status->modified = qint64(ticks - 116444736000000000ULL) * 100;
         }
-        return 0;
+        return error;
     }
     QStringList entryNames(const QString &folder) override
     {
@@ -255,33 +251,25 @@ public:
     }
     int lstat(const QString &path, FileId *id) override
     {
-        if (hasNul(path))
-            return ENOENT;
         struct stat st;
-        const Entry e = entry(path);
-        if (::fstatat(e.folder, e.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno;
-        if (id) {
+        const int error = statEntry(path, &st);
+        if (error == 0 && id) {
             id->device = quint64(st.st_dev);
             id->inode = quint64(st.st_ino);
         }
-        return 0;
+        return error;
     }
     int status(const QString &path, FileStatus *status) override
     {
-        if (hasNul(path))
-            return ENOENT;
         struct stat st;
-        const Entry e = entry(path);
-        if (::fstatat(e.folder, e.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno;
-        if (status) {
+        const int error = statEntry(path, &st);
+        if (error == 0 && status) {
             status->id = { quint64(st.st_dev), quint64(st.st_ino) };
             status->links = quint64(st.st_nlink);
             status->size = qint64(st.st_size);
             status->modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
         }
-        return 0;
+        return error;
     }
     QStringList entryNames(const QString &folder) override
     {
@@ -368,6 +356,15 @@ private:
                 return { m_folderFd, nativeName(path.mid(cut)) };
         }
         return { AT_FDCWD, nativeName(path) };
+    }
+
+    // The entry itself, a symlink not followed.
+    int statEntry(const QString &path, struct stat *st) const
+    {
+        if (hasNul(path))
+            return ENOENT;
+        const Entry e = entry(path);
+        return ::fstatat(e.folder, e.name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
     }
 
     // The open folder for folder, with who it is; -1 when it cannot be opened.
