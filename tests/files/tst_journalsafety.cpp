@@ -35,6 +35,9 @@ const QString withoutJournalQuestion
                      "記録がないと、名前の変更が停電などで中断したとき、次に起動したときに元に戻せません。\n"
                      "記録なしで名前を変更しますか？");
 const QString damagedWarning = QStringLiteral("前回の名前の変更の記録が壊れているため、元に戻せません。\n%1");
+const QString flushWarning
+    = QStringLiteral("ファイル名は変更しましたが、変更をディスクに確実に書き込めませんでした。\n（%1）\n"
+                     "停電などがあると、変更の一部が失われることがあります。");
 const QString interruptedQuestion
     = QStringLiteral("前回の名前の変更は途中で中断されました。\r\n変更前の名前に戻しますか？");
 
@@ -74,6 +77,11 @@ private:
     void addTwoRows();
     /// The journal of a run of the two rows cut short before its first move.
     void plantJournal();
+    /// リストのクリア ("clear"), closing ("close") or 終了 ("quit"), which
+    /// rename first; closing and 終了 must not go on.
+    void endList(const QString &command);
+    /// No file renamed, and the two rows kept with their typed names.
+    void verifyTwoRowsKept();
     QStringList dataFiles() const
     {
         return QDir(m_f->data.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -101,6 +109,26 @@ void TestJournalSafety::plantJournal()
     const RenamePlan plan
         = planRenames({ { m_f->path(QStringLiteral("a.doc")), QStringLiteral("b.doc") } }, systemRenameCalls());
     QVERIFY(writeJournal(journal(), journalOf(plan)));
+}
+
+void TestJournalSafety::endList(const QString &command)
+{
+    if (command == QLatin1String("clear"))
+        clearListCommand(m_f->app, false);
+    else if (command == QLatin1String("close"))
+        QCOMPARE(confirmClose(m_f->app), false);
+    else
+        QCOMPARE(quitProgram(m_f->app), false);
+}
+
+void TestJournalSafety::verifyTwoRowsKept()
+{
+    QCOMPARE(m_f->names(), (QStringList { QStringLiteral("a.doc"), QStringLiteral("c.doc") }));
+    QCOMPARE(m_f->app.list.rows(), 3);
+    QCOMPARE(m_f->app.list.text(1, colAfter), QStringLiteral("b"));
+    QCOMPARE(m_f->app.list.text(2, colAfter), QStringLiteral("d"));
+    QCOMPARE(m_f->app.list.text(2, colExt), QStringLiteral("txt"));
+    QCOMPARE(m_f->app.state.renamePending, true);
 }
 
 // The journal fails at any call: the user is asked first, いいえ (the default)
@@ -179,21 +207,13 @@ void TestJournalSafety::declinedRunKeepsTheWindowAndTheList()
     m_writes.failCall = QStringLiteral("write");
     m_writes.failError = ENOSPC;
     m_f->ui.answers << Answer::Yes << Answer::No; // rename first: はい; without a journal: いいえ
-    if (command == QLatin1String("clear"))
-        clearListCommand(m_f->app, false);
-    else if (command == QLatin1String("close"))
-        QCOMPARE(confirmClose(m_f->app), false);
-    else
-        QCOMPARE(quitProgram(m_f->app), false);
+    endList(command);
+    if (QTest::currentTestFailed())
+        return;
 
     QVERIFY(m_f->ui.unexpected.isEmpty());
     QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("yesNoDefaultNo")).size(), 1);
-    QCOMPARE(m_f->names(), (QStringList { QStringLiteral("a.doc"), QStringLiteral("c.doc") }));
-    QCOMPARE(m_f->app.list.rows(), 3);
-    QCOMPARE(m_f->app.list.text(1, colAfter), QStringLiteral("b"));
-    QCOMPARE(m_f->app.list.text(2, colAfter), QStringLiteral("d"));
-    QCOMPARE(m_f->app.list.text(2, colExt), QStringLiteral("txt"));
-    QCOMPARE(m_f->app.state.renamePending, true);
+    verifyTwoRowsKept();
 }
 
 // The journal of a run that went to its end cannot be removed: it is marked
@@ -259,10 +279,7 @@ void TestJournalSafety::folderFlushAfterRenamingIsReported()
     QCOMPARE(m_f->names(), (QStringList { QStringLiteral("b.doc"), QStringLiteral("d.txt") }));
     const QList<ScriptedUserInterface::Shown> warnings = m_f->ui.shownOfKind(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), 1);
-    QCOMPARE(warnings.at(0).text,
-        QStringLiteral("ファイル名は変更しましたが、変更をディスクに確実に書き込めませんでした。\n（%1）\n"
-                       "停電などがあると、変更の一部が失われることがあります。")
-            .arg(qt_error_string(EIO)));
+    QCOMPARE(warnings.at(0).text, flushWarning.arg(qt_error_string(EIO)));
     QCOMPARE(m_f->app.state.renamePending, false);
     QCOMPARE(dataFiles(), QStringList());
 }
@@ -346,10 +363,7 @@ void TestJournalSafety::settledRecoveryIsNotAskedAgain()
     const QList<ScriptedUserInterface::Shown> warnings = m_f->ui.shownOfKind(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), 1);
     if (flush) {
-        QCOMPARE(warnings.at(0).text,
-            QStringLiteral("ファイル名は変更しましたが、変更をディスクに確実に書き込めませんでした。\n（%1）\n"
-                           "停電などがあると、変更の一部が失われることがあります。")
-                .arg(qt_error_string(EIO)));
+        QCOMPARE(warnings.at(0).text, flushWarning.arg(qt_error_string(EIO)));
         QCOMPARE(dataFiles(), QStringList());
         return;
     }
@@ -410,12 +424,9 @@ void TestJournalSafety::unsettledLastRunKeepsTheList()
     m_f->ui.answers << Answer::Yes; // rename first: はい
     if (!busy)
         m_f->ui.answers << Answer::Cancel; // 前回の名前の変更は途中で中断されました。
-    if (command == QLatin1String("clear"))
-        clearListCommand(m_f->app, false);
-    else if (command == QLatin1String("close"))
-        QCOMPARE(confirmClose(m_f->app), false);
-    else
-        QCOMPARE(quitProgram(m_f->app), false);
+    endList(command);
+    if (QTest::currentTestFailed())
+        return;
 
     QVERIFY(m_f->ui.unexpected.isEmpty());
     QVERIFY(m_f->ui.answers.isEmpty());
@@ -426,12 +437,9 @@ void TestJournalSafety::unsettledLastRunKeepsTheList()
         QCOMPARE(warnings.at(0).text,
             QStringLiteral("ほかのウィンドウで名前の変更が進んでいるため、ファイル名を変更できません。\n"
                            "終わってから、もう一度実行してください。"));
-    QCOMPARE(m_f->names(), (QStringList { QStringLiteral("a.doc"), QStringLiteral("c.doc") }));
-    QCOMPARE(m_f->app.list.rows(), 3);
-    QCOMPARE(m_f->app.list.text(1, colAfter), QStringLiteral("b"));
-    QCOMPARE(m_f->app.list.text(2, colAfter), QStringLiteral("d"));
-    QCOMPARE(m_f->app.list.text(2, colExt), QStringLiteral("txt"));
-    QCOMPARE(m_f->app.state.renamePending, true);
+    verifyTwoRowsKept();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(contentOf(journal()), planted);
 }
 
