@@ -237,13 +237,7 @@ void TestSaveFile::failedSaveKeepsOldFile()
 // temporary file is left, and the list stays as it is.
 void TestSaveFile::failedSaveIsReported_data()
 {
-    QTest::addColumn<QString>("call");
-    QTest::addColumn<int>("error");
-    QTest::newRow("create") << "create" << int(EACCES);
-    QTest::newRow("write: the disk is full") << "write" << int(ENOSPC);
-    QTest::newRow("fdatasync: an I/O error") << "sync" << int(EIO);
-    QTest::newRow("close: a late write error") << "close" << int(EIO);
-    QTest::newRow("rename: read-only") << "rename" << int(EROFS);
+    addFailingWriteCallRows();
     QTest::newRow("folder flush") << "syncFolder" << int(EIO);
 }
 

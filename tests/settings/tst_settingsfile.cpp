@@ -459,13 +459,7 @@ void TestSettingsFile::fullDiskKeepsOldFile()
 // after the new file took the name.
 void TestSettingsFile::failureAtEachCallIsReported_data()
 {
-    QTest::addColumn<QString>("call");
-    QTest::addColumn<int>("error");
-    QTest::newRow("create") << "create" << int(EACCES);
-    QTest::newRow("write: the disk is full") << "write" << int(ENOSPC);
-    QTest::newRow("fdatasync: an I/O error") << "sync" << int(EIO);
-    QTest::newRow("close: a late write error") << "close" << int(EIO);
-    QTest::newRow("rename: read-only") << "rename" << int(EROFS);
+    addFailingWriteCallRows();
     QTest::newRow("folder fsync") << "syncFolder" << int(EIO);
     QTest::newRow("folder fsync not supported is no failure") << "syncFolder" << int(EINVAL);
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <cerrno>
 
@@ -63,3 +64,17 @@ private:
 
     QHash<QString, int> m_made;
 };
+
+/// The _data columns "call" and "error", with a row for each call of a write
+/// failing in turn as a real disk fails there. The folder flush is left to
+/// each test: its failure comes after the new file took its name.
+inline void addFailingWriteCallRows()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("error");
+    QTest::newRow("create") << "create" << int(EACCES);
+    QTest::newRow("write: the disk is full") << "write" << int(ENOSPC);
+    QTest::newRow("fdatasync: an I/O error") << "sync" << int(EIO);
+    QTest::newRow("close: a late write error") << "close" << int(EIO);
+    QTest::newRow("rename: read-only") << "rename" << int(EROFS);
+}
