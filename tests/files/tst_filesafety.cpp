@@ -2,6 +2,7 @@
 // unlink answers late, rows that are hard links of one file in a recovery,
 // paths holding a NUL, and leftovers in the data folder.
 #include "app/appstate.h"
+#include "filecontent.h"
 #include "files/journal.h"
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
@@ -63,18 +64,6 @@ QStringList namesIn(const QString &dir)
     QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
     names.sort();
     return names;
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // reported by name with the system's reason; no file is renamed without its
 // backup or journal, no row or typed name is lost, and the old file stays.
 #include "app/optionscommand.h"
+#include "filecontent.h"
 #include "files/journal.h"
 #include "files/listflows.h"
 #include "files/renamecalls.h"
@@ -39,18 +40,6 @@ const QString settingsFailure = QStringLiteral("設定を保存できません�
 const QString saveFailure = QStringLiteral("ファイルを保存できませんでした。\n%1\n（%2）");
 
 const QByteArray oldContent = QByteArrayLiteral("the file as it was");
-
-QByteArray contentOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 } // namespace
 
