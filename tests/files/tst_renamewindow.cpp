@@ -57,6 +57,30 @@ private:
     QTimer m_poll;
 };
 
+// The fixture's rows as the window's list of loaded files.
+void loadRows(const RenameFixture &f, AppState &app)
+{
+    const int rows = f.app.list.rows();
+    for (int row = 1; row < rows; ++row) {
+        for (int col = colBefore; col <= colPath; ++col)
+            app.list.setText(row, col, f.app.list.text(row, col));
+    }
+    app.list.setRows(rows);
+    markListLoaded(app);
+}
+
+// Typed into a cell as a user does: a double click opens the edit box, Tab
+// commits it.
+void typeInCell(MainWindow &window, int row, int col, const QString &text)
+{
+    RenameGrid *grid = window.grid();
+    const QPoint at = grid->cellRectPx(row, col).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::keyClicks(window.editLine(), text);
+    QTest::keyClick(window.editLine(), Qt::Key_Tab);
+}
+
 } // namespace
 
 // The rename command of the real main window, with the real forbidden-character
@@ -142,26 +166,13 @@ void TestRenameWindow::dotNamesTypedInTheWindowAreRefused()
     app.ui = &f.ui;
     app.dataDir = f.data.path();
     app.settings.backupMode = 0;
-    for (int row = 1; row <= 2; ++row) {
-        for (int col = colBefore; col <= colPath; ++col)
-            app.list.setText(row, col, f.app.list.text(row, col));
-    }
-    app.list.setRows(3);
-    markListLoaded(app);
+    loadRows(f, app);
     window.show();
 
-    const auto type = [&](int row, int col, const QString &text) {
-        RenameGrid *grid = window.grid();
-        const QPoint at = grid->cellRectPx(row, col).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QTest::keyClicks(window.editLine(), text);
-        QTest::keyClick(window.editLine(), Qt::Key_Tab);
-    };
-    type(1, colAfter, after);
+    typeInCell(window, 1, colAfter, after);
     if (!ext.isEmpty())
-        type(1, colExt, ext);
-    type(2, colAfter, QStringLiteral("c"));
+        typeInCell(window, 1, colExt, ext);
+    typeInCell(window, 2, colAfter, QStringLiteral("c"));
     QCOMPARE(app.list.text(1, colAfter), after);
 
     f.ui.answers << Answer::Yes; // ファイル名を更新しますか？
@@ -206,26 +217,13 @@ void TestRenameWindow::failingDiskKeepsTheWindowAndTheList()
     writes.failCall = QStringLiteral("write");
     writes.failError = ENOSPC;
     app.fileWriteCalls = &writes;
-    for (int row = 1; row <= 2; ++row) {
-        for (int col = colBefore; col <= colPath; ++col)
-            app.list.setText(row, col, f.app.list.text(row, col));
-    }
-    app.list.setRows(3);
-    markListLoaded(app);
+    loadRows(f, app);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    RenameGrid *grid = window.grid();
-    const auto type = [&](int row, int col, const QString &text) {
-        const QPoint at = grid->cellRectPx(row, col).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QTest::keyClicks(window.editLine(), text);
-        QTest::keyClick(window.editLine(), Qt::Key_Tab);
-    };
-    type(1, colAfter, QStringLiteral("report"));
-    type(2, colAfter, QStringLiteral("notes"));
-    type(2, colExt, QStringLiteral("md"));
+    typeInCell(window, 1, colAfter, QStringLiteral("report"));
+    typeInCell(window, 2, colAfter, QStringLiteral("notes"));
+    typeInCell(window, 2, colExt, QStringLiteral("md"));
     QVERIFY(app.state.renamePending);
 
     BoxAnswerer boxes({ Qt::Key_Y, Qt::Key_Return });
