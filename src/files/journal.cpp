@@ -219,16 +219,7 @@ WriteResult writeJournalLocked(const QString &path, const Journal &journal, Jour
     // Locked before it takes the journal's name: no one sees it unlocked.
     if (lock)
         lock->take(fd);
-    int error = writes.write(fd, bytes.constData(), bytes.size());
-    if (error == 0)
-        error = writes.sync(fd);
-    const int closeError = writes.close(fd);
-    if (error == 0)
-        error = closeError;
-    if (error == 0)
-        error = writes.rename(temporary, path);
-    if (error != 0) {
-        writes.remove(temporary);
+    if (const int error = writeAndPlace(writes, fd, bytes, temporary, path)) {
         if (lock)
             lock->release();
         return { error };

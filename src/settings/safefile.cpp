@@ -99,17 +99,7 @@ int writeThroughTemporary(const QString &path, const QByteArray &bytes, FileAcce
         return error;
     if (copyOld)
         ::fchmod(fd, mode_t(mode)); // the umask must not narrow the mode the user gave the file
-    error = calls.write(fd, bytes.constData(), bytes.size());
-    if (error == 0)
-        error = calls.sync(fd);
-    const int closeError = calls.close(fd);
-    if (error == 0)
-        error = closeError;
-    if (error == 0)
-        error = calls.rename(temporary, path);
-    if (error != 0)
-        calls.remove(temporary);
-    return error;
+    return writeAndPlace(calls, fd, bytes, temporary, path);
 }
 
 #else
@@ -177,6 +167,21 @@ WriteResult writeFileSafely(
     if (sync == FolderSync::Now)
         return { syncFolderOf(path, calls) };
     return {};
+}
+
+int writeAndPlace(FileWriteCalls &calls, int fd, const QByteArray &bytes, const QString &temporary, const QString &path)
+{
+    int error = calls.write(fd, bytes.constData(), bytes.size());
+    if (error == 0)
+        error = calls.sync(fd);
+    const int closeError = calls.close(fd);
+    if (error == 0)
+        error = closeError;
+    if (error == 0)
+        error = calls.rename(temporary, path);
+    if (error != 0)
+        calls.remove(temporary);
+    return error;
 }
 
 int syncFolderOf(const QString &path)

@@ -59,6 +59,13 @@ WriteResult writeFileSafely(const QString &path, const QByteArray &bytes, Folder
 WriteResult writeFileSafely(
     const QString &path, const QByteArray &bytes, FolderSync sync, FileAccess access, FileWriteCalls &calls);
 
+/// The rest of a write through a temporary file once it is open as fd:
+/// writes bytes, flushes them to the disk, closes fd and renames temporary
+/// over path. 0, or the error of the first step that failed; fd is closed
+/// and, on an error, the temporary file removed.
+int writeAndPlace(
+    FileWriteCalls &calls, int fd, const QByteArray &bytes, const QString &temporary, const QString &path);
+
 /// Makes a rename or a new file in path's folder durable. 0 also where the
 /// file system cannot flush a folder at all; otherwise the errno.
 int syncFolderOf(const QString &path);
