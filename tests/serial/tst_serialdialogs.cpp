@@ -1,3 +1,4 @@
+#include "filecontent.h"
 #include "scripteduserinterface.h"
 
 #include "app/appstate.h"
@@ -28,18 +29,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 template<typename T> T *child(QWidget *dialog, const char *name)
 {
@@ -107,10 +96,10 @@ class TestSerialDialogs : public QObject {
 
     void writeLine4(int target, const QString &text)
     {
-        QVERIFY(writeAll(app().settingsPath(), settingsFileBytes(Settings::defaults(), SerialLine { target, text })));
+        QVERIFY(writeFile(app().settingsPath(), settingsFileBytes(Settings::defaults(), SerialLine { target, text })));
     }
 
-    std::optional<SerialLine> line4() { return readSerialLine(readAll(app().settingsPath())); }
+    std::optional<SerialLine> line4() { return readSerialLine(contentOf(app().settingsPath())); }
 
 private Q_SLOTS:
     void init()
@@ -318,7 +307,7 @@ private Q_SLOTS:
         runSerialNumbering(app());
         QCOMPARE(app().list.text(1, colAfter), QString());
         QVERIFY(!app().state.renamePending);
-        QCOMPARE(readAll(app().settingsPath()).count("\r\n"), 4);
+        QCOMPARE(contentOf(app().settingsPath()).count("\r\n"), 4);
         QCOMPARE(line4()->target, 0);
         QCOMPARE(line4()->templateText, QStringLiteral("typed <n3>"));
 

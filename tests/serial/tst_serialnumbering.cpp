@@ -1,3 +1,4 @@
+#include "filecontent.h"
 #include "scriptedserialquestions.h"
 #include "scripteduserinterface.h"
 
@@ -16,18 +17,6 @@
 using Button = ScriptedSerialQuestions::Button;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QStringList column(const RenameList &list, int col, int first, int last)
 {
@@ -61,7 +50,7 @@ class TestSerialNumbering : public QObject {
         markListLoaded(app());
     }
 
-    std::optional<SerialLine> line4() { return readSerialLine(readAll(app().settingsPath())); }
+    std::optional<SerialLine> line4() { return readSerialLine(contentOf(app().settingsPath())); }
 
 private Q_SLOTS:
     void init()
@@ -216,7 +205,7 @@ private Q_SLOTS:
             (QStringList { QStringLiteral(""), QStringLiteral(""), QStringLiteral("") }));
         QVERIFY(!app().state.renamePending);
         QVERIFY(!app().commands.isEnabled(QStringLiteral("mFileN")));
-        const QByteArray file = readAll(app().settingsPath());
+        const QByteArray file = contentOf(app().settingsPath());
         QCOMPARE(file.count("\r\n"), 4);
         QCOMPARE(line4()->target, 1);
         QCOMPARE(line4()->templateText, text);
@@ -232,7 +221,7 @@ private Q_SLOTS:
         loadFiles(2);
         Settings onDisk = Settings::defaults();
         onDisk.folderDepth = 3;
-        QVERIFY(writeAll(app().settingsPath(), settingsFileBytes(onDisk, SerialLine { 1, QStringLiteral("x<m>") })));
+        QVERIFY(writeFile(app().settingsPath(), settingsFileBytes(onDisk, SerialLine { 1, QStringLiteral("x<m>") })));
         app().list.selectBlock(1, colAfter, 2, colExt);
         m_questions.presses.enqueue({ Button::Cancel, QStringLiteral("kept <n>"), 0 });
         runSerialNumbering(app());
@@ -251,7 +240,7 @@ private Q_SLOTS:
     void unwritableSettingsFileDoesNotStopTheCommand()
     {
         loadFiles(2);
-        QVERIFY(writeAll(m_dir->filePath(QStringLiteral("file")), "x"));
+        QVERIFY(writeFile(m_dir->filePath(QStringLiteral("file")), "x"));
         app().dataDir = m_dir->filePath(QStringLiteral("file/sub")); // below a file: nothing can be written
         app().list.selectBlock(1, colAfter, 2, colAfter);
         m_questions.presses.enqueue({ Button::Ok, QStringLiteral("<m>"), 0 });

@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 #include "clipboard/clipboardops.h"
 #include "clipboard/systemclipboard.h"
+#include "filecontent.h"
 #include "list/renamelist.h"
 #include "settings/optionsdialog.h"
 #include "settings/settings.h"
@@ -32,18 +33,6 @@ QStringList describe(const Settings &s)
         QString::number(s.fitColumnsAfterEdit), QString::number(s.saveFileDropMode),
         QString::number(s.singleSaveFileClearsList), QString::number(s.folderDropMode), QString::number(s.folderDepth),
         QString::number(s.backupMode), QString::number(s.serialTarget), s.serialTemplate };
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 template<typename T> T *child(QWidget *dialog, const QString &name)
@@ -127,7 +116,7 @@ void TestOptionsDialog::cleanup()
 
 void TestOptionsDialog::loadFile(const QByteArray &bytes)
 {
-    QVERIFY(writeAll(m_app->settingsPath(), bytes));
+    QVERIFY(writeFile(m_app->settingsPath(), bytes));
     loadSettings(m_app->settings, m_app->settingsPath(), false);
 }
 
@@ -154,7 +143,7 @@ void TestOptionsDialog::okWithoutChangesRewritesSameFile()
 
     QVERIFY(runDialog(*m_app, clickOk));
 
-    QCOMPARE(readAll(path), file);
+    QCOMPARE(contentOf(path), file);
     QVERIFY(QFileInfo(path).lastModified() > old.addDays(1));
     QCOMPARE(describe(m_app->settings), before);
 }
@@ -174,7 +163,7 @@ void TestOptionsDialog::emptyBoxesStoreSpace()
     }));
     QCOMPARE(m_app->settings.pasteSplitChar, QStringLiteral(" "));
     QCOMPARE(m_app->settings.copyDelimiter, QStringLiteral(" "));
-    QVERIFY(readAll(m_app->settingsPath()).startsWith("\" \",\" \",1,1\r\n2,0,2,5\r\n2\r\n1,\""));
+    QVERIFY(contentOf(m_app->settingsPath()).startsWith("\" \",\" \",1,1\r\n2,0,2,5\r\n2\r\n1,\""));
 }
 
 void TestOptionsDialog::controlMapsToField_data()
@@ -294,7 +283,7 @@ void TestOptionsDialog::cancelChangesNothing()
     }));
 
     QCOMPARE(describe(m_app->settings), before);
-    QCOMPARE(readAll(m_app->settingsPath()), customFile);
+    QCOMPARE(contentOf(m_app->settingsPath()), customFile);
 
     // Reopening shows the old values.
     QVERIFY(runDialog(*m_app, [&](OptionsDialog *dialog) {

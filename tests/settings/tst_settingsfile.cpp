@@ -1,4 +1,5 @@
 #include "faultfilewritecalls.h"
+#include "filecontent.h"
 #include "settings/safefile.h"
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
@@ -52,20 +53,6 @@ QStringList describe(const Settings &s)
 QStringList describeLines1To3(const Settings &s)
 {
     return describe(s).mid(0, 9);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 Settings custom()
@@ -156,18 +143,18 @@ void TestSettingsFile::defaultFileBytes()
 {
     QCOMPARE(defaultSettingsBytes(), defaultFile);
     QVERIFY(writeDefaultSettings(m_path));
-    QCOMPARE(readAll(m_path), defaultFile);
+    QCOMPARE(contentOf(m_path), defaultFile);
     // An existing file is replaced.
-    QVERIFY(writeAll(m_path, "junk that is longer than the default file ........................................"));
+    QVERIFY(writeFile(m_path, "junk that is longer than the default file ........................................"));
     QVERIFY(writeDefaultSettings(m_path));
-    QCOMPARE(readAll(m_path), defaultFile);
+    QCOMPARE(contentOf(m_path), defaultFile);
 }
 
 void TestSettingsFile::missingFileIsCreatedWithDefaults()
 {
     Settings settings;
     loadSettings(settings, m_path, false);
-    QCOMPARE(readAll(m_path), defaultFile);
+    QCOMPARE(contentOf(m_path), defaultFile);
     QCOMPARE(describeLines1To3(settings), describeLines1To3(Settings::defaults()));
     // Line 4 is left for the serial numbering dialog's own load.
     QCOMPARE(settings.serialTarget, 0);
@@ -181,7 +168,7 @@ void TestSettingsFile::uncreatableFileGivesDefaults()
 {
     // The parent of the path is a regular file: nothing can be created there.
     const QString blocker = m_dir->filePath(QStringLiteral("file"));
-    QVERIFY(writeAll(blocker, "x"));
+    QVERIFY(writeFile(blocker, "x"));
     const QString path = blocker + QStringLiteral("/config.cfg");
 
     Settings settings;
@@ -248,7 +235,7 @@ void TestSettingsFile::shortFileKeepsPreviousValues()
 void TestSettingsFile::threeLineFile()
 {
     const QByteArray threeLines("\"_\",\";\",0,1\r\n0,1,1,2\r\n1\r\n");
-    QVERIFY(writeAll(m_path, threeLines));
+    QVERIFY(writeFile(m_path, threeLines));
 
     Settings settings;
     loadSettings(settings, m_path, false);
@@ -263,7 +250,7 @@ void TestSettingsFile::threeLineFile()
 
     // The options dialog's save keeps the file without a line 4.
     QVERIFY(saveSettings(settings, m_path, false));
-    QCOMPARE(readAll(m_path), threeLines);
+    QCOMPARE(contentOf(m_path), threeLines);
 }
 
 void TestSettingsFile::outOfRangeFallsBack_data()
@@ -348,21 +335,21 @@ void TestSettingsFile::saveKeepsLine4_data()
 void TestSettingsFile::saveKeepsLine4()
 {
     QFETCH(QByteArray, line4);
-    QVERIFY(writeAll(m_path, "\".\",\",\",1,1\r\n2,0,2,5\r\n2\r\n" + line4));
+    QVERIFY(writeFile(m_path, "\".\",\",\",1,1\r\n2,0,2,5\r\n2\r\n" + line4));
 
     // The record's own serial fields must not leak into the file.
     Settings settings = custom();
     settings.serialTarget = 1;
     settings.serialTemplate = QStringLiteral("in memory");
     QVERIFY(saveSettings(settings, m_path, false));
-    QCOMPARE(readAll(m_path), QByteArray("\"_\",\"\t\",0,1\r\n1,1,0,3\r\n0\r\n") + line4);
+    QCOMPARE(contentOf(m_path), QByteArray("\"_\",\"\t\",0,1\r\n1,1,0,3\r\n0\r\n") + line4);
 }
 
 void TestSettingsFile::saveWithSerialWritesAllLines()
 {
     QVERIFY(writeDefaultSettings(m_path));
     QVERIFY(saveSettings(custom(), m_path, true, 0, QStringLiteral("img_<n2>")));
-    QCOMPARE(readAll(m_path), QByteArray("\"_\",\"\t\",0,1\r\n1,1,0,3\r\n0\r\n0,\"img_<n2>\"\r\n"));
+    QCOMPARE(contentOf(m_path), QByteArray("\"_\",\"\t\",0,1\r\n1,1,0,3\r\n0\r\n0,\"img_<n2>\"\r\n"));
 
     Settings back;
     loadSettings(back, m_path, true);
@@ -374,7 +361,7 @@ void TestSettingsFile::saveWithSerialWritesAllLines()
     // Saving the defaults gives the default file again.
     const Settings defaults = Settings::defaults();
     QVERIFY(saveSettings(defaults, m_path, true, defaults.serialTarget, defaults.serialTemplate));
-    QCOMPARE(readAll(m_path), defaultFile);
+    QCOMPARE(contentOf(m_path), defaultFile);
 }
 
 void TestSettingsFile::quoteInTextRoundTrips()
@@ -382,7 +369,7 @@ void TestSettingsFile::quoteInTextRoundTrips()
     Settings settings = custom();
     settings.pasteSplitChar = QStringLiteral("\"");
     QVERIFY(saveSettings(settings, m_path, true, 1, QStringLiteral("<n>\"x\",y")));
-    QCOMPARE(readAll(m_path), QByteArray("\"\"\"\",\"\t\",0,1\r\n1,1,0,3\r\n0\r\n1,\"<n>\"\"x\"\",y\"\r\n"));
+    QCOMPARE(contentOf(m_path), QByteArray("\"\"\"\",\"\t\",0,1\r\n1,1,0,3\r\n0\r\n1,\"<n>\"\"x\"\",y\"\r\n"));
 
     Settings back;
     loadSettings(back, m_path, true);
@@ -398,7 +385,7 @@ void TestSettingsFile::unrepresentableTextWritesUtf8()
     const QString templateText = QString::fromUtf8("第<n>回 café 😀");
     QVERIFY(saveSettings(settings, m_path, true, 1, templateText));
 
-    const QByteArray bytes = readAll(m_path);
+    const QByteArray bytes = contentOf(m_path);
     QCOMPARE(bytes,
         QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("\".\",\"é\",1,1\r\n2,0,2,5\r\n2\r\n1,\"").toUtf8()
             + templateText.toUtf8() + "\"\r\n");
@@ -412,19 +399,19 @@ void TestSettingsFile::unrepresentableTextWritesUtf8()
     // file goes back to code page 932.
     back.copyDelimiter = QStringLiteral(",");
     QVERIFY(saveSettings(back, m_path, false));
-    QVERIFY(readAll(m_path).startsWith("\xEF\xBB\xBF"));
+    QVERIFY(contentOf(m_path).startsWith("\xEF\xBB\xBF"));
     QVERIFY(saveSettings(back, m_path, true, 1, Settings::defaults().serialTemplate));
-    QCOMPARE(readAll(m_path), defaultFile);
+    QCOMPARE(contentOf(m_path), defaultFile);
 }
 
 void TestSettingsFile::failedWriteKeepsOldFile()
 {
     // Nothing can be created under a regular file.
     const QString blocker = m_dir->filePath(QStringLiteral("file"));
-    QVERIFY(writeAll(blocker, "x"));
+    QVERIFY(writeFile(blocker, "x"));
     QVERIFY(!saveSettings(Settings::defaults(), blocker + QStringLiteral("/config.cfg"), false));
     QVERIFY(!writeDefaultSettings(blocker + QStringLiteral("/config.cfg")));
-    QCOMPARE(readAll(blocker), QByteArray("x"));
+    QCOMPARE(contentOf(blocker), QByteArray("x"));
 }
 
 void TestSettingsFile::fullDiskKeepsOldFile()
@@ -446,7 +433,7 @@ void TestSettingsFile::fullDiskKeepsOldFile()
 
     QVERIFY(!written);
     QVERIFY(!writtenSafely);
-    QCOMPARE(readAll(m_path), defaultFile);
+    QCOMPARE(contentOf(m_path), defaultFile);
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("other"))));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("config.cfg") });
 #else
@@ -478,7 +465,7 @@ void TestSettingsFile::failureAtEachCallIsReported()
     QCOMPARE(written.error, flushUnsupported ? 0 : error);
     QVERIFY(calls.log.contains(call));
     const bool replaced = call == QLatin1String("syncFolder");
-    QCOMPARE(readAll(m_path) == defaultFile, !replaced);
+    QCOMPARE(contentOf(m_path) == defaultFile, !replaced);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("config.cfg") });
 }
 
@@ -499,10 +486,10 @@ void TestSettingsFile::fileIsTheUsersAlone()
 void TestSettingsFile::symlinkIsReplacedNotWrittenThrough()
 {
     const QString other = m_dir->filePath(QStringLiteral("someone-elses-file"));
-    QVERIFY(writeAll(other, "keep me"));
+    QVERIFY(writeFile(other, "keep me"));
     QVERIFY(QFile::link(other, m_path));
     QVERIFY(saveSettings(custom(), m_path, true, 0, QStringLiteral("x")));
-    QCOMPARE(readAll(other), QByteArray("keep me"));
+    QCOMPARE(contentOf(other), QByteArray("keep me"));
     QVERIFY(!QFileInfo(m_path).isSymLink());
     Settings read;
     loadSettings(read, m_path, false);
@@ -551,7 +538,7 @@ void TestSettingsFile::makeNotAFile(const QString &kind)
     else if (kind == QLatin1String("zero"))
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_path));
     else
-        QVERIFY(writeAll(m_path, "\"_\",\";\",0,0\r\n" + QByteArray(1024 * 1024, ' ')));
+        QVERIFY(writeFile(m_path, "\"_\",\";\",0,0\r\n" + QByteArray(1024 * 1024, ' ')));
 }
 
 TestSettingsFile::ChildRun TestSettingsFile::runChild(const QString &what, const QString &path)

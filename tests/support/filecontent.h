@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QString>
 
-/// The file's bytes; "<missing>" where it cannot be read, so that a file
+/// The file's bytes; "<unreadable>" where it cannot be read, so that a file
 /// that is gone never compares equal to an empty one.
 inline QByteArray contentOf(const QString &path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
 /// Writes bytes to path, replacing what was there; false when any of them
