@@ -58,10 +58,10 @@ std::optional<SaveData> parseSaveData(RecordLineReader &reader)
         std::optional<QString> path = reader.readText();
         if (!name || !ext || !path)
             return std::nullopt;
-        record.name = *name;
-        record.ext = *ext;
-        record.path = *path;
-        data.records.append(record);
+        record.name = std::move(*name);
+        record.ext = std::move(*ext);
+        record.path = std::move(*path);
+        data.records.append(std::move(record));
     }
     return data;
 }

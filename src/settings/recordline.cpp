@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -232,10 +233,10 @@ std::optional<RecordLineReader::Field> RecordLineReader::readField()
 
 std::optional<QString> RecordLineReader::readText()
 {
-    const std::optional<Field> field = readField();
+    std::optional<Field> field = readField();
     if (!field)
         return std::nullopt;
-    return field->text;
+    return std::move(field->text);
 }
 
 std::optional<qint64> RecordLineReader::readNumber()
