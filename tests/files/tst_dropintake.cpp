@@ -13,6 +13,21 @@
 
 using Apply = FolderAnswer::Apply;
 
+namespace {
+
+// The text of the report of missing files; empty when there was none.
+QString missingReport(const IntakeApp &t)
+{
+    QString missing;
+    for (const ScriptedUserInterface::Shown &report : t.ui.shownOfKind(QStringLiteral("report"))) {
+        if (report.title == QStringLiteral("存在しないファイル"))
+            missing = report.text;
+    }
+    return missing;
+}
+
+} // namespace
+
 class TestDropIntake : public QObject {
     Q_OBJECT
 
@@ -151,12 +166,7 @@ void TestDropIntake::fileGoneDuringFolderQuestionIsMissing()
     dropPaths(t.app, { kept, gone, m_root });
     QCOMPARE(questions.folderAsked.size(), 1);
     QCOMPARE(t.paths(), QStringList({ kept, m_root + QStringLiteral("/a.txt") }));
-    QString missing;
-    for (const ScriptedUserInterface::Shown &report : t.ui.shownOfKind(QStringLiteral("report"))) {
-        if (report.title == QStringLiteral("存在しないファイル"))
-            missing = report.text;
-    }
-    QCOMPARE(missing, crlfJoined({ gone }));
+    QCOMPARE(missingReport(t), crlfJoined({ gone }));
 }
 
 // Dropped paths are told apart at once, but a folder behind another one's
@@ -173,12 +183,7 @@ void TestDropIntake::folderGoneDuringEarlierQuestionIsMissing()
     dropPaths(t.app, { m_root, later });
     QCOMPARE(questions.folderAsked.size(), 1);
     QCOMPARE(t.paths(), QStringList({ m_root + QStringLiteral("/a.txt") }));
-    QString missing;
-    for (const ScriptedUserInterface::Shown &report : t.ui.shownOfKind(QStringLiteral("report"))) {
-        if (report.title == QStringLiteral("存在しないファイル"))
-            missing = report.text;
-    }
-    QCOMPARE(missing, crlfJoined({ later }));
+    QCOMPARE(missingReport(t), crlfJoined({ later }));
 }
 
 // A large drop reads its dates in parts at once: each row still gets its own
