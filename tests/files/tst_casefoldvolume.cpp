@@ -171,6 +171,10 @@ private:
     void writeFiles();
     void runKilledChild(int killAfter);
     bool recover(Answer answer);
+    /// Answers the recovery question はい (back) or いいえ: asked once, the
+    /// recovery leaves every file at that answer's names with its content,
+    /// and nothing to report or keep.
+    void verifyRecovered(bool back);
     QString folder() const { return m_root->filePath(QStringLiteral("mnt/photos")); }
     QString backingFolder() const { return m_root->filePath(QStringLiteral("backing/photos")); }
     QString journal() const { return journalPath(m_root->filePath(QStringLiteral("data"))); }
@@ -311,6 +315,15 @@ bool TestCaseFoldVolume::recover(Answer answer)
     return recoverInterruptedRenames(*m_app);
 }
 
+void TestCaseFoldVolume::verifyRecovered(bool back)
+{
+    QVERIFY(recover(back ? Answer::Yes : Answer::No));
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 1);
+    QCOMPARE(listing(backingFolder()), back ? oldNames() : newNames());
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
+    QCOMPARE(QDir(m_app->dataDir).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // What the tests below rely on: lookups fold case, both spellings are one
 // inode with one link, link(2) is not there, and RENAME_NOREPLACE is not
 // there either or finds the target under any spelling.
@@ -368,11 +381,7 @@ void TestCaseFoldVolume::killedAtEveryStep()
     runKilledChild(killAfter);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(recover(back ? Answer::Yes : Answer::No));
-    QCOMPARE(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 1);
-    QCOMPARE(listing(backingFolder()), back ? oldNames() : newNames());
-    QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
-    QCOMPARE(QDir(m_app->dataDir).entryList(QDir::Files | QDir::Hidden), QStringList());
+    verifyRecovered(back);
 }
 
 void TestCaseFoldVolume::mountedAgain_data()
@@ -404,13 +413,11 @@ void TestCaseFoldVolume::mountedAgain()
     QCOMPARE(systemRenameCalls().lstat(folder() + QStringLiteral("/IMG_0002.JPG"), &idAfter), 0);
     QVERIFY(idAfter.inode != idBefore.inode);
 
-    QVERIFY(recover(back ? Answer::Yes : Answer::No));
+    verifyRecovered(back);
+    if (QTest::currentTestFailed())
+        return;
     const auto asked = m_ui.shownOfKind(QStringLiteral("yesNoCancel"));
-    QCOMPARE(asked.size(), 1);
     QVERIFY(asked.at(0).details.contains(QStringLiteral("はい：変更前の名前に戻します")));
-    QCOMPARE(listing(backingFolder()), back ? oldNames() : newNames());
-    QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
-    QCOMPARE(QDir(m_app->dataDir).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // Killed inside the first case-only rename (the file under its temporary
@@ -492,11 +499,7 @@ void TestCaseFoldVolume::recoveryKilledAndMountedAgain()
     QString why;
     QVERIFY2(mountAgain(&why), qPrintable(why));
 
-    QVERIFY(recover(back ? Answer::Yes : Answer::No));
-    QCOMPARE(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), 1);
-    QCOMPARE(listing(backingFolder()), back ? oldNames() : newNames());
-    QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
-    QCOMPARE(QDir(m_app->dataDir).entryList(QDir::Files | QDir::Hidden), QStringList());
+    verifyRecovered(back);
 }
 
 // Another folder of the same names put in place of the planned one after
