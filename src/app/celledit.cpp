@@ -15,6 +15,21 @@ int measureText(const AppState &app, const QString &text)
     return app.measure ? app.measure(text) : 0;
 }
 
+// The edit box, once its text comes within slack twips of the column's
+// width, as wide as the text and extra twips.
+void widenBoxToText(AppState &app, int slack, int extra)
+{
+    EditBox *box = app.editBox;
+    if (!box)
+        return;
+    const int w = measureText(app, box->text());
+    if (w + slack > app.list.colWidth(app.list.col())) {
+        QRect g = box->geometryTwips();
+        g.setWidth(w + extra);
+        box->setGeometryTwips(g);
+    }
+}
+
 bool isExtensionChar(QChar ch)
 {
     const ushort u = ch.unicode();
@@ -61,28 +76,12 @@ void beginCellEdit(AppState &app)
 
 void editBoxTextChanged(AppState &app)
 {
-    EditBox *box = app.editBox;
-    if (!box)
-        return;
-    const int w = measureText(app, box->text());
-    if (w + 250 > app.list.colWidth(app.list.col())) {
-        QRect g = box->geometryTwips();
-        g.setWidth(w + 180);
-        box->setGeometryTwips(g);
-    }
+    widenBoxToText(app, 250, 180);
 }
 
 void editBoxGotFocus(AppState &app)
 {
-    EditBox *box = app.editBox;
-    if (!box)
-        return;
-    const int w = measureText(app, box->text());
-    if (w > app.list.colWidth(app.list.col())) {
-        QRect g = box->geometryTwips();
-        g.setWidth(w + 30);
-        box->setGeometryTwips(g);
-    }
+    widenBoxToText(app, 0, 30);
 }
 
 void editBoxEnter(AppState &app)
