@@ -316,14 +316,19 @@ Resolution resolveMoves(const Journal &journal, QVector<Whereabouts> &found, boo
 }
 
 // The proof is made again right before each name goes: the listing it
-// rests on was read before the question.
-void dropSecondNames(const Resolution &r, RenameCalls &calls, QStringList &kept)
+// rests on was read before the question. A name that stays although it
+// should have gone is a report line.
+void dropSecondNames(const Resolution &r, RenameCalls &calls, QStringList &kept, QString &staying)
 {
     for (const auto &extra : r.extras) {
-        if (provenSecondEntry(calls, extra.first, extra.second))
-            calls.unlink(extra.second);
-        else
+        if (!provenSecondEntry(calls, extra.first, extra.second)) {
             kept << extra.second;
+            continue;
+        }
+        const int error = calls.unlink(extra.second);
+        if (error != 0 && error != ENOENT)
+            staying += QStringLiteral("%1（同じファイルのもう一つの名前ですが、削除できませんでした：%2）\r\n")
+                           .arg(readablePath(extra.second), renameErrorText(error));
     }
 }
 
@@ -394,7 +399,7 @@ void reportSettledRemoval(AppState &app, const QString &path, const SettledJourn
 // kept where the next start finds it (replacing a set-aside journal that
 // was tried again), and the report names each file under all its names.
 void settleJournal(AppState &app, RenameCalls &calls, const QString &path, const Journal &journal,
-    const QVector<Unsettled> &unsettled, const QStringList &kept, const QStringList &folders)
+    const QVector<Unsettled> &unsettled, const QStringList &kept, const QString &staying, const QStringList &folders)
 {
     if (!unsettled.isEmpty()) {
         const bool setAsideBefore = path.contains(unsettledSuffix());
@@ -415,6 +420,7 @@ void settleJournal(AppState &app, RenameCalls &calls, const QString &path, const
         lines += reportLine(journal.files.at(u.file), u);
     for (const QString &name : kept)
         lines += QStringLiteral("%1（%2）\r\n").arg(readablePath(name), twoNamesReason());
+    lines += staying;
     if (!lines.isEmpty())
         app.ui->showFileReport(recoveryTitle(), QStringLiteral("以下のファイルは元に戻せませんでした"), lines);
 }
@@ -437,7 +443,8 @@ bool actOnJournal(AppState &app, RenameCalls &calls, const QString &path, const 
 
     const Resolution r = resolveMoves(journal, found, answer == Answer::Yes, calls);
     QStringList kept = r.kept;
-    dropSecondNames(r, calls, kept);
+    QString staying;
+    dropSecondNames(r, calls, kept, staying);
     const QVector<RenameOutcome> outcomes = performRenamePlan(planRenames(r.requests, calls), calls);
 
     QVector<Unsettled> unsettled;
@@ -465,7 +472,7 @@ bool actOnJournal(AppState &app, RenameCalls &calls, const QString &path, const 
     }
     std::sort(
         unsettled.begin(), unsettled.end(), [](const Unsettled &a, const Unsettled &b) { return a.file < b.file; });
-    settleJournal(app, calls, path, journal, unsettled, kept, QStringList(folders.begin(), folders.end()));
+    settleJournal(app, calls, path, journal, unsettled, kept, staying, QStringList(folders.begin(), folders.end()));
     return true;
 }
 

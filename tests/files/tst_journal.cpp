@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
@@ -267,6 +268,7 @@ private Q_SLOTS:
     void firstVersionJournalIsRecovered();
     void cutBetweenLinkAndUnlink_data();
     void cutBetweenLinkAndUnlink();
+    void secondNameThatStaysIsReported();
     void filesChangedBySomeoneElse_data();
     void filesChangedBySomeoneElse();
     void damagedJournalIsSetAside_data();
@@ -698,6 +700,48 @@ void TestJournal::cutBetweenLinkAndUnlink()
     QVERIFY(recover(back ? Answer::Yes : Answer::No));
     QCOMPARE(listing(m_files->path()), back ? oldNames() : newNames());
     QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
+}
+
+// The real calls, but unlinking path fails as on a volume that no longer
+// lets a name go.
+class NoUnlinkCalls : public RenameCalls {
+public:
+    explicit NoUnlinkCalls(const QString &path)
+        : m_path(path)
+    {
+    }
+    int renameNoReplace(const QString &from, const QString &to) override { return real().renameNoReplace(from, to); }
+    int link(const QString &from, const QString &to) override { return real().link(from, to); }
+    int unlink(const QString &path) override { return path == m_path ? EACCES : real().unlink(path); }
+    int renameReplacing(const QString &from, const QString &to) override { return real().renameReplacing(from, to); }
+    int lstat(const QString &path, FileId *id) override { return real().lstat(path, id); }
+    int status(const QString &path, FileStatus *status) override { return real().status(path, status); }
+    QStringList entryNames(const QString &folder) override { return real().entryNames(folder); }
+
+private:
+    static RenameCalls &real() { return systemRenameCalls(); }
+    QString m_path;
+};
+
+// Cut between link and unlink, where the second name then cannot go: the
+// file keeps both names, and the user is told which one stayed.
+void TestJournal::secondNameThatStaysIsReported()
+{
+    runKilledChild(0);
+    if (QTest::currentTestFailed())
+        return;
+    const QString second = m_files->filePath(QStringLiteral("d"));
+    QCOMPARE(systemRenameCalls().link(m_files->filePath(QStringLiteral("c")), second), 0);
+    NoUnlinkCalls calls(second);
+    m_ui.answers << Answer::Yes;
+    QVERIFY(recoverInterruptedRenames(*m_app, calls));
+
+    Listing expected = oldNames();
+    expected.insert(QStringLiteral("d"), expected.value(QStringLiteral("c")));
+    QCOMPARE(listing(m_files->path()), expected);
+    const auto reports = m_ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports.at(0).text.contains(second + QStringLiteral("（")));
 }
 
 void TestJournal::filesChangedBySomeoneElse_data()
