@@ -34,6 +34,8 @@ QVector<BenchCase> processCases();
 
 /// Prints why a case could not be measured (to stderr) and gives no result.
 QVector<CaseResult> caseFailed(const QString &name, const QString &why);
+/// The result, unless the case's own check found a failure (empty when none).
+QVector<CaseResult> checkedResult(const CaseResult &result, const QString &failure);
 /// Prints why a case was skipped (to stdout) and gives no result.
 QVector<CaseResult> caseSkipped(const QString &name, const QString &why);
 

@@ -117,9 +117,7 @@ QVector<CaseResult> renameApplyIn(const BenchContext &ctx, const QString &name, 
     };
 
     const CaseResult result = compareTrials(name, n, goal, ours, base, ctx.timing);
-    if (!failure.isEmpty())
-        return caseFailed(name, failure);
-    return { result };
+    return checkedResult(result, failure);
 }
 
 QVector<CaseResult> renameApply(const BenchContext &ctx)
@@ -183,9 +181,7 @@ QVector<CaseResult> saveWrite(const BenchContext &ctx)
     };
     const CaseResult result = compareTrials(QStringLiteral("save-write"), n, 1.3, ours, base, ctx.timing);
     QFile::remove(path);
-    if (!failure.isEmpty())
-        return caseFailed(result.name, failure);
-    return { result };
+    return checkedResult(result, failure);
 }
 
 // vmrファイルを取り込む of a save file of n rows into the empty list, against
@@ -246,9 +242,7 @@ QVector<CaseResult> saveRead(const BenchContext &ctx)
     };
     const CaseResult result = compareTrials(QStringLiteral("save-read"), n, 1.5, ours, base, ctx.timing);
     QFile::remove(path);
-    if (!failure.isEmpty())
-        return caseFailed(result.name, failure);
-    return { result };
+    return checkedResult(result, failure);
 }
 
 // A drop of one folder holding n files onto the empty list, against
@@ -310,9 +304,7 @@ QVector<CaseResult> folderIntake(const BenchContext &ctx)
     };
     const CaseResult result = compareTrials(QStringLiteral("folder-intake"), n, 1.5, ours, base, ctx.timing);
     removeFolder(folder);
-    if (!failure.isEmpty())
-        return caseFailed(result.name, failure);
-    return { result };
+    return checkedResult(result, failure);
 }
 
 // Dropping files onto a listed half of them: size / 2 rows listed, size

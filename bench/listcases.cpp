@@ -81,9 +81,7 @@ QVector<CaseResult> pasteLinesCase(const BenchContext &ctx)
         return t;
     };
     const CaseResult result = compareTrials(QStringLiteral("paste-lines"), n, 1.5, ours, base, ctx.timing);
-    if (!failure.isEmpty())
-        return caseFailed(result.name, failure);
-    return { result };
+    return checkedResult(result, failure);
 }
 
 // Copy of n rows of 変換前, 変換後 and 拡張子 to the real clipboard, against
@@ -133,9 +131,7 @@ QVector<CaseResult> copyBlock(const BenchContext &ctx)
         return t;
     };
     const CaseResult result = compareTrials(QStringLiteral("copy-block"), n, 1.5, ours, base, ctx.timing);
-    if (!failure.isEmpty())
-        return caseFailed(result.name, failure);
-    return { result };
+    return checkedResult(result, failure);
 }
 
 // Fitting the widths of n rows (from the default widths), repaint included,
@@ -235,9 +231,7 @@ QVector<CaseResult> serialCommand(const BenchContext &ctx)
         return t;
     };
     const CaseResult result = compareTrials(QStringLiteral("serial-command"), n, 1.3, ours, base, ctx.timing);
-    if (!failure.isEmpty())
-        return caseFailed(result.name, failure);
-    return { result };
+    return checkedResult(result, failure);
 }
 
 // The template engine alone over size rows (scaling).

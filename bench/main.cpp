@@ -24,6 +24,13 @@ QVector<CaseResult> caseFailed(const QString &name, const QString &why)
     return {};
 }
 
+QVector<CaseResult> checkedResult(const CaseResult &result, const QString &failure)
+{
+    if (!failure.isEmpty())
+        return caseFailed(result.name, failure);
+    return { result };
+}
+
 QVector<CaseResult> caseSkipped(const QString &name, const QString &why)
 {
     CaseResult result;
