@@ -23,8 +23,8 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-// Names the folder the backup really went to: on Linux that is rarely the
-// program's own folder, and there is no Vemora.exe to point at.
+// Names the folder the backup really went to: an installed program keeps its
+// data in the user's settings folder, not beside the executable.
 QString backupAnnouncement(const QString &backupPath)
 {
     const QFileInfo backup(backupPath);
