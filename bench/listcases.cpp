@@ -45,8 +45,6 @@ QVector<CaseResult> pasteLinesCase(const BenchContext &ctx)
 {
     const int n = ctx.n;
     const QString text = pasteText(n);
-    if (text.size() > maxPasteLinesText)
-        return caseFailed(QStringLiteral("paste-lines"), QStringLiteral("n lines do not fit in a paste"));
     AppState &app = benchApp();
     QString failure;
 

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     if (isLinesText(text)) {
         const QStringList lines = pasteLines(text);
-        if (lines.isEmpty() || lines.size() > maxPasteLinesText)
+        if (lines.isEmpty() || lines.size() > text.size() / 2 + 1)
             std::abort();
         for (const QString &l : lines) {
             if (l.contains(QStringLiteral("\r\n")))

@@ -30,6 +30,9 @@ void widenBoxToText(AppState &app, int slack, int extra)
     }
 }
 
+// Of a name or an extension typed into the box; a paste may go beyond it.
+constexpr int maxTypedLength = 256;
+
 bool isExtensionChar(QChar ch)
 {
     const ushort u = ch.unicode();
@@ -63,11 +66,11 @@ void beginCellEdit(AppState &app)
         box->setSelection(0, int(text.size()));
     }
 
+    // Extensions as long as names: jpeg, html, docx and longer are usual.
+    box->setMaxLength(maxTypedLength);
     if (col == colExt) {
-        box->setMaxLength(3);
         box->setInputMethodOff(true);
     } else {
-        box->setMaxLength(256);
         // Turned back on: left off, Japanese names could no longer be typed
         // once an extension had been edited.
         box->setInputMethodOff(false);

@@ -25,22 +25,28 @@ FocusTarget focusTarget(const AppState &app)
     return FocusTarget::None;
 }
 
-/// One row's cells col..colSel; wholeBlockDot is the one-row form, where the
-/// "." does not depend on the extension being filled.
-void appendCopyLine(QString &out, const RenameList &list, int r, int col, int colSel, const QString &delimiter,
-    bool dotBeforeExt, bool wholeBlockDot)
+/// One row's cells col..colSel.
+void appendCopyLine(
+    QString &out, const RenameList &list, int r, int col, int colSel, const QString &delimiter, bool dotBeforeExt)
 {
     for (int c = col; c <= colSel; ++c) {
         // The separator before the first cell is the character the line drops.
         if (c != col) {
-            const bool dot = c == colExt && dotBeforeExt && (wholeBlockDot || !list.text(r, colExt).isEmpty());
-            if (dot)
+            // The "." stands before an empty extension too: "photo." comes
+            // back from a paste as photo without extension, where "photo,"
+            // would become a name of its own.
+            if (c == colExt && dotBeforeExt)
                 out += QLatin1Char('.');
             else
                 out += delimiter;
         }
         out += list.text(r, c);
     }
+}
+
+int pasteLineCount(const QString &text)
+{
+    return int(stripTrailingLineEnds(text).count(crLf)) + 1;
 }
 
 void forEachPasteRow(const QString &text, PasteMode mode, int targetRows, const QString &splitChar,
@@ -51,9 +57,12 @@ void forEachPasteRow(const QString &text, PasteMode mode, int targetRows, const 
         PasteRow row;
         row.setName = mode != PasteMode::Extension;
         row.setExt = mode != PasteMode::Name;
-        row.name = value;
-        if (row.setExt)
-            row.ext = pastedExtension(value);
+        // A text that is not split is a name: the extension is emptied, so the
+        // file keeps its own.
+        if (mode == PasteMode::Extension)
+            row.ext = value;
+        else
+            row.name = value;
         return row;
     };
     const auto split = [&](const QString &value) {
@@ -118,6 +127,10 @@ void pasteIntoList(AppState &app, const QString &text)
     if (app.settings.fitColumnsAfterEdit == 1)
         fitColumnWidths(app);
     validateExtensions(app, first, last);
+    const int leftOut = pasteLinesLeftOut(text, last - first + 1);
+    if (leftOut > 0 && app.ui)
+        app.ui->showWarning(
+            linesLeftOutText(pasteLineCount(text), qMax(last - first + 1, 0), leftOut), QStringLiteral("Vemora"));
 }
 
 void pasteIntoEditBox(EditBox &box, const QString &text)
@@ -138,12 +151,12 @@ QString copyBlockText(
 {
     QString text;
     if (rowSel == row) {
-        appendCopyLine(text, list, row, col, colSel, delimiter, dotBeforeExt, true);
+        appendCopyLine(text, list, row, col, colSel, delimiter, dotBeforeExt);
         return text;
     }
     // Each line straight into the one text: thousands of rows are copied.
     for (int r = row; r <= rowSel; ++r) {
-        appendCopyLine(text, list, r, col, colSel, delimiter, dotBeforeExt, false);
+        appendCopyLine(text, list, r, col, colSel, delimiter, dotBeforeExt);
         text += crLf;
     }
     if (text.endsWith(crLf))
@@ -178,7 +191,7 @@ bool isLinesText(const QString &text)
 
 QStringList pasteLines(const QString &text)
 {
-    QStringList lines = (stripTrailingLineEnds(text.left(maxPasteLinesText)) + crLf).split(crLf, Qt::KeepEmptyParts);
+    QStringList lines = (stripTrailingLineEnds(text) + crLf).split(crLf, Qt::KeepEmptyParts);
     // The appended CR LF leaves one empty part after the last line.
     lines.removeLast();
     return lines;
@@ -193,11 +206,6 @@ PasteMode pasteModeFor(int col, int colSel)
     return PasteMode::NameAndExtension;
 }
 
-QString pastedExtension(const QString &text)
-{
-    return text.left(3);
-}
-
 bool containsSplitChar(const QString &value, const QString &splitChar)
 {
     // QString::contains finds an empty text everywhere; no character, no split.
@@ -206,10 +214,12 @@ bool containsSplitChar(const QString &value, const QString &splitChar)
 
 NameAndExt splitAtSplitChar(const QString &value, const QString &splitChar)
 {
-    const qsizetype p = splitChar.isEmpty() ? -1 : value.indexOf(splitChar);
+    // The last one: a name of its own may hold the character (2024.01.05
+    // 京都.jpeg), an extension never does.
+    const qsizetype p = splitChar.isEmpty() ? -1 : value.lastIndexOf(splitChar);
     if (p < 0)
         return { value, QString() };
-    return { value.left(p), value.mid(p + splitChar.size(), 3) };
+    return { value.left(p), value.mid(p + splitChar.size()) };
 }
 
 QString splitQuestionText(const QString &splitChar)
@@ -225,6 +235,22 @@ QVector<PasteRow> planPaste(const QString &text, PasteMode mode, int targetRows,
     plan.reserve(qMax(targetRows, 0));
     forEachPasteRow(text, mode, targetRows, splitChar, askSplit, [&](int, const PasteRow &row) { plan.append(row); });
     return plan;
+}
+
+int pasteLinesLeftOut(const QString &text, int targetRows)
+{
+    if (!isLinesText(text))
+        return 0;
+    return qMax(pasteLineCount(text) - qMax(targetRows, 0), 0);
+}
+
+QString linesLeftOutText(int lines, int targetRows, int leftOut)
+{
+    return QStringLiteral("貼り付ける内容は%1行ありますが、選択された行は%2行です。\r\n"
+                          "残りの%3行は貼り付けませんでした。")
+        .arg(lines)
+        .arg(targetRows)
+        .arg(leftOut);
 }
 
 void copySelection(AppState &app)

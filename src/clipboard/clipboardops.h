@@ -22,8 +22,8 @@ void pasteIntoSelection(AppState &app);
 /// The block text copy puts on the clipboard for rows row..rowSel and columns
 /// col..colSel (walked upwards only): one line per row joined by CR LF, the
 /// cell texts of a line joined by delimiter, or by "." before the extension
-/// column when dotBeforeExt is set (in a block of several rows only where that
-/// row's extension is not empty).
+/// column when dotBeforeExt is set, also where the extension is empty, so that
+/// a paste split at the last "." gives every name and extension back.
 QString copyBlockText(
     const RenameList &list, int row, int col, int rowSel, int colSel, const QString &delimiter, bool dotBeforeExt);
 
@@ -31,13 +31,10 @@ QString copyBlockText(
 /// last-but-one place takes the character after it along.
 QString stripTrailingLineEnds(const QString &text);
 
-/// Longest clipboard text with line ends that paste reads; the rest is ignored.
-constexpr int maxPasteLinesText = 32767;
-
 /// A clipboard text holding at least one CR is pasted as lines, any other as one value.
 bool isLinesText(const QString &text);
-/// The lines of a clipboard text with line ends: its first maxPasteLinesText
-/// characters, trailing line ends stripped, cut at every CR LF. At least one line.
+/// The lines of a clipboard text with line ends: the whole text, trailing line
+/// ends stripped, cut at every CR LF. At least one line.
 QStringList pasteLines(const QString &text);
 
 /// The columns a paste writes.
@@ -49,11 +46,8 @@ enum class PasteMode {
 /// ColSel = colAfter gives Name, else Col = colExt gives Extension, else both.
 PasteMode pasteModeFor(int col, int colSel);
 
-/// What paste writes into an extension cell: at most its first 3 characters.
-QString pastedExtension(const QString &text);
-
-/// A text divided at the first split character: the name before it, at most 3
-/// characters after it as the extension.
+/// A text divided at the last split character: the name before it, the rest
+/// after it as the extension (a.tar.gz gives a.tar and gz).
 struct NameAndExt {
     QString name;
     QString ext;
@@ -64,7 +58,9 @@ NameAndExt splitAtSplitChar(const QString &value, const QString &splitChar);
 /// The text of the question whether to put the part after the split character into the extension column.
 QString splitQuestionText(const QString &splitChar);
 
-/// What a paste writes into one target row; a cell is left alone when its flag is off.
+/// What a paste writes into one target row; a cell is left alone when its flag
+/// is off. A text not split goes whole into the name, and the extension is
+/// emptied, so the file keeps its own extension.
 struct PasteRow {
     bool setName = false;
     bool setExt = false;
@@ -77,3 +73,9 @@ struct PasteRow {
 /// the first Yes. The result has exactly max(targetRows, 0) entries.
 QVector<PasteRow> planPaste(const QString &text, PasteMode mode, int targetRows, const QString &splitChar,
     const std::function<bool()> &askSplit);
+
+/// Lines of a paste of lines beyond its target rows, which are not pasted; 0
+/// for a paste of one value.
+int pasteLinesLeftOut(const QString &text, int targetRows);
+/// The message telling how many lines of a paste were left out.
+QString linesLeftOutText(int lines, int targetRows, int leftOut);

@@ -106,8 +106,8 @@ private Q_SLOTS:
             << 1 << 3 << 1 << 3 << comma << 1 << QStringLiteral("doc");
         QTest::newRow("one row keeps the dot before an empty extension")
             << 2 << 2 << 2 << 3 << comma << 1 << QStringLiteral("photo.");
-        QTest::newRow("several rows: dot only before a filled extension")
-            << 1 << 2 << 2 << 3 << comma << 1 << (QStringLiteral("report.doc") + crLf + QStringLiteral("photo,"));
+        QTest::newRow("several rows: the dot also before an empty extension")
+            << 1 << 2 << 2 << 3 << comma << 1 << (QStringLiteral("report.doc") + crLf + QStringLiteral("photo."));
         QTest::newRow("several rows without the extension column")
             << 1 << 1 << 2 << 2 << comma << 1
             << (QStringLiteral("memo.txt,report") + crLf + QStringLiteral("img01.jpg,photo"));
@@ -119,7 +119,7 @@ private Q_SLOTS:
             << 1 << 2 << 1 << 4 << comma << 1 << (QStringLiteral("report.doc,") + created1);
         QTest::newRow("several rows into 作成日時")
             << 1 << 2 << 2 << 4 << comma << 1
-            << (QStringLiteral("report.doc,") + created1 + crLf + QStringLiteral("photo,,") + created2);
+            << (QStringLiteral("report.doc,") + created1 + crLf + QStringLiteral("photo.,") + created2);
         QTest::newRow("several rows from the extension into 作成日時")
             << 1 << 3 << 2 << 4 << comma << 1
             << (QStringLiteral("doc,") + created1 + crLf + QStringLiteral(",") + created2);
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QTest::newRow("new name cell") << 1 << 2 << 1 << 2 << QStringLiteral("report") << 1 << int(colAfter);
         QTest::newRow("extension cell") << 1 << 3 << 1 << 3 << QStringLiteral("doc") << 1 << int(colExt);
         QTest::newRow("block empties only its anchor cell")
-            << 1 << 2 << 2 << 3 << (QStringLiteral("report.doc") + crLf + QStringLiteral("photo,")) << 1
+            << 1 << 2 << 2 << 3 << (QStringLiteral("report.doc") + crLf + QStringLiteral("photo.")) << 1
             << int(colAfter);
         QTest::newRow("anchor in 変換前 is copied, not emptied")
             << 1 << 1 << 1 << 2 << QStringLiteral("memo.txt,report") << -1 << 0;
@@ -397,28 +397,20 @@ private Q_SLOTS:
         QCOMPARE(::pasteLines(text), lines);
     }
 
-    void pasteLinesReadsTheFirst32767Characters()
+    // A paste was cut at 32,767 characters: the row at the cut got half a
+    // name, which was then given to its file.
+    void pasteLinesReadsTheWholeText()
     {
         QString text;
         for (int i = 0; i < 11000; ++i)
             text += QStringLiteral("a\r\n");
-        // 10,922 whole lines and the "a" of the next fit into 32,767 characters.
         QStringList lines = ::pasteLines(text);
-        QCOMPARE(lines.size(), 10923);
+        QCOMPARE(lines.size(), 11000);
         QCOMPARE(lines.last(), QStringLiteral("a"));
 
-        // A cut between CR and LF leaves a trailing CR, which is stripped.
-        text.clear();
-        for (int i = 0; i < 9000; ++i)
-            text += QStringLiteral("ab\r\n");
-        lines = ::pasteLines(text);
-        QCOMPARE(lines.size(), 8192);
-        QCOMPARE(lines.last(), QStringLiteral("ab"));
-
-        // A text whose only CR lies beyond the limit is still read as lines.
         text = QString(40000, QLatin1Char('z')) + crLf;
         QVERIFY(isLinesText(text));
-        QCOMPARE(::pasteLines(text), QStringList { QString(maxPasteLinesText, QLatin1Char('z')) });
+        QCOMPARE(::pasteLines(text), QStringList { QString(40000, QLatin1Char('z')) });
     }
 
     void splitQuestionText()
@@ -479,10 +471,10 @@ private Q_SLOTS:
             << 0;
         QTest::newRow("no text on the clipboard changes nothing")
             << false << "" << 1 << 2 << 4 << 3 << dot << "" << names << exts << 0;
-        QTest::newRow("extension mode cuts to 3 characters")
-            << true << "jpeg" << 1 << 3 << 2 << 3 << dot << "" << names << l({ "jpe", "jpe", "e3", "e4" }) << 0;
+        QTest::newRow("extension mode takes the whole text")
+            << true << "jpeg" << 1 << 3 << 2 << 3 << dot << "" << names << l({ "jpeg", "jpeg", "e3", "e4" }) << 0;
         QTest::newRow("extension mode: rows without a line are emptied")
-            << true << "abcd\r\nx" << 1 << 3 << 3 << 5 << dot << "" << names << l({ "abc", "x", "", "e4" }) << 0;
+            << true << "abcd\r\nx" << 1 << 3 << 3 << 5 << dot << "" << names << l({ "abcd", "x", "", "e4" }) << 0;
         QTest::newRow("name mode from 変換前 to 変換後")
             << true << "v" << 1 << 1 << 1 << 2 << dot << "" << l({ "v", "n2", "n3", "n4" }) << exts << 0;
         QTest::newRow("extension mode from 拡張子 to ファイルパス")
@@ -490,33 +482,36 @@ private Q_SLOTS:
         QTest::newRow("one value split, Yes")
             << true << "photo.jpg" << 1 << 2 << 2 << 3 << dot << "Y" << l({ "photo", "photo", "n3", "n4" })
             << l({ "jpg", "jpg", "e3", "e4" }) << 1;
-        QTest::newRow("one value split, No")
+        QTest::newRow("one value split, No: whole into the name, extension emptied")
             << true << "photo.jpg" << 1 << 2 << 2 << 3 << dot << "N" << l({ "photo.jpg", "photo.jpg", "n3", "n4" })
-            << l({ "pho", "pho", "e3", "e4" }) << 1;
-        QTest::newRow("first split character, 3 characters after it")
-            << true << "archive.tar.gz" << 1 << 2 << 1 << 3 << dot << "Y" << l({ "archive", "n2", "n3", "n4" })
-            << l({ "tar", "e2", "e3", "e4" }) << 1;
-        QTest::newRow("no split character, no question")
+            << l({ "", "", "e3", "e4" }) << 1;
+        QTest::newRow("last split character, the whole rest after it")
+            << true << "archive.tar.gz" << 1 << 2 << 1 << 3 << dot << "Y" << l({ "archive.tar", "n2", "n3", "n4" })
+            << l({ "gz", "e2", "e3", "e4" }) << 1;
+        QTest::newRow("a name with a dated day keeps it")
+            << true << "2024.01.05 京都.jpeg" << 1 << 2 << 1 << 3 << dot << "Y"
+            << l({ "2024.01.05 京都", "n2", "n3", "n4" }) << l({ "jpeg", "e2", "e3", "e4" }) << 1;
+        QTest::newRow("no split character, no question: extension emptied")
             << true << "readme" << 1 << 1 << 1 << 4 << dot << "" << l({ "readme", "n2", "n3", "n4" })
-            << l({ "rea", "e2", "e3", "e4" }) << 0;
+            << l({ "", "e2", "e3", "e4" }) << 0;
         QTest::newRow("lines: Yes once splits every later line")
-            << true << "a.txt\r\nb.txt\r\nc" << 1 << 2 << 4 << 3 << dot << "Y" << l({ "a", "b", "c", "n4" })
-            << l({ "txt", "txt", "c", "" }) << 1;
+            << true << "a.txt\r\nb.tar.gz\r\nc" << 1 << 2 << 4 << 3 << dot << "Y" << l({ "a", "b.tar", "c", "n4" })
+            << l({ "txt", "gz", "", "" }) << 1;
         QTest::newRow("lines: No asks again at the next line")
             << true << "a.txt\r\nb.txt\r\nc" << 1 << 2 << 4 << 3 << dot << "NN" << l({ "a.txt", "b.txt", "c", "n4" })
-            << l({ "a.t", "b.t", "c", "" }) << 2;
-        QTest::newRow("lines: No, then Yes") << true << "a.txt\r\nb.txt\r\nc.txt" << 1 << 2 << 3 << 3 << dot << "NY"
-                                             << l({ "a.txt", "b", "c", "n4" }) << l({ "a.t", "txt", "txt", "e4" }) << 2;
+            << l({ "", "", "", "" }) << 2;
+        QTest::newRow("lines: No, then Yes") << true << "a.txt\r\nb.txt\r\nc.html" << 1 << 2 << 3 << 3 << dot << "NY"
+                                             << l({ "a.txt", "b", "c", "n4" }) << l({ "", "txt", "html", "e4" }) << 2;
         QTest::newRow("another split character")
-            << true << "img_png.x" << 1 << 2 << 1 << 3 << "_"
-            << "Y" << l({ "img", "n2", "n3", "n4" }) << l({ "png", "e2", "e3", "e4" }) << 1;
+            << true << "img_png_x.y" << 1 << 2 << 1 << 3 << "_"
+            << "Y" << l({ "img_png", "n2", "n3", "n4" }) << l({ "x.y", "e2", "e3", "e4" }) << 1;
         QTest::newRow("extent above the anchor: no rows")
             << true << "abc" << 3 << 2 << 1 << 2 << dot << "" << names << exts << 0;
         QTest::newRow("header row current: rows from 1")
             << true << "a\r\nb\r\nc" << 0 << 2 << 2 << 2 << dot << "" << l({ "a", "b", "n3", "n4" }) << exts << 0;
         QTest::newRow("number column to 拡張子 writes both new-name columns")
             << true << "q" << 2 << 0 << 2 << 3 << dot << "" << l({ "n1", "q", "n3", "n4" })
-            << l({ "e1", "q", "e3", "e4" }) << 0;
+            << l({ "e1", "", "e3", "e4" }) << 0;
     }
 
     void paste()
@@ -616,10 +611,11 @@ private Q_SLOTS:
         // Both columns: the current column is 変換後, so nothing is checked.
         Fixture both(2);
         both.app.list.selectBlock(1, 2, 2, 3);
-        both.clipboard.hold(QStringLiteral("t-x"));
+        both.clipboard.hold(QStringLiteral("a.t-x"));
+        both.ui.answers.enqueue(Answer::Yes);
         pasteIntoSelection(both.app);
         QCOMPARE(both.column(colExt), (QStringList { QStringLiteral("t-x"), QStringLiteral("t-x") }));
-        QVERIFY(both.ui.shown.isEmpty());
+        QVERIFY(both.ui.shownOfKind(QStringLiteral("warning")).isEmpty());
     }
 
     void planPasteOneValueAsksOnce()
@@ -640,24 +636,125 @@ private Q_SLOTS:
         const QVector<PasteRow> unasked
             = planPaste(QStringLiteral("p.q\r\n"), PasteMode::NameAndExtension, 1, QStringLiteral("."), {});
         QCOMPARE(unasked.first().name, QStringLiteral("p.q"));
-        QCOMPARE(unasked.first().ext, QStringLiteral("p.q"));
+        QCOMPARE(unasked.first().ext, QString());
     }
 
+    // Copying 変換後 and 拡張子 and pasting the text back with Yes gives both
+    // columns back exactly: dotted names, long names and extensions, empty
+    // extensions, in a block of rows and one row at a time.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("exts");
+        const QString longName = QStringLiteral("長い名前").repeated(60);
+        QTest::newRow("dotted names") << QStringList {
+            QStringLiteral("2024.01.05 京都"), QStringLiteral("archive.tar"), QStringLiteral("v1.2.3")
+        } << QStringList { QStringLiteral("jpeg"), QStringLiteral("gz"), QStringLiteral("txt") };
+        QTest::newRow("empty extensions, dotted or not")
+            << QStringList { QStringLiteral("photo"), QStringLiteral("2024.01.05"), QStringLiteral("a.b.") }
+            << QStringList { QString(), QString(), QString() };
+        QTest::newRow("long names and extensions")
+            << QStringList { longName, QStringLiteral("report"), QStringLiteral("x") }
+            << QStringList { QStringLiteral("html"), QStringLiteral("docx"), QStringLiteral("abcdefghij0123456789") };
+        QTest::newRow("empty names, the delimiter in a name") << QStringList { QString(), QString(),
+            QStringLiteral("a,b") } << QStringList { QStringLiteral("gz"), QString(), QStringLiteral("heic") };
+    }
     void roundTrip()
     {
-        // The copied two-row block comes back as the names and extensions it
-        // came from, except the row whose line has no split character.
-        Fixture f;
-        f.fillExample();
-        f.app.list.selectBlock(1, 2, 2, 3);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, exts);
+        const int n = int(names.size());
+        Fixture f(n);
+        const auto fill = [&] {
+            for (int r = 1; r <= n; ++r) {
+                f.app.list.setText(r, colAfter, names.at(r - 1));
+                f.app.list.setText(r, colExt, exts.at(r - 1));
+            }
+        };
+        const auto empty = [&] {
+            for (int r = 1; r <= n; ++r) {
+                f.app.list.setText(r, colAfter, QStringLiteral("other"));
+                f.app.list.setText(r, colExt, QStringLiteral("zzz"));
+            }
+        };
+
+        fill();
+        f.app.list.selectBlock(1, colAfter, n, colExt);
         copySelection(f.app);
-        f.app.list.setText(1, colAfter, QString());
-        f.app.list.setText(1, colExt, QString());
+        empty();
         f.ui.answers.enqueue(Answer::Yes);
         pasteIntoSelection(f.app);
-        QCOMPARE(f.column(colAfter), (QStringList { QStringLiteral("report"), QStringLiteral("photo,") }));
-        QCOMPARE(f.column(colExt), (QStringList { QStringLiteral("doc"), QStringLiteral("pho") }));
-        QCOMPARE(f.ui.shownOfKind(QStringLiteral("yesNo")).size(), 1);
+        QCOMPARE(f.column(colAfter), names);
+        QCOMPARE(f.column(colExt), exts);
+
+        for (int r = 1; r <= n; ++r) {
+            fill();
+            f.app.list.selectBlock(r, colAfter, r, colExt);
+            copySelection(f.app);
+            empty();
+            f.ui.answers.enqueue(Answer::Yes);
+            pasteIntoSelection(f.app);
+            QCOMPARE(f.app.list.text(r, colAfter), names.at(r - 1));
+            QCOMPARE(f.app.list.text(r, colExt), exts.at(r - 1));
+        }
+        QVERIFY(f.ui.unexpected.isEmpty());
+        QVERIFY(f.ui.shownOfKind(QStringLiteral("warning")).isEmpty());
+    }
+
+    // The names of 5,000 rows, over 50,000 characters, each whole in its row.
+    void pasteOfFiftyThousandCharacters()
+    {
+        const int n = 5000;
+        Fixture f(n);
+        QString text;
+        for (int r = 1; r <= n; ++r)
+            text += QStringLiteral("f_%1_京都の写真\r\n").arg(r, 5, 10, QLatin1Char('0'));
+        QVERIFY(text.size() > 50000);
+        f.clipboard.hold(text);
+        f.app.list.selectBlock(1, colAfter, n, colAfter);
+        pasteIntoSelection(f.app);
+        QCOMPARE(f.app.list.text(1928, colAfter), QStringLiteral("f_01928_京都の写真"));
+        QCOMPARE(f.app.list.text(n, colAfter), QStringLiteral("f_05000_京都の写真"));
+        QVERIFY(f.ui.shown.isEmpty());
+    }
+
+    void pasteSaysHowManyLinesWereLeftOut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rowSel"); // from row 1, in 変換後
+        QTest::addColumn<QString>("message"); // empty: nothing is said
+        QTest::newRow("lines fill the selection: nothing said") << "a\r\nb\r\nc" << 3 << QString();
+        QTest::newRow("fewer lines than rows: nothing said") << "a\r\nb\r\n" << 3 << QString();
+        QTest::newRow("one value fills every row: nothing said") << "a" << 1 << QString();
+        QTest::newRow("trailing line ends are no lines") << "a\r\nb\r\n\r\n\r\n" << 2 << QString();
+        QTest::newRow("two lines more than the selection") << "a\r\nb\r\nc\r\nd" << 2 << ::linesLeftOutText(4, 2, 2);
+        QTest::newRow("more lines than the list")
+            << QStringLiteral("x\r\n").repeated(30) << 4 << ::linesLeftOutText(30, 4, 26);
+    }
+    void pasteSaysHowManyLinesWereLeftOut()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, rowSel);
+        QFETCH(QString, message);
+        Fixture f(4);
+        f.clipboard.hold(text);
+        f.app.list.selectBlock(1, colAfter, rowSel, colAfter);
+        pasteIntoSelection(f.app);
+        const auto warnings = f.ui.shownOfKind(QStringLiteral("warning"));
+        QCOMPARE(warnings.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QCOMPARE(warnings.first().text, message);
+            QCOMPARE(warnings.first().title, QStringLiteral("Vemora"));
+            // The lines that fit are pasted all the same.
+            QCOMPARE(f.app.list.text(rowSel, colAfter).isEmpty(), false);
+        }
+    }
+
+    void linesLeftOutText()
+    {
+        QCOMPARE(::linesLeftOutText(7000, 5460, 1540),
+            QStringLiteral("貼り付ける内容は7000行ありますが、選択された行は5460行です。\r\n"
+                           "残りの1540行は貼り付けませんでした。"));
     }
 
     void roundTripOfAFullList()

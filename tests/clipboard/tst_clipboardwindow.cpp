@@ -111,7 +111,7 @@ private Q_SLOTS:
             QStringLiteral(
                 "貼り付けないようには「.が含まれています。\r\n「.」から右側を同じ行の拡張子列に挿入しますか？」"));
         QCOMPARE(column(colAfter), (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }));
-        QCOMPARE(column(colExt), (QStringList { QStringLiteral("txt"), QStringLiteral("txt"), QStringLiteral("c") }));
+        QCOMPARE(column(colExt), (QStringList { QStringLiteral("txt"), QStringLiteral("txt"), QString() }));
     }
 
     void rightClickOutsideTheBlockThenCut()

@@ -98,14 +98,14 @@ private Q_SLOTS:
         // Row 2: CellTop 480; 変換後 CellLeft 2100, width 1800; 拡張子 CellLeft 3900, width 675.
         QTest::newRow("変換後, empty: 15 below, 20 right, 50 narrower, 10 lower")
             << int(colAfter) << QString() << QRect(2120, 915, 1750, 230) << 256 << false;
-        QTest::newRow("拡張子: 3 characters, input method off")
-            << int(colExt) << QStringLiteral("jpg") << QRect(3920, 915, 625, 230) << 3 << true;
+        QTest::newRow("拡張子: as long as a name, input method off")
+            << int(colExt) << QStringLiteral("jpg") << QRect(3920, 915, 625, 230) << 256 << true;
         QTest::newRow("text wider than column less 250 widens the box to W + 180")
             << int(colAfter) << QString(16, QLatin1Char('n')) << QRect(2120, 915, 1780, 230) << 256 << false;
         QTest::newRow("text just within column less 250 keeps the width")
             << int(colAfter) << QString(15, QLatin1Char('n')) << QRect(2120, 915, 1750, 230) << 256 << false;
         QTest::newRow("long extension is shown whole")
-            << int(colExt) << QStringLiteral("jpeg") << QRect(3920, 915, 625, 230) << 3 << true;
+            << int(colExt) << QStringLiteral("jpeg") << QRect(3920, 915, 625, 230) << 256 << true;
     }
     void beginPlacesBoxOverCell()
     {

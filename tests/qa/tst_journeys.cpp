@@ -553,9 +553,13 @@ private Q_SLOTS:
     {
         dropMadeFiles();
         typeNames({ QStringLiteral("n1"), QStringLiteral("n2") });
-        app().list.selectBlock(1, colAfter, 2, colExt);
+        // 変換前 and 変換後: the delimiter stands between them.
+        const QString before1 = app().list.text(1, colBefore);
+        const QString before2 = app().list.text(2, colBefore);
+        app().list.selectBlock(1, colBefore, 2, colAfter);
         trigger("mCopy");
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("n1,\r\nn2,"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+            before1 + QStringLiteral(",n1\r\n") + before2 + QStringLiteral(",n2"));
 
         // A tab as the copy delimiter and the automatic backup, through the real dialog.
         whenDialogOpens([](QWidget *options) {
@@ -565,9 +569,10 @@ private Q_SLOTS:
             press(options, "cmdOK");
         });
         trigger("moption");
-        app().list.selectBlock(1, colAfter, 2, colExt);
+        app().list.selectBlock(1, colBefore, 2, colAfter);
         trigger("mCopy");
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("n1|\r\nn2|"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+            before1 + QStringLiteral("|n1\r\n") + before2 + QStringLiteral("|n2"));
         applyRenames();
         QVERIFY(QFile::exists(QDir(app().dataDir).filePath(QStringLiteral("Backup.vmr"))));
         QVERIFY(QFile::exists(path(QStringLiteral("n1.txt"))));

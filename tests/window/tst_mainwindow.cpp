@@ -328,15 +328,15 @@ private Q_SLOTS:
         QTest::keyClick(text1(), Qt::Key_Return);
         QCOMPARE(column(colAfter), QStringLiteral("alpha|delta|gamma"));
 
-        // In 拡張子 only three characters can be typed.
+        // 拡張子 takes extensions longer than three characters.
         click(3, colBefore);
         QTest::keyClick(grid(), Qt::Key_Right);
         QTest::keyClick(grid(), Qt::Key_Right);
-        QTest::keyClick(grid(), Qt::Key_Space);
+        QTest::keyClick(grid(), Qt::Key_F2);
         QTest::keyClicks(text1(), QStringLiteral("jpeg"));
-        QCOMPARE(text1()->text(), QStringLiteral("jpe"));
+        QCOMPARE(text1()->text(), QStringLiteral("jpeg"));
         click(1, colBefore);
-        QCOMPARE(app().list.text(3, colExt), QStringLiteral("jpe"));
+        QCOMPARE(app().list.text(3, colExt), QStringLiteral("jpeg"));
 
         // Nothing opens on 変換前 by double-click or typing.
         doubleClick(2, colBefore);
@@ -352,15 +352,15 @@ private Q_SLOTS:
         QCOMPARE(text1()->text(), QStringLiteral("jpeg"));
         QTest::keyClick(text1(), Qt::Key_End);
         QTest::keyClick(text1(), Qt::Key_X);
-        QCOMPARE(text1()->text(), QStringLiteral("jpeg"));
+        QCOMPARE(text1()->text(), QStringLiteral("jpegx"));
         QTest::keyClick(text1(), Qt::Key_Backspace);
         QTest::keyClick(text1(), Qt::Key_Backspace);
         QTest::keyClicks(text1(), QStringLiteral("xyz"));
-        QCOMPARE(text1()->text(), QStringLiteral("jpx"));
+        QCOMPARE(text1()->text(), QStringLiteral("jpexyz"));
         const QString longName(300, QLatin1Char('n'));
         app().list.setText(1, colAfter, longName);
         click(1, colAfter); // commits the extension through LeaveCell
-        QCOMPARE(app().list.text(1, colExt), QStringLiteral("jpx"));
+        QCOMPARE(app().list.text(1, colExt), QStringLiteral("jpexyz"));
         QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cellCenter(1, colAfter));
         QCOMPARE(text1()->text(), longName);
         // The box grew with the text, the column waits for the commit.
