@@ -621,26 +621,34 @@ QVector<RenameOutcome> performJournaledPlan(const RenamePlan &plan, RenameCalls 
 
 JournalAtStart readJournalAtStart(const QString &path, JournalLock &lock)
 {
+    using State = JournalAtStart::State;
     const StartupFile file(path, maxJournalBytes(), false);
     switch (file.status()) {
     case StartupFile::Status::Missing:
         return {};
     case StartupFile::Status::Read:
         break;
-    default:
-        return { JournalAtStart::State::Damaged, std::nullopt };
+    case StartupFile::Status::FolderUnusable:
+        return { State::FolderUnusable, std::nullopt, file.error() };
+    case StartupFile::Status::Unreadable:
+        return { State::Unreadable, std::nullopt, file.error() };
+    case StartupFile::Status::TooLarge:
+        return { State::Damaged, std::nullopt };
+    case StartupFile::Status::NotRegular:
+    case StartupFile::Status::Refused:
+        return { State::Untrusted, std::nullopt };
     }
     // Locked by a run that is still going on (another window): not cut
     // short, and not to be touched.
     if (!lock.take(file.handle()))
-        return { JournalAtStart::State::Busy, std::nullopt };
+        return { State::Busy, std::nullopt };
     // Whoever else may write it could steer the next start's moves.
     if (!file.isTheUsersAlone())
-        return { JournalAtStart::State::Damaged, std::nullopt };
+        return { State::Untrusted, std::nullopt };
     if (isFinishedJournal(file.bytes()))
-        return { JournalAtStart::State::Finished, std::nullopt };
+        return { State::Finished, std::nullopt };
     std::optional<Journal> journal = decodeJournal(file.bytes());
     if (!journal)
-        return { JournalAtStart::State::Damaged, std::nullopt };
-    return { JournalAtStart::State::Intact, std::move(journal) };
+        return { State::Damaged, std::nullopt };
+    return { State::Intact, std::move(journal) };
 }

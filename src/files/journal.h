@@ -107,13 +107,18 @@ QVector<RenameOutcome> performJournaledPlan(const RenamePlan &plan, RenameCalls 
 struct JournalAtStart {
     enum class State {
         None, ///< no journal there
+        FolderUnusable, ///< the data folder cannot be reached or used (error)
+        Unreadable, ///< there, but it could not be read this time (error); it stays
         Busy, ///< locked by a run going on in another window
-        Damaged, ///< not a regular file, too large, unreadable, broken, or not the user's alone
+        Untrusted, ///< not a regular file, a symlink, or not the user's alone: never acted on
+        Damaged, ///< cut short, a wrong checksum, not a journal, or too large
         Finished, ///< its run went to its end
         Intact,
     };
     State state = State::None;
     std::optional<Journal> journal;
+    /// The system's error for FolderUnusable and Unreadable.
+    int error = 0;
 };
 /// Reads the journal at path without blocking, never through a symlink, and
 /// trusts it only when it and its folder are the user's alone. The lock is
@@ -134,6 +139,8 @@ enum class LastRunJournal {
     Settled, ///< none is left
     Busy, ///< a run going on in another window holds it
     Kept, ///< it stays: the question was cancelled, or it could not be set aside
+    Unreadable, ///< it could not be read this time and stays; the user was told
+    NoDataFolder, ///< the data folder cannot be used: a run has no journal
 };
 /// The journal of the last run only, as a new run settles it first.
 LastRunJournal recoverLastRun(AppState &app, RenameCalls &calls);

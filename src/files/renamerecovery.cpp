@@ -487,6 +487,31 @@ bool setAsideDamaged(AppState &app, RenameCalls &calls, const QString &path)
     return !kept.isEmpty();
 }
 
+// The data folder is not there to be used: no run can have left a journal
+// in it, and none can write one until it is put right.
+void warnUnusableDataFolder(AppState &app, int error)
+{
+    app.ui->showWarning(
+        QStringLiteral("Vemoraのデータフォルダを使えません。\n%1\n（%2）\n"
+                       "フォルダがあるか、途中の名前がファイルでないか、読み書きの権限があるかを確かめてください。"
+                       "それまでは、名前の変更の前に、記録なしで変更するかどうかを尋ねます。")
+            .arg(QDir::toNativeSeparators(app.dataDir), WriteResult { error }.errorText()),
+        QStringLiteral("Vemora"));
+}
+
+// A journal that may well be intact is never set aside for one failed read:
+// it stays where it is and is read again.
+void warnUnreadableJournal(AppState &app, const QString &path, int error, bool beforeRun)
+{
+    QString text
+        = QStringLiteral("前回の名前の変更の記録を読めませんでした。\n%1\n（%2）\n"
+                         "記録はそのまま残してあり、次に起動したときと、次に名前を変更する前に、もう一度読みます。")
+              .arg(QDir::toNativeSeparators(path), WriteResult { error }.errorText());
+    if (beforeRun)
+        text += QStringLiteral("\nファイル名は変更していません。");
+    app.ui->showWarning(text, QStringLiteral("Vemora"));
+}
+
 // The journals kept with unsettled files: the name and a number, nothing
 // after it (a ".new" being written, a ".damaged" set aside).
 QStringList setAsideJournals(const QString &dataDir)
@@ -518,10 +543,15 @@ void retrySetAsideJournals(AppState &app, RenameCalls &calls, const QStringList 
         switch (found.state) {
         case JournalAtStart::State::None:
         case JournalAtStart::State::Busy:
+        case JournalAtStart::State::FolderUnusable:
+            continue;
+        case JournalAtStart::State::Unreadable:
+            warnUnreadableJournal(app, path, found.error, false);
             continue;
         case JournalAtStart::State::Finished:
             removeFinished(path, calls);
             continue;
+        case JournalAtStart::State::Untrusted:
         case JournalAtStart::State::Damaged:
             setAsideDamaged(app, calls, path);
             continue;
@@ -535,7 +565,10 @@ void retrySetAsideJournals(AppState &app, RenameCalls &calls, const QStringList 
 
 } // namespace
 
-LastRunJournal recoverLastRun(AppState &app, RenameCalls &calls)
+namespace {
+
+// The last run's journal, at start or before a run: what each state asks.
+LastRunJournal settleLastRun(AppState &app, RenameCalls &calls, bool beforeRun)
 {
     const auto settledIf = [](bool settled) { return settled ? LastRunJournal::Settled : LastRunJournal::Kept; };
     if (app.dataDir.isEmpty())
@@ -546,17 +579,35 @@ LastRunJournal recoverLastRun(AppState &app, RenameCalls &calls)
     switch (found.state) {
     case JournalAtStart::State::None:
         return LastRunJournal::Settled;
+    case JournalAtStart::State::FolderUnusable:
+        // Before a run the question about going on without a journal says
+        // why; at start the user hears of it at once.
+        if (!beforeRun && app.ui)
+            warnUnusableDataFolder(app, found.error);
+        return LastRunJournal::NoDataFolder;
+    case JournalAtStart::State::Unreadable:
+        if (app.ui)
+            warnUnreadableJournal(app, path, found.error, beforeRun);
+        return LastRunJournal::Unreadable;
     case JournalAtStart::State::Busy:
         return LastRunJournal::Busy;
     case JournalAtStart::State::Finished:
         removeFinished(path, calls);
         return LastRunJournal::Settled;
+    case JournalAtStart::State::Untrusted:
     case JournalAtStart::State::Damaged:
         return settledIf(app.ui && setAsideDamaged(app, calls, path));
     case JournalAtStart::State::Intact:
         break;
     }
     return settledIf(app.ui && actOnJournal(app, calls, path, *found.journal, true));
+}
+
+} // namespace
+
+LastRunJournal recoverLastRun(AppState &app, RenameCalls &calls)
+{
+    return settleLastRun(app, calls, true);
 }
 
 bool recoverInterruptedRenames(AppState &app)
@@ -568,8 +619,8 @@ bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
 {
     // Those set aside before this start: one kept just now was asked about.
     const QStringList setAside = app.dataDir.isEmpty() ? QStringList() : setAsideJournals(app.dataDir);
-    const bool settled = recoverLastRun(app, calls) == LastRunJournal::Settled;
-    if (settled && app.ui)
+    const LastRunJournal last = settleLastRun(app, calls, false);
+    if (last == LastRunJournal::Settled && app.ui)
         retrySetAsideJournals(app, calls, setAside);
-    return settled;
+    return last == LastRunJournal::Settled || last == LastRunJournal::NoDataFolder;
 }

@@ -225,6 +225,7 @@ void runRenames(
     // its journal stays, nothing is renamed and the caller keeps the list.
     switch (recoverLastRun(app, calls)) {
     case LastRunJournal::Settled:
+    case LastRunJournal::NoDataFolder:
         break;
     case LastRunJournal::Busy:
         if (app.ui)
@@ -235,6 +236,7 @@ void runRenames(
         renameCancelled = true;
         return;
     case LastRunJournal::Kept:
+    case LastRunJournal::Unreadable:
         renameCancelled = true;
         return;
     }

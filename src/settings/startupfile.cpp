@@ -16,6 +16,35 @@
 namespace {
 
 #ifdef Q_OS_UNIX
+// Why open() failed, told apart: the folder on the way, the file itself, or
+// this one attempt.
+StartupFile::Status statusOfOpenError(const QString &path, int error, bool followLink)
+{
+    struct stat st;
+    const bool entryThere = ::lstat(nativeFromPath(path).constData(), &st) == 0;
+    // A socket or a device without its driver cannot be opened at all.
+    if (entryThere && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return StartupFile::Status::NotRegular;
+    switch (error) {
+    case ENOENT:
+        return StartupFile::Status::Missing;
+    case ELOOP:
+        // Without following, a symlink in the last place; else a loop on the way.
+        return !followLink && entryThere && S_ISLNK(st.st_mode) ? StartupFile::Status::NotRegular
+                                                                : StartupFile::Status::FolderUnusable;
+    case EACCES:
+    case EPERM:
+        return entryThere ? StartupFile::Status::Refused : StartupFile::Status::FolderUnusable;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EMFILE:
+    case ENFILE:
+        return StartupFile::Status::FolderUnusable;
+    default:
+        return StartupFile::Status::Unreadable;
+    }
+}
+
 bool ownedAndClosed(const struct stat &st)
 {
     return st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
@@ -41,11 +70,13 @@ StartupFile::StartupFile(const QString &path, qint64 limit, bool followLink)
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW);
     m_fd = ::open(nativeFromPath(path).constData(), flags);
     if (m_fd < 0) {
-        m_status = errno == ENOENT ? Status::Missing : errno == ELOOP ? Status::NotRegular : Status::Unreadable;
+        m_error = errno;
+        m_status = statusOfOpenError(path, m_error, followLink);
         return;
     }
     struct stat st;
     if (::fstat(m_fd, &st) != 0) {
+        m_error = errno;
         m_status = Status::Unreadable;
         return;
     }
@@ -67,6 +98,7 @@ StartupFile::StartupFile(const QString &path, qint64 limit, bool followLink)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
+            m_error = errno;
             m_bytes.clear();
             m_status = Status::Unreadable;
             return;
@@ -96,6 +128,7 @@ StartupFile::StartupFile(const QString &path, qint64 limit, bool followLink)
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
+        m_error = EIO;
         m_status = Status::Unreadable;
         return;
     }

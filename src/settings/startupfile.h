@@ -9,7 +9,20 @@
 /// most limit bytes: a device such as /dev/zero would never end.
 class StartupFile {
 public:
-    enum class Status { Read, Missing, NotRegular, TooLarge, Unreadable };
+    enum class Status {
+        Read,
+        Missing,
+        /// Not a regular file, or (with followLink false) a symlink.
+        NotRegular,
+        TooLarge,
+        /// The folder it is in cannot be reached or used (a file on the
+        /// way, no permission, a path too long, no handle left): error().
+        FolderUnusable,
+        /// It is there, but the user may not open it.
+        Refused,
+        /// It could not be read this time (an I/O error, no memory): error().
+        Unreadable,
+    };
 
     /// With followLink false a symlink in the last component is not opened
     /// (Status::NotRegular).
@@ -20,6 +33,8 @@ public:
 
     Status status() const { return m_status; }
     bool isRead() const { return m_status == Status::Read; }
+    /// The system's error for FolderUnusable, Refused and Unreadable.
+    int error() const { return m_error; }
     /// The whole file when read.
     const QByteArray &bytes() const { return m_bytes; }
     /// The open handle while this object lives (for a lock); -1 if none.
@@ -32,6 +47,7 @@ public:
 private:
     QByteArray m_bytes;
     Status m_status = Status::Unreadable;
+    int m_error = 0;
     int m_fd = -1;
     bool m_usersAlone = false;
 };

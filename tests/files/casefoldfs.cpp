@@ -4,6 +4,8 @@
 // - both spellings of a name give one inode, with one link;
 // - RENAME_NOREPLACE is answered with EINVAL, link(2) and symlink(2) with EPERM;
 // - inode numbers are new at every mount.
+// While the backing folder holds a file ".eio", opening a file of the name
+// it holds fails with EIO, as on a failing disk.
 // With --noreplace it honours RENAME_NOREPLACE instead, as NTFS (ntfs3), SMB
 // shares and casefold folders do: a target found under any spelling, the
 // source's own included, is EEXIST.
@@ -163,11 +165,30 @@ int readdir(const char *path, void *buf, fuse_fill_dir_t filler, off_t, struct f
     return 0;
 }
 
+bool failsToOpen(const std::string &real)
+{
+    const int fd = ::openat(backing, ".eio", O_RDONLY);
+    if (fd < 0)
+        return false;
+    char name[256];
+    const ssize_t n = ::read(fd, name, sizeof name - 1);
+    ::close(fd);
+    if (n <= 0)
+        return false;
+    std::string failing(name, size_t(n));
+    while (!failing.empty() && failing.back() == '\n')
+        failing.pop_back();
+    const size_t slash = real.rfind('/');
+    return real.substr(slash == std::string::npos ? 0 : slash + 1) == failing;
+}
+
 int openFile(const char *path, struct fuse_file_info *fi)
 {
     std::string real;
     if (const int error = existing(path, real))
         return -error;
+    if (failsToOpen(real))
+        return -EIO;
     const int fd = ::openat(backing, real.c_str(), fi->flags & ~O_CREAT);
     if (fd < 0)
         return -errno;

@@ -8,6 +8,7 @@
 #include "files/journal.h"
 #include "files/renamecalls.h"
 #include "files/renameplan.h"
+#include "files/renaming.h"
 #include "scripteduserinterface.h"
 
 #include <QCoreApplication>
@@ -161,6 +162,7 @@ private Q_SLOTS:
     void recoveryKilledAndMountedAgain_data();
     void recoveryKilledAndMountedAgain();
     void folderSwappedBeforeTheFirstMove();
+    void journalUnreadableThisTimeIsReadAgain();
 
 private:
     bool mount(QString *why);
@@ -534,6 +536,57 @@ void TestCaseFoldVolume::folderSwappedBeforeTheFirstMove()
     QCOMPARE(listing(m_root->filePath(QStringLiteral("backing/moved"))), oldNames());
     const Listing others = listing(backingFolder());
     QCOMPARE(others.keys(), oldNames().keys());
+}
+
+// The journal on the volume cannot be opened this once (an I/O error): it
+// is neither set aside nor taken for damaged. The start says so, a rename
+// meanwhile is refused, and once the volume reads again the run is put right.
+void TestCaseFoldVolume::journalUnreadableThisTimeIsReadAgain()
+{
+    const QString backingData = m_root->filePath(QStringLiteral("backing/data"));
+    QVERIFY(QDir().mkpath(backingData));
+    QCOMPARE(::chmod(QFile::encodeName(backingData).constData(), 0700), 0);
+    m_app->dataDir = m_root->filePath(QStringLiteral("mnt/data"));
+    const QString onVolume = journalPath(m_app->dataDir);
+    const QString from = folder() + QStringLiteral("/IMG_0001.JPG");
+    const RenamePlan plan = planRenames({ { from, QStringLiteral("renamed.jpg") } }, systemRenameCalls());
+    QVERIFY(writeJournal(onVolume, journalOf(plan)));
+    const RenameStep step = plan.allSteps().last();
+    QCOMPARE(moveWithoutReplacing(systemRenameCalls(), step.from, step.to), 0);
+    const Listing cut = listing(backingFolder());
+    const QString eio = m_root->filePath(QStringLiteral("backing/.eio"));
+    QFile control(eio);
+    QVERIFY(control.open(QIODevice::WriteOnly));
+    control.write("rename.journal\n");
+    control.close();
+
+    const QString unreadable
+        = QStringLiteral("前回の名前の変更の記録を読めませんでした。\n%1\n（%2）\n"
+                         "記録はそのまま残してあり、次に起動したときと、次に名前を変更する前に、もう一度読みます。")
+              .arg(onVolume, qt_error_string(EIO));
+    QVERIFY(!recoverInterruptedRenames(*m_app));
+    QVERIFY(m_ui.unexpected.isEmpty());
+    QCOMPARE(m_ui.shown.size(), 1);
+    QCOMPARE(m_ui.shown.at(0).text, unreadable);
+    QCOMPARE(QDir(backingData).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("rename.journal") });
+
+    // A rename meanwhile would write its journal over this one.
+    RenameList &list = m_app->list;
+    list.setRows(2);
+    list.setText(1, colBefore, QStringLiteral("x"));
+    list.setText(1, colPath, folder() + QStringLiteral("/x"));
+    list.setText(1, colAfter, QStringLiteral("z"));
+    bool cancelled = false;
+    applyRenames(*m_app, cancelled);
+    QVERIFY(cancelled);
+    QCOMPARE(m_ui.shown.size(), 2);
+    QCOMPARE(m_ui.shown.at(1).text, unreadable + QStringLiteral("\nファイル名は変更していません。"));
+    QCOMPARE(listing(backingFolder()), cut);
+
+    // The next start, the volume reading again.
+    QVERIFY(QFile::remove(eio));
+    m_ui.shown.clear();
+    verifyRecovered(true);
 }
 
 int main(int argc, char *argv[])
