@@ -20,9 +20,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Every caption is Japanese: without a CJK font (not otherwise pulled in, e.g. with
-# --no-install-recommends) each shows as boxes. Added to the shlibdeps list.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic")
-# Qt's own buttons and file dialogs in Japanese (はい, いいえ, キャンセル).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# What the program needs at run time that no linked library depends on (added
+# to the shlibdeps list), so that an install with --no-install-recommends has it:
+# the Qt platform plugins beyond the X11 one, which libqt6gui6 only recommends;
+# and a CJK font, since every caption is Japanese and shows as boxes without one.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic")
+# Qt's own buttons and file dialogs in Japanese (はい, いいえ, キャンセル), and
+# a native Wayland window (without it Qt falls back to X11 through XWayland).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 include(CPack)

@@ -22,11 +22,58 @@ if(rc)
 endif()
 # The dependencies come from the linked libraries, so they name the Qt runtime,
 # plus a font that has the Japanese captions.
-foreach(package libqt6core6 libqt6gui6 libqt6widgets6 libc6 fonts-noto-cjk)
-  if(NOT control MATCHES "Depends:[^\n]*${package}")
+# The rest of what it needs is named directly: the platform plugins package
+# (libqt6gui6 only recommends it), and the package of every file the program
+# loads at start without linking it.
+set(needed libqt6core6 libqt6gui6 libqt6widgets6 libc6 fonts-noto-cjk qt6-qpa-plugins)
+string(REPLACE "|" ";" runtime_files "${RUNTIME_FILES}")
+foreach(file ${runtime_files})
+  execute_process(COMMAND "${DPKG_QUERY}" -S "${file}" RESULT_VARIABLE rc OUTPUT_VARIABLE owner ERROR_QUIET)
+  if(rc OR NOT owner MATCHES "^([^:,]+)")
+    message(FATAL_ERROR "no package owns ${file}, which the program loads at start")
+  endif()
+  list(APPEND needed "${CMAKE_MATCH_1}")
+endforeach()
+list(REMOVE_DUPLICATES needed)
+foreach(package ${needed})
+  if(NOT control MATCHES "Depends:[^\n]*[ ,]${package}[ ,(\n]")
     message(FATAL_ERROR "Depends does not name ${package}:\n${control}")
   endif()
 endforeach()
+
+# An install without recommends, simulated from an empty system so that every
+# package it takes in is listed: what the program needs to start must be among
+# them. It needs the archive's package lists (apt-get update); without them it
+# cannot be worked out here, and only the Depends field above is checked.
+set(lists_known FALSE)
+if(APT_GET AND APT_CACHE)
+  execute_process(COMMAND "${APT_CACHE}" policy libqt6gui6 OUTPUT_VARIABLE policy ERROR_QUIET)
+  if(policy MATCHES "Candidate: [0-9]")
+    set(lists_known TRUE)
+  endif()
+endif()
+if(lists_known)
+  file(WRITE "${OUT}/empty-status" "")
+  execute_process(COMMAND "${APT_GET}" --simulate --no-install-recommends -o "Dir::State::status=${OUT}/empty-status"
+      -o Debug::NoLocking=1 install "${debs}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE simulated ERROR_VARIABLE err)
+  if(rc)
+    message(FATAL_ERROR "apt-get --simulate install --no-install-recommends: ${rc}\n${err}")
+  endif()
+  foreach(package ${needed} vemora)
+    if(package STREQUAL "fonts-noto-cjk")
+      continue() # one of the alternatives is enough
+    endif()
+    if(NOT simulated MATCHES "\nInst ${package} ")
+      message(FATAL_ERROR "an install without recommends leaves out ${package}:\n${simulated}")
+    endif()
+  endforeach()
+  if(NOT simulated MATCHES "\nInst (fonts-noto-cjk|fonts-ipafont-gothic|fonts-vlgothic) ")
+    message(FATAL_ERROR "an install without recommends takes in no Japanese font:\n${simulated}")
+  endif()
+else()
+  message(STATUS "no package lists (apt-get update): the install without recommends is not simulated")
+endif()
 if(NOT control MATCHES "Maintainer: Vemora [^\n]*<[^@\n]+@[^\n]+>\n" OR control MATCHES "example\\.")
   message(FATAL_ERROR "the maintainer is not the project's:\n${control}")
 endif()

@@ -1,6 +1,6 @@
 cmake_policy(VERSION 3.21)
 # Installs the build into PREFIX and checks what lands where.
-foreach(tool MAN GIO UPDATE_MIME_DATABASE UPDATE_DESKTOP_DATABASE)
+foreach(tool MAN GIO UPDATE_MIME_DATABASE UPDATE_DESKTOP_DATABASE XDG_MIME)
   if(NOT ${tool})
     message(FATAL_ERROR "${tool} not found: run build.sh, which installs what the tests need")
   endif()
@@ -35,7 +35,7 @@ endif()
 file(STRINGS "${PREFIX}/share/applications/vemora.desktop" entry ENCODING UTF-8)
 foreach(line
     "Name=Vemora" "Exec=vemora %F" "Icon=vemora" "Categories=Utility;FileTools;Qt;" "Type=Application"
-    "MimeType=application/x-vemora-save;inode/directory;")
+    "MimeType=application/x-vemora-save;")
   if(NOT line IN_LIST entry)
     message(FATAL_ERROR "vemora.desktop lacks the line \"${line}\"")
   endif()
@@ -98,31 +98,67 @@ foreach(page man/man1 man/ja/man1)
 endforeach()
 
 # With the installed MIME package and menu entry, a file manager finds a .vmr
-# file's type and offers Vemora for it and for folders. Nothing outside PREFIX
+# file's type and opens it with Vemora. Folders stay the file manager's: the
+# entry claims no folder type, so that it can never become their default,
+# whichever order the caches list the applications in. Nothing outside PREFIX
 # is searched, so a system-wide installation cannot answer for this one.
 file(COPY "${PREFIX}/share/" DESTINATION "${PREFIX}-desktop/share")
 set(desktop "${PREFIX}-desktop")
+# A file manager of the system, as /usr/share holds one.
+file(WRITE "${desktop}/system/applications/filemanager.desktop"
+  "[Desktop Entry]\nType=Application\nName=File Manager\nExec=true %U\nMimeType=inode/directory;\n")
 execute_process(COMMAND "${UPDATE_MIME_DATABASE}" "${desktop}/share/mime" RESULT_VARIABLE rc)
 execute_process(COMMAND "${UPDATE_DESKTOP_DATABASE}" "${desktop}/share/applications" RESULT_VARIABLE rc2)
-if(rc OR rc2)
-  message(FATAL_ERROR "update-mime-database: ${rc}, update-desktop-database: ${rc2}")
+execute_process(COMMAND "${UPDATE_DESKTOP_DATABASE}" "${desktop}/system/applications" RESULT_VARIABLE rc3)
+if(rc OR rc2 OR rc3)
+  message(FATAL_ERROR "update-mime-database: ${rc}, update-desktop-database: ${rc2} ${rc3}")
 endif()
-file(MAKE_DIRECTORY "${desktop}/home")
+file(MAKE_DIRECTORY "${desktop}/home" "${desktop}/config")
 file(WRITE "${desktop}/Backup.vmr" "\"name\",\"txt\",\"/tmp/name.txt\"\r\n")
+# No desktop session is named, so that xdg-mime asks the freedesktop files
+# and no session's own tool.
+set(unset --unset=XDG_CURRENT_DESKTOP --unset=DESKTOP_SESSION --unset=KDE_FULL_SESSION --unset=KDE_SESSION_VERSION
+  --unset=GNOME_DESKTOP_SESSION_ID --unset=XDG_MENU_PREFIX --unset=DISPLAY --unset=WAYLAND_DISPLAY)
 # GIO lists an application only when its Exec program is on PATH.
-set(environment "PATH=${PREFIX}/bin:$ENV{PATH}" "XDG_DATA_DIRS=${desktop}/share"
-  "XDG_DATA_HOME=${desktop}/home" "XDG_CONFIG_HOME=${desktop}/home" "XDG_CONFIG_DIRS=${desktop}/home")
+set(environment ${unset} "PATH=${PREFIX}/bin:$ENV{PATH}" "XDG_DATA_DIRS=${desktop}/share:${desktop}/system"
+  "XDG_DATA_HOME=${desktop}/home" "XDG_CONFIG_HOME=${desktop}/config" "XDG_CONFIG_DIRS=${desktop}/config")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${environment}
     "${GIO}" info -a standard::content-type "${desktop}/Backup.vmr"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(rc OR NOT out MATCHES "standard::content-type: application/x-vemora-save\n")
   message(FATAL_ERROR "gio info Backup.vmr: ${rc} ${out}")
 endif()
-foreach(type application/x-vemora-save inode/directory)
+foreach(case "application/x-vemora-save=vemora.desktop" "inode/directory=filemanager.desktop")
+  string(REPLACE "=" ";" case "${case}")
+  list(GET case 0 type)
+  list(GET case 1 expected)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${environment} "${GIO}" mime ${type}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(rc OR NOT out MATCHES "Default application for [^\n]*: vemora.desktop\n")
+  if(rc OR NOT out MATCHES "Default application for [^\n]*: ${expected}\n")
     message(FATAL_ERROR "gio mime ${type}: ${rc} ${out}")
   endif()
+endforeach()
+
+# xdg-mime after each install the README gives: into a user's ~/.local (its
+# share/ is XDG_DATA_HOME, searched before the system) and into /usr/local
+# (searched before /usr).
+foreach(install "home" "system")
+  if(install STREQUAL "home")
+    set(data "XDG_DATA_HOME=${desktop}/share" "XDG_DATA_DIRS=${desktop}/system")
+  else()
+    set(data "XDG_DATA_HOME=${desktop}/home" "XDG_DATA_DIRS=${desktop}/share:${desktop}/system")
+  endif()
+  foreach(case "application/x-vemora-save=vemora.desktop" "inode/directory=filemanager.desktop")
+    string(REPLACE "=" ";" case "${case}")
+    list(GET case 0 type)
+    list(GET case 1 expected)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${unset} "PATH=${PREFIX}/bin:$ENV{PATH}" ${data}
+        "XDG_CONFIG_HOME=${desktop}/config" "XDG_CONFIG_DIRS=${desktop}/config" "HOME=${desktop}/home"
+        "${XDG_MIME}" query default ${type}
+      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(rc OR NOT out STREQUAL "${expected}\n")
+      message(FATAL_ERROR "xdg-mime query default ${type}, installed for ${install}: ${rc} \"${out}\" ${err}")
+    endif()
+  endforeach()
 endforeach()
 file(REMOVE_RECURSE "${desktop}")
