@@ -77,6 +77,16 @@ void beginCellEdit(AppState &app)
     }
 }
 
+void beginCellEditTyping(AppState &app, const QString &typed)
+{
+    beginCellEdit(app);
+    EditBox *box = app.editBox;
+    if (!box || !box->isVisible())
+        return;
+    box->replaceSelection(typed);
+    editBoxTextChanged(app);
+}
+
 void editBoxTextChanged(AppState &app)
 {
     widenBoxToText(app, 250, 180);
@@ -94,6 +104,31 @@ void editBoxEnter(AppState &app)
         return;
     // LeaveCell commits into the old cell before the row changes.
     list.setRow(list.row() + 1);
+    beginCellEdit(app);
+}
+
+void editBoxTab(AppState &app, bool backwards)
+{
+    RenameList &list = app.list;
+    int row = list.row();
+    int col = list.col();
+    if (!backwards) {
+        if (col == colAfter) {
+            col = colExt;
+        } else {
+            col = colAfter;
+            ++row;
+        }
+    } else if (col == colExt) {
+        col = colAfter;
+    } else {
+        col = colExt;
+        --row;
+    }
+    commitCellEdit(app);
+    if (row < 1 || row >= list.rows())
+        return;
+    list.selectBlock(row, col, row, col);
     beginCellEdit(app);
 }
 

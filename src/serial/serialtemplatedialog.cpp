@@ -141,6 +141,8 @@ SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
     QPushButton *cancel
         = button(this, "Command2", QStringLiteral("キャンセル"), twipsRectToPx96(4305, 4095, 1590, 435));
     connect(ok, &QPushButton::clicked, this, &SerialTemplateDialog::pressOk);
+    // Enter after the template is written is OK, as in any dialog.
+    connect(m_text, &QLineEdit::returnPressed, this, &SerialTemplateDialog::pressOk);
     connect(cancel, &QPushButton::clicked, this, &SerialTemplateDialog::pressCancel);
 
     m_text->setFocus();

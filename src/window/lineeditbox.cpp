@@ -34,7 +34,7 @@ bool EditLine::event(QEvent *event)
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
             event->accept();
-            Q_EMIT left();
+            Q_EMIT tabPressed(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
             return true;
         }
     }
@@ -111,6 +111,7 @@ LineEditBox::LineEditBox(AppState &app, EditLine *line, QWidget *focusBack)
     });
     QObject::connect(m_line, &EditLine::focusReturned, m_line, [this] { editBoxGotFocus(m_app); });
     QObject::connect(m_line, &EditLine::enterPressed, m_line, [this] { editBoxEnter(m_app); });
+    QObject::connect(m_line, &EditLine::tabPressed, m_line, [this](bool backwards) { editBoxTab(m_app, backwards); });
     QObject::connect(m_line, &EditLine::left, m_line, [this] { commitCellEdit(m_app); });
 }
 

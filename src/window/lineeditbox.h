@@ -19,9 +19,11 @@ public:
 
 Q_SIGNALS:
     void enterPressed();
+    /// Tab, or Shift+Tab (backwards): the next editable cell.
+    void tabPressed(bool backwards);
     void focusReturned();
-    /// The user left the box: Tab, Shift+Tab, or the focus gone to another
-    /// control or to a dialog of the program. Menus and other programs'
+    /// The user left the box: the focus gone to another control or to a
+    /// dialog of the program. Menus and other programs'
     /// windows do not count: the box is still the one being typed into.
     void left();
 

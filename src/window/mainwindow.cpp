@@ -249,7 +249,8 @@ void MainWindow::createActions()
         { "mReadvmr", "vmrファイルを取り込む(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), read },
         { "mSave", "現在の状態を保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), save },
         { "mFileFf", "フォルダから読み込む(&O)", QKeySequence(), [] {} },
-        { "mFileN", "ファイル名の更新(&R)", QKeySequence(), renameMenu },
+        // F5, the desktop's key for bringing things up to date; no other command has it.
+        { "mFileN", "ファイル名の更新(&R)", QKeySequence(Qt::Key_F5), renameMenu },
         // Ctrl+Q, the desktop's key for quitting, is free: no other command has it.
         { "mEnd", "終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { quit(); } },
         { "mcut", "切り取り(&T)", QKeySequence(Qt::CTRL | Qt::Key_X), cut },

@@ -528,11 +528,16 @@ void RenameGrid::keyPressEvent(QKeyEvent *event)
         break;
     }
 
-    // A key that types a character opens the edit box; the character itself
-    // is dropped.
-    if (!event->text().isEmpty() && !(mods & (Qt::AltModifier | Qt::MetaModifier))) {
+    // A key that types a character opens the edit box and is typed there;
+    // Enter, Backspace, Esc and other control keys only open it.
+    const QString typed = event->text();
+    if (!typed.isEmpty() && !(mods & (Qt::AltModifier | Qt::MetaModifier))) {
         event->accept();
-        beginCellEdit(m_app);
+        const bool printable = std::all_of(typed.begin(), typed.end(), [](QChar ch) { return ch.isPrint(); });
+        if (printable)
+            beginCellEditTyping(m_app, typed);
+        else
+            beginCellEdit(m_app);
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);

@@ -386,15 +386,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("templateText");
         QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("enter"); // Enter in the template box instead of the OK button
         QTest::newRow("img_<n2> into 変換後")
             << int(colAfter) << QStringLiteral("img_<n2>")
-            << QStringList { QStringLiteral("img_01"), QStringLiteral("img_02"), QStringLiteral("img_03") };
-        QTest::newRow("kanji numerals") << int(colAfter) << QStringLiteral("第<mk>回")
-                                        << QStringList { QStringLiteral("第一回"), QStringLiteral("第二回"),
-                                               QStringLiteral("第三回") };
+            << QStringList { QStringLiteral("img_01"), QStringLiteral("img_02"), QStringLiteral("img_03") } << false;
+        QTest::newRow("kanji numerals, Enter in the template box")
+            << int(colAfter) << QStringLiteral("第<mk>回")
+            << QStringList { QStringLiteral("第一回"), QStringLiteral("第二回"), QStringLiteral("第三回") } << true;
         QTest::newRow("into 拡張子") << int(colExt) << QStringLiteral("j<n3>")
                                      << QStringList { QStringLiteral("j001"), QStringLiteral("j002"),
-                                            QStringLiteral("j003") };
+                                            QStringLiteral("j003") }
+                                     << false;
     }
 
     void ctrlRInTheMainWindowNumbersTheSelectedCells()
@@ -402,6 +404,7 @@ private Q_SLOTS:
         QFETCH(int, col);
         QFETCH(QString, templateText);
         QFETCH(QStringList, expected);
+        QFETCH(bool, enter);
         MainWindow window;
         AppState &app = window.app();
         app.dataDir = m_dir->path();
@@ -423,7 +426,10 @@ private Q_SLOTS:
             text->selectAll();
             text->insert(templateText); // keyClicks knows ASCII only
             m_script.on(QStringLiteral("Form7"), [&](QWidget *p) { click(p, "Command1"); });
-            click(d, "Command1");
+            if (enter)
+                QTest::keyClick(text, Qt::Key_Return);
+            else
+                click(d, "Command1");
         });
         QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_R, Qt::ControlModifier);
 

@@ -103,8 +103,7 @@ private Q_SLOTS:
     void leavingTheBoxCommitsTheTypedText_data()
     {
         QTest::addColumn<QString>("way");
-        QTest::newRow("Tab") << "tab";
-        QTest::newRow("Shift+Tab") << "backtab";
+        QTest::newRow("Shift+Tab before the first cell") << "backtab";
         QTest::newRow("a click on the toolbar") << "toolbar";
         QTest::newRow("a question box takes the focus") << "dialog";
     }
@@ -118,9 +117,7 @@ private Q_SLOTS:
         doubleClick(1, colAfter);
         QTest::keyClicks(text1(), QStringLiteral("typed"));
 
-        if (way == QLatin1String("tab")) {
-            QTest::keyClick(text1(), Qt::Key_Tab);
-        } else if (way == QLatin1String("backtab")) {
+        if (way == QLatin1String("backtab")) {
             QTest::keyClick(text1(), Qt::Key_Backtab, Qt::ShiftModifier);
         } else if (way == QLatin1String("toolbar")) {
             // vmrファイルを取り込む, its file dialog cancelled.
@@ -203,6 +200,107 @@ private Q_SLOTS:
         QCOMPARE(app().list.col(), int(colBefore));
         QTest::keyClick(grid(), Qt::Key_F2);
         QVERIFY(text1()->isHidden());
+    }
+
+    // Typing a name straight onto the grid lost its first letter.
+    void theFirstKeyTypedOnTheGridIsKept_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("cellText");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("an empty 変換後") << int(colAfter) << QString() << "abcdef"
+                                         << "abcdef";
+        QTest::newRow("over a name, which it replaces") << int(colAfter) << QStringLiteral("清水寺") << "jpeg"
+                                                        << "jpeg";
+        QTest::newRow("拡張子") << int(colExt) << QStringLiteral("jpg") << "heic"
+                                << "heic";
+        QTest::newRow("a space is a character too") << int(colAfter) << QStringLiteral("x") << " a"
+                                                    << " a";
+    }
+    void theFirstKeyTypedOnTheGridIsKept()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, cellText);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        loadFiles(2);
+        app().list.setText(1, col, cellText);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRectPx(1, col).center());
+        QCOMPARE(QApplication::focusWidget(), grid());
+        QTest::keyClick(grid(), typed.at(0).toLatin1());
+        QVERIFY(text1()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), text1());
+        QCOMPARE(text1()->text(), typed.left(1));
+        QTest::keyClicks(text1(), typed.mid(1));
+        QTest::keyClick(text1(), Qt::Key_Return);
+        QCOMPARE(app().list.text(1, col), stored);
+    }
+
+    void keysThatTypeNoCharacterOnlyOpenTheBox()
+    {
+        loadFiles(1);
+        app().list.setText(1, colAfter, QStringLiteral("name"));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRectPx(1, colAfter).center());
+        for (Qt::Key key : { Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Escape }) {
+            QTest::keyClick(grid(), key);
+            QVERIFY(text1()->isVisible());
+            QCOMPARE(text1()->text(), QStringLiteral("name"));
+            QCOMPARE(text1()->selectedText(), QStringLiteral("name"));
+            QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRectPx(1, colAfter).center());
+            QVERIFY(text1()->isHidden());
+        }
+        QCOMPARE(app().list.text(1, colAfter), QStringLiteral("name"));
+    }
+
+    // Tab and Shift+Tab commit and go on through 変換後 and 拡張子 row by row;
+    // before the first and after the last of them the edit closes.
+    void tabMovesThroughTheEditableCells_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<int>("nextRow"); // 0: the box closes
+        QTest::addColumn<int>("nextCol");
+        QTest::newRow("Tab: 変換後 to 拡張子") << 1 << int(colAfter) << false << 1 << int(colExt);
+        QTest::newRow("Tab: 拡張子 to the next row's 変換後") << 1 << int(colExt) << false << 2 << int(colAfter);
+        QTest::newRow("Tab after the last row's 拡張子 closes") << 2 << int(colExt) << false << 0 << 0;
+        QTest::newRow("Shift+Tab: 拡張子 to 変換後") << 2 << int(colExt) << true << 2 << int(colAfter);
+        QTest::newRow("Shift+Tab: 変換後 to the row above's 拡張子") << 2 << int(colAfter) << true << 1 << int(colExt);
+        QTest::newRow("Shift+Tab before the first row's 変換後 closes") << 1 << int(colAfter) << true << 0 << 0;
+    }
+    void tabMovesThroughTheEditableCells()
+    {
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(bool, backwards);
+        QFETCH(int, nextRow);
+        QFETCH(int, nextCol);
+        loadFiles(2);
+        if (nextRow)
+            app().list.setText(nextRow, nextCol, QStringLiteral("next"));
+        doubleClick(row, col);
+        QTest::keyClicks(text1(), QStringLiteral("typed"));
+        if (backwards)
+            QTest::keyClick(text1(), Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            QTest::keyClick(text1(), Qt::Key_Tab);
+
+        QCOMPARE(app().list.text(row, col), QStringLiteral("typed"));
+        if (!nextRow) {
+            QVERIFY(text1()->isHidden());
+            QTRY_COMPARE(QApplication::focusWidget(), grid());
+            return;
+        }
+        QCOMPARE(app().list.row(), nextRow);
+        QCOMPARE(app().list.col(), nextCol);
+        QVERIFY(text1()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), text1());
+        QCOMPARE(text1()->selectedText(), QStringLiteral("next"));
+        // Over its new cell.
+        const QRect cell = grid()->cellRectPx(nextRow, nextCol);
+        const QRect cellOnScreen(grid()->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        QVERIFY(cellOnScreen.contains(text1()->mapToGlobal(QPoint(text1()->width() / 2, text1()->height() / 2))));
     }
 };
 

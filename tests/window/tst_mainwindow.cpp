@@ -202,7 +202,7 @@ private Q_SLOTS:
             QStringLiteral("mReadvmr=vmrファイルを取り込む(&O)=Ctrl+O"),
             QStringLiteral("mSave=現在の状態を保存(&S)=Ctrl+S"),
             QStringLiteral("mFileFf=フォルダから読み込む(&O)="),
-            QStringLiteral("mFileN=ファイル名の更新(&R)="),
+            QStringLiteral("mFileN=ファイル名の更新(&R)=F5"),
             QStringLiteral("mEnd=終了(&X)=Ctrl+Q"),
             QStringLiteral("mcut=切り取り(&T)=Ctrl+X"),
             QStringLiteral("mCopy=コピー(&C)=Ctrl+C"),
@@ -314,17 +314,17 @@ private Q_SLOTS:
         QCOMPARE(column(colAfter), QStringLiteral("alpha|beta|gamma"));
         QCOMPARE(window().focusWidget(), grid());
 
-        // Keys on the grid: arrows move, a typed letter opens the box and is lost.
+        // Keys on the grid: arrows move, a typed letter opens the box and is typed there.
         QTest::keyClick(grid(), Qt::Key_Right);
         QTest::keyClick(grid(), Qt::Key_Down);
         QCOMPARE(app().list.row(), 2);
         QCOMPARE(app().list.col(), int(colAfter));
         QTest::keyClick(grid(), Qt::Key_Q, Qt::AltModifier); // no character typed
         QVERIFY(text1()->isHidden());
-        QTest::keyClick(grid(), Qt::Key_Q);
+        QTest::keyClick(grid(), Qt::Key_D);
         QVERIFY(text1()->isVisible());
-        QCOMPARE(text1()->text(), QStringLiteral("beta"));
-        QTest::keyClicks(text1(), QStringLiteral("delta"));
+        QCOMPARE(text1()->text(), QStringLiteral("d"));
+        QTest::keyClicks(text1(), QStringLiteral("elta"));
         QTest::keyClick(text1(), Qt::Key_Return);
         QCOMPARE(column(colAfter), QStringLiteral("alpha|delta|gamma"));
 
@@ -448,13 +448,13 @@ private Q_SLOTS:
         const QRect cell = grid()->cellRectPx(RenameList::MaxDataRows, colAfter);
         QVERIFY(grid()->viewport()->rect().contains(cell));
 
-        QTest::keyClick(grid(), Qt::Key_N);
+        QTest::keyClick(grid(), Qt::Key_L);
         QVERIFY(text1()->isVisible());
         const QRect box = text1()->geometry();
         const QRect cellInClient = cell.translated(grid()->viewport()->mapTo(text1()->parentWidget(), QPoint()));
         QVERIFY2(qAbs(box.top() - cellInClient.top() - 1) <= 1, qPrintable(QString::number(box.top())));
         QVERIFY(qAbs(box.left() - cellInClient.left() - 1) <= 1);
-        QTest::keyClicks(text1(), QStringLiteral("last"));
+        QTest::keyClicks(text1(), QStringLiteral("ast"));
 
         // Scrolling commits the open edit.
         grid()->verticalScrollBar()->setValue(0);
