@@ -15,6 +15,13 @@ QString writeFailureText(const QString &what, const QString &path, const WriteRe
     return text;
 }
 
+QString unflushedWriteText(const QString &what, const QString &path, const WriteResult &result, const QString &outcome)
+{
+    return writeFailureText(what, path, result,
+        QStringLiteral("停電などがあると、書き込んだ内容が失われることがあります。")
+            + (outcome.isEmpty() ? QString() : QLatin1Char('\n') + outcome));
+}
+
 void reportWriteFailure(
     AppState &app, const QString &what, const QString &path, const WriteResult &result, const QString &outcome)
 {
@@ -36,6 +43,13 @@ void reportFolderFlushFailure(AppState &app, int error)
 
 void reportSettingsWrite(AppState &app, const WriteResult &result)
 {
+    if (result.placedUnflushed() && app.ui) {
+        app.ui->showWarning(
+            unflushedWriteText(QStringLiteral("設定を保存しましたが、ディスクに確実に書き込めませんでした。"),
+                app.settingsPath(), result, QString()),
+            QString());
+        return;
+    }
     reportWriteFailure(app, QStringLiteral("設定を保存できませんでした。"), app.settingsPath(), result,
         QStringLiteral("変更した設定はこのまま使えますが、次に起動したときには元に戻ります。"));
 }

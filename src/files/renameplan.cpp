@@ -171,8 +171,80 @@ QString renameErrorText(int error)
     case ESTALE:
         return QStringLiteral("ファイルかフォルダが別のものに変わっています");
     default:
-        return QStringLiteral("名前を変更できませんでした（エラー %1）").arg(error);
+        break;
     }
+    // Rarer reasons keep the system's number after the text, for whoever
+    // looks further.
+    QString text;
+    switch (error) {
+    case EXDEV:
+        text = QStringLiteral("別のドライブやマウントをまたいで名前を変更することはできません");
+        break;
+    case EIO:
+        text = QStringLiteral("ディスクの読み書きでエラーが起きました");
+        break;
+    case ENOTDIR:
+        text = QStringLiteral("フォルダであるはずのところがファイルです");
+        break;
+    case EISDIR:
+        text = QStringLiteral("同じ名前のフォルダがあります");
+        break;
+    case ELOOP:
+        text = QStringLiteral("シンボリックリンクがたどり切れないほど続いています");
+        break;
+    case EMLINK:
+        text = QStringLiteral("これ以上リンクを作れません");
+        break;
+    case ETXTBSY:
+        text = QStringLiteral("実行中のプログラムのファイルです");
+        break;
+    case ENOMEM:
+        text = QStringLiteral("メモリが足りません");
+        break;
+    case EMFILE:
+    case ENFILE:
+        text = QStringLiteral("同時に開けるファイルの数を超えました");
+        break;
+    case EAGAIN:
+    case EINTR:
+        text = QStringLiteral("一時的に処理できませんでした。もう一度実行してください");
+        break;
+    case ETIMEDOUT:
+        text = QStringLiteral("ネットワーク上のフォルダからの応答がありません");
+        break;
+    case ENOTCONN:
+#ifdef ECONNABORTED
+    case ECONNABORTED:
+#endif
+#ifdef EHOSTDOWN
+    case EHOSTDOWN:
+#endif
+        text = QStringLiteral("フォルダのあるドライブとの接続が切れています");
+        break;
+    case ENODEV:
+    case ENXIO:
+        text = QStringLiteral("ドライブが見つかりません");
+        break;
+    case EFBIG:
+    case EOVERFLOW:
+        text = QStringLiteral("ファイルが大きすぎます");
+        break;
+    case ENOSYS:
+    case EOPNOTSUPP:
+#if defined(ENOTSUP) && ENOTSUP != EOPNOTSUPP
+    case ENOTSUP:
+#endif
+        text = QStringLiteral("このドライブでは名前を変更できません");
+        break;
+    case EBADF:
+    case EFAULT:
+        text = QStringLiteral("プログラム内部のエラーです");
+        break;
+    default:
+        text = QStringLiteral("名前を変更できませんでした");
+        break;
+    }
+    return QStringLiteral("%1（エラー %2）").arg(text).arg(error);
 }
 
 namespace {

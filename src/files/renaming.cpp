@@ -16,6 +16,7 @@
 #include "settings/safefile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -80,14 +81,59 @@ FileAccess backupAccess(const AppState &app, const QString &backupPath)
                                                                                              : FileAccess::Shared;
 }
 
+// The undo of an earlier run stays as Backup.vmr.1 until the new backup is
+// on the disk for sure: a power cut before the folder's flush could bring
+// back either name. A second link to it where the volume has links, else a
+// copy. False when there was none to keep, or it could not be kept.
+bool keepPreviousBackup(AppState &app, RenameCalls &calls, const QString &backupPath, const QString &previous)
+{
+    FileStatus old;
+    if (calls.status(backupPath, &old) != 0)
+        return false;
+    app.fileWrites().remove(previous);
+    if (calls.link(backupPath, previous) == 0)
+        return true;
+    QFile file(backupPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return bool(writeFileSafely(previous, file.readAll(), FolderSync::ByCaller, FileAccess::Private, app.fileWrites()));
+}
+
+QString previousBackupPath(const QString &backupPath)
+{
+    return backupPath + QStringLiteral(".1");
+}
+
 // False when the backup could not be written: the user is told, and nothing
 // is renamed, since the run could then not be undone.
-bool writeBackup(AppState &app, const QString &backupPath, const SaveData &backup, bool announceBackup)
+bool writeBackup(
+    AppState &app, RenameCalls &calls, const QString &backupPath, const SaveData &backup, bool announceBackup)
 {
+    // Only the data folder's own backup is replaced at every run; one the
+    // user picked was asked about before it was replaced.
+    const QString previous = previousBackupPath(backupPath);
+    const bool keptPrevious
+        = backupAccess(app, backupPath) == FileAccess::Private && keepPreviousBackup(app, calls, backupPath, previous);
     // Flushed with its folder: a backup that may not survive a power cut is
     // no backup to rename on.
     const WriteResult written
         = writeSaveData(backupPath, backup, FolderSync::Now, backupAccess(app, backupPath), app.fileWrites());
+    if (written.placedUnflushed()) {
+        if (app.ui)
+            app.ui->showWarning(
+                unflushedWriteText(
+                    QStringLiteral("バックアップファイルを作成しましたが、ディスクに確実に書き込めませんでした。"),
+                    backupPath, written,
+                    (keptPrevious ? QStringLiteral("前のバックアップは%1として残してあります。\n")
+                                        .arg(QFileInfo(previous).fileName())
+                                  : QString())
+                        + QStringLiteral("ファイル名は変更していません。")),
+                QString());
+        return false;
+    }
+    // Flushed, or never replaced: the earlier one is Backup.vmr itself.
+    if (keptPrevious)
+        app.fileWrites().remove(previous);
     if (!written) {
         reportWriteFailure(app, QStringLiteral("バックアップファイルを作成できませんでした。"), backupPath, written,
             QStringLiteral("ファイル名は変更していません。"));
@@ -253,7 +299,7 @@ void runRenames(
     SaveData backup;
     if (!backupPath.isEmpty()) {
         backup = backupRecords(list, pathsAfterPlan(list, plan, run.rows));
-        if (!writeBackup(app, backupPath, backup, announceBackup)) {
+        if (!writeBackup(app, calls, backupPath, backup, announceBackup)) {
             renameCancelled = true;
             return;
         }

@@ -337,9 +337,15 @@ void saveListCommand(AppState &app)
         return;
     const WriteResult written
         = writeFileSafely(path, encodeListRecords(app.list), FolderSync::Now, FileAccess::Shared, app.fileWrites());
-    if (written)
+    if (written || written.placedUnflushed())
         noteFileFolder(app, path);
-    reportWriteFailure(app, QStringLiteral("ファイルを保存できませんでした。"), path, written);
+    if (written.placedUnflushed())
+        app.ui->showWarning(
+            unflushedWriteText(QStringLiteral("ファイルを保存しましたが、ディスクに確実に書き込めませんでした。"), path,
+                written, QString()),
+            QString());
+    else
+        reportWriteFailure(app, QStringLiteral("ファイルを保存できませんでした。"), path, written);
 }
 
 void readListCommand(AppState &app)

@@ -165,8 +165,8 @@ WriteResult writeFileSafely(
         return { error };
     // Without the folder's flush a power cut can bring back the old file or none.
     if (sync == FolderSync::Now)
-        return { syncFolderOf(path, calls) };
-    return {};
+        return { syncFolderOf(path, calls), WriteResult::Stage::Placed };
+    return { 0, WriteResult::Stage::Placed };
 }
 
 int writeAndPlace(FileWriteCalls &calls, int fd, const QByteArray &bytes, const QString &temporary, const QString &path)

@@ -9,9 +9,17 @@ struct WriteResult {
     /// too, so that it will not be trusted when read back.
     static constexpr int FolderNotPrivate = -1;
 
+    /// How far the write went: the file took its name, or not (then the
+    /// old one, if any, is intact).
+    enum class Stage { NotPlaced, Placed };
+
     int error = 0;
+    Stage stage = Stage::NotPlaced;
 
     explicit operator bool() const { return error == 0; }
+    /// The new file stands under its name, but its folder could not be
+    /// flushed: it may not survive a power cut.
+    bool placedUnflushed() const { return error != 0 && stage == Stage::Placed; }
     /// The system's text for the error, as messages show it.
     QString errorText() const;
 };

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void backupComesAfterTheForbiddenCharsQuestion();
     void failedBackupRenamesNothing_data();
     void failedBackupRenamesNothing();
+    void unflushedBackupKeepsTheEarlierOne_data();
+    void unflushedBackupKeepsTheEarlierOne();
     void failedBackupKeepsTheList_data();
     void failedBackupKeepsTheList();
     void backupNamesWhereFilesThatStayedAre();
@@ -260,7 +262,6 @@ void TestBackup::failedBackupRenamesNothing_data()
     QTest::newRow("the flush to the disk fails") << "sync" << int(EIO);
     QTest::newRow("closing reports a late write error") << "close" << int(EIO);
     QTest::newRow("the new file cannot take the name") << "rename" << int(EROFS);
-    QTest::newRow("the folder flush fails") << "syncFolder" << int(EIO);
 }
 
 void TestBackup::failedBackupRenamesNothing()
@@ -289,10 +290,65 @@ void TestBackup::failedBackupRenamesNothing()
     QCOMPARE(m_f->app.state.renamePending, true);
     QCOMPARE(m_f->app.list.text(1, colAfter), QStringLiteral("b"));
     QCOMPARE(m_f->app.list.text(2, colExt), QStringLiteral("txt"));
-    // No half-written backup and no temporary file are left behind; the
-    // folder flush comes after the rename, so there the new file stands.
-    const QStringList left = QDir(m_f->data.path()).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(left, call == QLatin1String("syncFolder") ? QStringList { QStringLiteral("Backup.vmr") } : QStringList());
+    // No half-written backup and no temporary file are left behind.
+    QCOMPARE(QDir(m_f->data.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The new backup took its name but its folder cannot be flushed: that is
+// said as it is, nothing is renamed, and the earlier backup (an earlier
+// run's undo) stays as Backup.vmr.1 until a backup is flushed.
+void TestBackup::unflushedBackupKeepsTheEarlierOne_data()
+{
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("an earlier backup there") << true;
+    QTest::newRow("the first backup") << false;
+}
+
+void TestBackup::unflushedBackupKeepsTheEarlierOne()
+{
+    QFETCH(bool, earlier);
+    const QString backup = m_f->data.filePath(QStringLiteral("Backup.vmr"));
+    if (earlier) {
+        QFile f(backup);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("an earlier run's undo");
+    }
+    FaultFileWriteCalls writes;
+    writes.failCall = QStringLiteral("syncFolder");
+    m_f->app.fileWriteCalls = &writes;
+    m_f->app.settings.backupMode = 1;
+    m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
+    bool cancelled = false;
+    backupAndRename(m_f->app, cancelled);
+
+    QCOMPARE(cancelled, true);
+    QCOMPARE(m_f->names(), QStringList { QStringLiteral("a.doc") });
+    QCOMPARE(m_f->ui.shown.size(), 1);
+    QCOMPARE(m_f->ui.shown.at(0).text,
+        QStringLiteral("バックアップファイルを作成しましたが、ディスクに確実に書き込めませんでした。\n%1\n（%2）\n"
+                       "停電などがあると、書き込んだ内容が失われることがあります。\n%3ファイル名は変更していません。")
+            .arg(QDir::toNativeSeparators(backup), qt_error_string(EIO),
+                earlier ? QStringLiteral("前のバックアップはBackup.vmr.1として残してあります。\n") : QString()));
+    QCOMPARE(m_f->app.list.text(1, colAfter), QStringLiteral("b"));
+    QVERIFY(readSaveFile(backup).has_value());
+    const QStringList kept { QStringLiteral("Backup.vmr"), QStringLiteral("Backup.vmr.1") };
+    QCOMPARE(QDir(m_f->data.path()).entryList(QDir::Files | QDir::Hidden),
+        earlier ? kept : QStringList { QStringLiteral("Backup.vmr") });
+    if (earlier) {
+        QFile previous(m_f->data.filePath(QStringLiteral("Backup.vmr.1")));
+        QVERIFY(previous.open(QIODevice::ReadOnly));
+        QCOMPARE(previous.readAll(), QByteArray("an earlier run's undo"));
+    }
+
+    // Flushed the next time: only the new backup stays.
+    m_f->app.fileWriteCalls = nullptr;
+    m_f->ui.shown.clear();
+    cancelled = false;
+    backupAndRename(m_f->app, cancelled);
+    QCOMPARE(cancelled, false);
+    QCOMPARE(m_f->names(), QStringList { QStringLiteral("b.doc") });
+    QCOMPARE(
+        QDir(m_f->data.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Backup.vmr") });
 }
 
 // The commands that rename first and then go on keep the list and its typed

@@ -255,6 +255,14 @@ void TestRenameFlow::refusedAndFailedRowsAreReported_data()
                                << "" << ENOSPC << "ディスクの空きが足りません";
     QTest::newRow("read-only") << "new"
                                << "" << EROFS << "書き込みできない場所です";
+    QTest::newRow("across mounts") << "new"
+                                   << "" << EXDEV
+                                   << "別のドライブやマウントをまたいで名前を変更することはできません（エラー 18）";
+    QTest::newRow("an I/O error") << "new"
+                                  << "" << EIO << "ディスクの読み書きでエラーが起きました（エラー 5）";
+    QTest::newRow("a network volume gone")
+        << "new"
+        << "" << ENOTCONN << QStringLiteral("フォルダのあるドライブとの接続が切れています（エラー %1）").arg(ENOTCONN);
 }
 
 // Each row that could not be renamed is listed with its reason, keeps its

@@ -198,6 +198,7 @@ private Q_SLOTS:
     void stopAfterEveryStep();
     void fileAppearingAfterPlanningIsNotReplaced_data();
     void fileAppearingAfterPlanningIsNotReplaced();
+    void everyErrorOfARenameIsSaid();
 
 private:
     QTemporaryDir m_dir;
@@ -807,4 +808,22 @@ void TestRenamePlan::fileAppearingAfterPlanningIsNotReplaced()
 }
 
 QTEST_GUILESS_MAIN(TestRenamePlan)
+// Whatever a rename, link, unlink or lookup can answer is said in words; the
+// rarer ones keep their number after the words.
+void TestRenamePlan::everyErrorOfARenameIsSaid()
+{
+    const QString fallback = QStringLiteral("名前を変更できませんでした");
+    for (const int error : { EXDEV, EIO, ENOTDIR, EISDIR, ELOOP, EMLINK, ETXTBSY, ENOMEM, EMFILE, ENFILE, EAGAIN, EINTR,
+             ETIMEDOUT, ENOTCONN, ENODEV, ENXIO, EFBIG, EOVERFLOW, ENOSYS, EOPNOTSUPP, EBADF, EACCES, EPERM, ENOSPC,
+             EDQUOT, EROFS, ENAMETOOLONG, EINVAL, EBUSY, ENOENT, ESTALE, EEXIST, ENOTEMPTY }) {
+        const QString reason = renameErrorText(error);
+        QVERIFY2(!reason.startsWith(fallback), qPrintable(reason));
+        QVERIFY2(!reason.startsWith(QStringLiteral("（")), qPrintable(reason));
+        if (reason.contains(QStringLiteral("（エラー")))
+            QVERIFY2(reason.endsWith(QStringLiteral("（エラー %1）").arg(error)), qPrintable(reason));
+    }
+    QCOMPARE(renameErrorText(EXDEV),
+        QStringLiteral("別のドライブやマウントをまたいで名前を変更することはできません（エラー 18）"));
+}
+
 #include "tst_renameplan.moc"

@@ -264,9 +264,12 @@ void TestSaveFile::failedSaveIsReported()
     QVERIFY(t.ui.unexpected.isEmpty());
     const QList<ScriptedUserInterface::Shown> warnings = t.ui.shownOfKind(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), 1);
-    QCOMPARE(warnings.at(0).text,
-        QStringLiteral("ファイルを保存できませんでした。\n%1\n（%2）")
-            .arg(QDir::toNativeSeparators(file), qt_error_string(error)));
+    // The new file took its name before its folder's flush failed: it is saved.
+    const QString expected = call == QLatin1String("syncFolder")
+        ? QStringLiteral("ファイルを保存しましたが、ディスクに確実に書き込めませんでした。\n%1\n（%2）\n"
+                         "停電などがあると、書き込んだ内容が失われることがあります。")
+        : QStringLiteral("ファイルを保存できませんでした。\n%1\n（%2）");
+    QCOMPARE(warnings.at(0).text, expected.arg(QDir::toNativeSeparators(file), qt_error_string(error)));
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll() == "an older save file", call != QLatin1String("syncFolder"));
