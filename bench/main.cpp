@@ -5,6 +5,7 @@
 #include "benchfiles.h"
 #include "benchwindow.h"
 #include "cases.h"
+#include "list/renamelist.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,8 +60,8 @@ int main(int argc, char *argv[])
             wanted.remove(i, 2);
             --i;
         } else if (wanted.at(i) == QLatin1String("--rows") && valued) {
-            // Fewer rows for a quick smoke run; the goals are set for the full list.
-            ctx.n = qBound(8, wanted.at(i + 1).toInt(), 5460);
+            // Fewer rows for a quick smoke run, or the full million.
+            ctx.n = qBound(8, wanted.at(i + 1).toInt(), int(RenameList::MaxDataRows));
             wanted.remove(i, 2);
             --i;
         }

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<SaveData> read = readSaveFile(buffer);
     if (!read)
         return 0;
-    if (read->count < 1 || read->count > 32767 || read->records.size() != read->count - 1)
+    if (read->count < 1 || read->records.size() != read->count - 1)
         std::abort();
 
     QByteArray again = encodeSaveData(*read);

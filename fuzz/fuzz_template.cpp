@@ -1,6 +1,7 @@
 // Any template over any block of rows: one result per row, results bounded by
 // the template and the cells they quote, a template without "<" copied as it
 // is, and the list never read outside its rows.
+#include "list/renamelist.h"
 #include "serial/serialtemplate.h"
 
 #include <QString>
@@ -13,13 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 4)
         return 0;
-    const int top = 1 + (data[0] | (data[1] << 8)) % 5460;
-    const int count = qMin(1 + (data[2] | ((data[3] & 0x0f) << 8)) % 300, 5461 - top);
+    constexpr int rows = RenameList::MaxDataRows;
+    const int top = 1 + (data[0] | (data[1] << 8) | ((data[3] & 0xf0) << 12)) % rows;
+    const int count = qMin(1 + (data[2] | ((data[3] & 0x0f) << 8)) % 300, rows + 1 - top);
     const QString templ = QString::fromUtf8(reinterpret_cast<const char *>(data) + 4, int(size) - 4);
 
     qsizetype longestCell = 0;
     const auto cells = [&](int row, int col) -> QString {
-        if (row < 1 || row > 5460 || col < 0 || col > 5)
+        if (row < 1 || row > rows || col < 0 || col > 5)
             std::abort();
         QString t;
         if (col == 1)

@@ -40,6 +40,15 @@ void markRenamePending(AppState &app)
     app.commands.applyRenamePendingState();
 }
 
+int numberColumnWidth(int lastRow)
+{
+    // 300 up to two digits, then one step of 100 for each digit more.
+    int width = 300;
+    for (int digits = 100; lastRow >= digits && width < 800; digits *= 10)
+        width += 100;
+    return width;
+}
+
 void fitColumnWidths(RenameList &list, const TextMeasure &measure, const WidestTextMeasure &widest)
 {
     static const int fitted[] = { colBefore, colAfter, colExt, colPath };
@@ -70,13 +79,7 @@ void fitColumnWidths(RenameList &list, const TextMeasure &measure, const WidestT
     if (measure)
         dateWidth = qMax(dateWidth, measure(QStringLiteral("2000/12/28 20:58:58")));
     list.setColWidth(colCreated, dateWidth);
-    const int n = list.text(list.rows() - 1, colNumber).toInt();
-    int w0 = 300;
-    if (n > 99)
-        w0 = 400;
-    if (n > 999)
-        w0 = 500;
-    list.setColWidth(colNumber, w0);
+    list.setColWidth(colNumber, numberColumnWidth(list.dataRows()));
 }
 
 void fitColumnWidths(AppState &app)

@@ -25,6 +25,10 @@ void markListLoaded(AppState &app);
 /// Sets renamePending and enables the rename command, but only in a list that
 /// holds files and only once.
 void markRenamePending(AppState &app);
+/// The number column's width in twips for a list whose last row is lastRow:
+/// 300 up to 99, 400 up to 999, and 100 more for each digit after, 800 at
+/// 1,000,000.
+int numberColumnWidth(int lastRow);
 /// Widens columns 1, 2, 3 and 5 to their widest text (never narrows), sets
 /// column 4 to 1700 (or the width a date needs, if more) and column 0 by the
 /// last row number.

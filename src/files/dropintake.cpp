@@ -171,7 +171,7 @@ bool addDroppedFiles(AppState &app, DropState &drop)
     }
     const QVector<std::optional<QString>> dates = fileDatesOf(toDate);
 
-    const int room = RenameList::MaxDataRows - kept;
+    const int room = list.capacity() - kept;
     for (int i = 0; i < drop.entries.size(); ++i) {
         const QString &path = drop.entries.at(i);
         if (seen.contains(path)) {

@@ -42,7 +42,7 @@ void insertFileAtRow(AppState &app)
         if (list.filePath(row) == path)
             return;
     }
-    if (list.dataRows() >= RenameList::MaxDataRows) {
+    if (list.dataRows() >= list.capacity()) {
         SkippedFiles skipped;
         addReportLine(skipped.overCapacity, readablePath(path));
         showSkippedFiles(app, skipped);

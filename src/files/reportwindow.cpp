@@ -42,7 +42,8 @@ ReportWindow::ReportWindow(QWidget *parent)
     m_ok->setObjectName(QStringLiteral("Command1"));
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    resize(twips(7200), twips(4800));
+    // Wide enough for the longest label, the one naming the list's limit.
+    resize(twips(7500), twips(4800));
     layOut();
 }
 

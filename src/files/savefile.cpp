@@ -19,7 +19,6 @@
 #include <QSet>
 
 #include <functional>
-#include <limits>
 #include <utility>
 
 #ifdef Q_OS_UNIX
@@ -45,12 +44,14 @@ std::optional<SaveData> parseSaveData(RecordLineReader &reader)
         return std::nullopt;
     bool ok = false;
     const int count = first->trimmed().toInt(&ok);
-    if (!ok || count < 1 || count > std::numeric_limits<qint16>::max())
+    if (!ok || count < 1)
         return std::nullopt;
 
     SaveData data;
     data.count = count;
-    data.records.reserve(count - 1);
+    // A count beyond the list's capacity still reads, so that the rows left
+    // out can be listed; the file's own size bounds what is read.
+    data.records.reserve(qMin(count - 1, int(RenameList::MaxDataRows)));
     for (int k = 1; k < count; ++k) {
         SaveRecord record;
         std::optional<QString> name = reader.readText();
@@ -79,6 +80,11 @@ void addReportLine(QString &text, const QString &path)
     text += crLf;
 }
 
+QString overCapacityLabel(int capacity)
+{
+    return QStringLiteral("リストの上限（%1件）を超えたため、以下のファイルは取り込まれませんでした").arg(capacity);
+}
+
 void showSkippedFiles(AppState &app, const SkippedFiles &skipped)
 {
     if (!app.ui)
@@ -93,9 +99,8 @@ void showSkippedFiles(AppState &app, const SkippedFiles &skipped)
         app.ui->showFileReport(QStringLiteral("取り込めなかったファイル"),
             QStringLiteral("以下のファイルは名前を読み取れないため、取り込まれませんでした"), skipped.unreadableNames);
     if (!skipped.overCapacity.isEmpty())
-        app.ui->showFileReport(QStringLiteral("取り込めなかったファイル"),
-            QStringLiteral("リストの上限（5460件）を超えたため、以下のファイルは取り込まれませんでした"),
-            skipped.overCapacity);
+        app.ui->showFileReport(
+            QStringLiteral("取り込めなかったファイル"), overCapacityLabel(app.list.capacity()), skipped.overCapacity);
 }
 
 void refreshAfterIntake(AppState &app)
@@ -248,8 +253,8 @@ int loadSaveRecords(AppState &app, int startRow, const SaveData &data)
         QString path;
     };
     QVector<Loaded> loaded;
-    loaded.reserve(qMin(int(data.records.size()), RenameList::MaxDataRows));
-    const int room = RenameList::MaxDataRows - kept;
+    loaded.reserve(qMin(int(data.records.size()), list.capacity()));
+    const int room = list.capacity() - kept;
     SkippedFiles skipped;
     const int recordCount = qMin(int(data.records.size()), data.count - 1);
     // The dates of the records' files, read all at once.

@@ -61,6 +61,8 @@ struct SkippedFiles {
     QString overCapacity;
 };
 void addReportLine(QString &text, const QString &path);
+/// The label of the report of files beyond a list of capacity rows.
+QString overCapacityLabel(int capacity);
 /// The reports of the non-empty texts, one after the other.
 void showSkippedFiles(AppState &app, const SkippedFiles &skipped);
 /// renumberRows, markListLoaded (unless the list was left empty) and

@@ -10,9 +10,14 @@ RenameList::RenameList(QObject *parent)
     m_storedPaths.resize(m_rows);
 }
 
+void RenameList::setCapacity(int dataRows)
+{
+    m_capacity = qBound(1, dataRows, int(MaxDataRows));
+}
+
 void RenameList::setRows(int rows)
 {
-    rows = qBound(1, rows, int(MaxRows));
+    rows = qBound(1, rows, m_capacity + 1);
     if (rows == m_rows)
         return;
     m_rows = rows;
@@ -156,7 +161,7 @@ void RenameList::removeRows(int row, int count)
 
 void RenameList::insertRow(int row)
 {
-    if (m_rows >= MaxRows)
+    if (m_rows > m_capacity)
         return;
     row = qBound(1, row, m_rows);
     m_cells.insert(row * Cols, Cols, QString());

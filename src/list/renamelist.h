@@ -33,7 +33,8 @@ class RenameList : public QObject {
     Q_OBJECT
 public:
     static constexpr int Cols = 6;
-    static constexpr int MaxDataRows = 5460;
+    /// The most data rows a list holds; every limit and message takes it from here.
+    static constexpr int MaxDataRows = 1000000;
     static constexpr int MaxRows = MaxDataRows + 1;
 
     explicit RenameList(QObject *parent = nullptr);
@@ -41,8 +42,13 @@ public:
     int rows() const { return m_rows; }
     int cols() const { return Cols; }
     int dataRows() const { return m_rows - 1; }
+    /// The data rows this list holds at most: MaxDataRows unless lowered,
+    /// which lets a test reach the limit with a few rows.
+    int capacity() const { return m_capacity; }
+    /// Clamped to 1..MaxDataRows; rows already beyond a lowered capacity stay.
+    void setCapacity(int dataRows);
     /// Raising appends empty rows, lowering drops rows from the bottom.
-    /// Clamped to 1..MaxRows. The current cell and extent are kept inside.
+    /// Clamped to 1..capacity() + 1. The current cell and extent are kept inside.
     void setRows(int rows);
 
     /// Out-of-range reads give the empty text; out-of-range writes are ignored.
@@ -114,6 +120,7 @@ private:
     static int clampCol(int col) { return qBound(0, col, Cols - 1); }
 
     int m_rows = 21;
+    int m_capacity = MaxDataRows;
     QVector<QString> m_cells;
     // One per row, empty where colPath itself is the path; kept in step with
     // the rows as they are inserted, removed and moved.

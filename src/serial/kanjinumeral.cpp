@@ -4,40 +4,45 @@ namespace {
 
 const char16_t digitKanji[] = u"〇一二三四五六七八九";
 
-void appendPlace(QString &out, int digit, char16_t placeWord, bool oneIsWritten)
+/// One group of four digits, 1..9999, with 千, 百 and 十; a 1 before them is
+/// left out.
+void appendGroup(QString &out, int group)
 {
-    if (digit == 0)
-        return;
-    if (digit != 1 || oneIsWritten)
-        out.append(QChar(digitKanji[digit]));
-    if (placeWord)
-        out.append(QChar(placeWord));
+    static const char16_t places[] = { u'千', u'百', u'十', 0 };
+    int unit = 1000;
+    for (const char16_t place : places) {
+        const int digit = group / unit % 10;
+        unit /= 10;
+        if (digit == 0)
+            continue;
+        if (digit != 1 || !place)
+            out.append(QChar(digitKanji[digit]));
+        if (place)
+            out.append(QChar(place));
+    }
 }
 
 } // namespace
 
 QString toKanjiNumeral(int n)
 {
-    if (n <= 0 || n > 999999)
+    if (n <= 0)
         return QString();
-    const int d6 = n / 100000;
-    const int d5 = n / 10000 % 10;
-    const int d4 = n / 1000 % 10;
-    const int d3 = n / 100 % 10;
-    const int d2 = n / 10 % 10;
-    const int d1 = n % 10;
+    const int oku = n / 100000000;
+    const int man = n / 10000 % 10000;
+    const int rest = n % 10000;
 
     QString out;
-    out.reserve(12);
-    // The hundred-thousands digit is the tens of 万; its 万 comes from the
-    // ten-thousands place, or stands alone when that digit is 0.
-    appendPlace(out, d6, u'十', false);
-    appendPlace(out, d5, u'万', true);
-    if (d6 != 0 && d5 == 0)
+    out.reserve(20);
+    // A group of one closes with its word, written with its 一: 一万, 一億.
+    if (oku) {
+        appendGroup(out, oku);
+        out.append(QChar(u'億'));
+    }
+    if (man) {
+        appendGroup(out, man);
         out.append(QChar(u'万'));
-    appendPlace(out, d4, u'千', false);
-    appendPlace(out, d3, u'百', false);
-    appendPlace(out, d2, u'十', false);
-    appendPlace(out, d1, 0, true);
+    }
+    appendGroup(out, rest);
     return out;
 }

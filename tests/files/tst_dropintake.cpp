@@ -614,7 +614,9 @@ void TestDropIntake::severalSaveFilesLoadInOrder()
 void TestDropIntake::capacityOverflowIsReported()
 {
     IntakeApp t;
-    const int existing = RenameList::MaxDataRows - 1;
+    const int capacity = 30;
+    t.app.list.setCapacity(capacity);
+    const int existing = capacity - 1;
     t.app.list.setRows(existing + 1);
     for (int r = 1; r <= existing; ++r)
         t.app.list.setText(r, colPath, QStringLiteral("/listed/%1").arg(r));
@@ -622,14 +624,13 @@ void TestDropIntake::capacityOverflowIsReported()
     const QStringList files = { makeFile(path(QStringLiteral("1"))), makeFile(path(QStringLiteral("2"))),
         makeFile(path(QStringLiteral("3"))) };
     dropPaths(t.app, { files.at(0), QStringLiteral("/listed/7"), files.at(1), files.at(2) });
-    QCOMPARE(t.app.list.rows(), RenameList::MaxRows);
-    QCOMPARE(t.app.list.text(RenameList::MaxDataRows, colPath), files.at(0));
+    QCOMPARE(t.app.list.rows(), capacity + 1);
+    QCOMPARE(t.app.list.text(capacity, colPath), files.at(0));
     const QList<ScriptedUserInterface::Shown> reports = t.ui.shownOfKind(QStringLiteral("report"));
     QCOMPARE(reports.size(), 2);
     QCOMPARE(reports.at(0).text, crlfJoined({ QStringLiteral("/listed/7") }));
     QCOMPARE(reports.at(1).title, QStringLiteral("取り込めなかったファイル"));
-    QCOMPARE(reports.at(1).label,
-        QStringLiteral("リストの上限（5460件）を超えたため、以下のファイルは取り込まれませんでした"));
+    QCOMPARE(reports.at(1).label, overCapacityLabel(capacity));
     QCOMPARE(reports.at(1).text, crlfJoined({ files.at(1), files.at(2) }));
 }
 

@@ -104,15 +104,17 @@ void TestInsertFile::leavesListUnchanged()
 void TestInsertFile::fullListReportsTheFile()
 {
     IntakeApp t;
+    const int capacity = 25;
+    t.app.list.setCapacity(capacity);
     t.app.list.setRows(RenameList::MaxRows);
     for (int r = 1; r < t.app.list.rows(); ++r)
         t.app.list.setText(r, colPath, QStringLiteral("/listed/%1").arg(r));
-    const QString last = t.app.list.text(RenameList::MaxDataRows, colPath);
+    const QString last = t.app.list.text(capacity, colPath);
     const QString x = makeFile(path(QStringLiteral("X")));
     t.ui.fileNames << x;
     insertFileAtRow(t.app);
-    QCOMPARE(t.app.list.rows(), RenameList::MaxRows);
-    QCOMPARE(t.app.list.text(RenameList::MaxDataRows, colPath), last);
+    QCOMPARE(t.app.list.rows(), capacity + 1);
+    QCOMPARE(t.app.list.text(capacity, colPath), last);
     const QList<ScriptedUserInterface::Shown> reports = t.ui.shownOfKind(QStringLiteral("report"));
     QCOMPARE(reports.size(), 1);
     QCOMPARE(reports.at(0).title, QStringLiteral("取り込めなかったファイル"));

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void brokenFilesLeaveListUntouched_data();
     void brokenFilesLeaveListUntouched();
     void readingPastCapacityReportsTheRest();
+    void fortyThousandRowsRoundTrip();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -475,31 +476,72 @@ void TestSaveFile::readingPastCapacityReportsTheRest()
     const QString real = makeFile(path(QStringLiteral("f.txt")));
     const QString kept = makeFile(path(QStringLiteral("kept.txt")));
     SaveData data;
-    const int total = RenameList::MaxDataRows + 2;
+    // A small capacity stands for the full list.
+    const int capacity = 40;
+    const int total = capacity + 2;
     data.count = total + 1;
     for (int i = 0; i < total; ++i)
-        data.records.append(
-            { QString(), QString(), i < RenameList::MaxDataRows - 1 ? real : real + QStringLiteral("") });
-    data.records[RenameList::MaxDataRows - 1].path = kept; // a duplicate of the listed row
+        data.records.append({ QString(), QString(), i < capacity - 1 ? real : real + QStringLiteral("") });
+    data.records[capacity - 1].path = kept; // a duplicate of the listed row
     const QString file = path(QStringLiteral("big.vmr"));
     QVERIFY(writeSaveData(file, data));
 
     IntakeApp r;
+    r.app.list.setCapacity(capacity);
     r.fill({ kept });
     r.ui.fileNames << file;
     r.ui.answers << Answer::No;
     readListCommand(r.app);
-    QCOMPARE(r.app.list.rows(), RenameList::MaxRows);
-    QCOMPARE(r.app.list.text(RenameList::MaxDataRows, colPath), real);
+    QCOMPARE(r.app.list.rows(), capacity + 1);
+    QCOMPARE(r.app.list.text(capacity, colPath), real);
     const QList<ScriptedUserInterface::Shown> reports = r.ui.shownOfKind(QStringLiteral("report"));
     QCOMPARE(reports.size(), 2);
     QCOMPARE(reports.at(0).title, QStringLiteral("重複ファイル"));
     QCOMPARE(reports.at(0).text, crlfJoined({ kept }));
     QCOMPARE(reports.at(1).title, QStringLiteral("取り込めなかったファイル"));
     QCOMPARE(reports.at(1).label,
-        QStringLiteral("リストの上限（5460件）を超えたため、以下のファイルは取り込まれませんでした"));
-    // 5459 of the 5461 non-duplicates fit after the listed row.
+        QStringLiteral("リストの上限（40件）を超えたため、以下のファイルは取り込まれませんでした"));
+    // 39 of the 41 non-duplicates fit after the listed row.
     QCOMPARE(reports.at(1).text, crlfJoined({ real, real }));
+}
+
+// Far past the old limits of 5,460 rows and 16-bit counts: every row comes
+// back as it was saved, its number and the number column's width with it.
+void TestSaveFile::fortyThousandRowsRoundTrip()
+{
+    const int rows = 40000;
+    const QString folder = path(QStringLiteral("写真"));
+    QVERIFY(QDir().mkpath(folder));
+    QStringList files;
+    files.reserve(rows);
+    for (int i = 1; i <= rows; ++i) {
+        QFile f(folder + QStringLiteral("/img_%1.jpg").arg(i));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        files << f.fileName();
+    }
+    IntakeApp t;
+    t.fill(files);
+    for (int r = 1; r <= rows; r += 7) {
+        t.app.list.setText(r, colAfter, QStringLiteral("旅行_%1").arg(r));
+        t.app.list.setText(r, colExt, QStringLiteral("JPG"));
+    }
+    const QString file = path(QStringLiteral("many.vmr"));
+    t.ui.fileNames << file;
+    saveListCommand(t.app);
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readLine(), QByteArray("40001\r\n"));
+    saved.close();
+
+    IntakeApp r;
+    r.ui.fileNames << file;
+    readListCommand(r.app);
+    QCOMPARE(r.app.list.dataRows(), rows);
+    QCOMPARE(r.rows(), t.rows());
+    QCOMPARE(r.app.list.text(rows, colNumber), QStringLiteral("40000"));
+    QCOMPARE(r.app.list.colWidth(colNumber), 600);
+    QVERIFY(r.app.state.renamePending);
+    QCOMPARE(r.ui.shownOfKind(QStringLiteral("report")).size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSaveFile)

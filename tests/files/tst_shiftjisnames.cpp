@@ -186,18 +186,18 @@ void TestShiftJisNames::insertReportsWhatItLeavesOut()
     insertFileAtRow(t.app);
     QCOMPARE(t.app.list.dataRows(), 1);
 
-    t.app.list.setRows(RenameList::MaxRows);
+    t.app.list.setCapacity(20);
+    t.app.list.setRows(21);
     t.ui.fileNames << sjis;
     insertFileAtRow(t.app);
-    QCOMPARE(t.app.list.dataRows(), RenameList::MaxDataRows);
+    QCOMPARE(t.app.list.dataRows(), 20);
     QVERIFY(!t.app.list.hasStoredFilePath(1));
 
     const QList<ScriptedUserInterface::Shown> reports = t.ui.shownOfKind(QStringLiteral("report"));
     QCOMPARE(reports.size(), 2);
     QCOMPARE(reports.at(0).label, QStringLiteral("以下のファイルは名前を読み取れないため、取り込まれませんでした"));
     QCOMPARE(reports.at(0).text, crlfJoined({ files.shown(QStringLiteral("a\uFFFD.txt")) }));
-    QCOMPARE(reports.at(1).label,
-        QStringLiteral("リストの上限（5460件）を超えたため、以下のファイルは取り込まれませんでした"));
+    QCOMPARE(reports.at(1).label, overCapacityLabel(20));
     QCOMPARE(reports.at(1).text, crlfJoined({ files.shown(QStringLiteral("資料/講義.txt")) }));
 }
 

@@ -87,7 +87,9 @@ private Q_SLOTS:
         QTest::newRow("100 rows") << 100 << 400;
         QTest::newRow("999 rows") << 999 << 400;
         QTest::newRow("1000 rows") << 1000 << 500;
-        QTest::newRow("full list") << 5460 << 500;
+        QTest::newRow("the old full list") << 5460 << 500;
+        QTest::newRow("9999 rows") << 9999 << 500;
+        QTest::newRow("10000 rows") << 10000 << 600;
     }
 
     void numberColumnWidth()
@@ -99,6 +101,26 @@ private Q_SLOTS:
         fitColumnWidths(app.list, [](const QString &) { return 0; });
         QCOMPARE(app.list.colWidth(colNumber), width);
         QCOMPARE(app.list.colWidth(colCreated), 1700);
+    }
+
+    // Beyond what a test fills row by row, the rule alone.
+    void numberColumnWidthGrowsADigitAtATime_data()
+    {
+        QTest::addColumn<int>("lastRow");
+        QTest::addColumn<int>("width");
+        QTest::newRow("99") << 99 << 300;
+        QTest::newRow("1000") << 1000 << 500;
+        QTest::newRow("99999") << 99999 << 600;
+        QTest::newRow("100000") << 100000 << 700;
+        QTest::newRow("999999") << 999999 << 700;
+        QTest::newRow("a full list") << int(RenameList::MaxDataRows) << 800;
+    }
+
+    void numberColumnWidthGrowsADigitAtATime()
+    {
+        QFETCH(int, lastRow);
+        QFETCH(int, width);
+        QCOMPARE(::numberColumnWidth(lastRow), width);
     }
 
     void fitOnlyWidens()
@@ -117,12 +139,23 @@ private Q_SLOTS:
 
     void capacityIsEnforced()
     {
+        QCOMPARE(RenameList::MaxDataRows, 1000000);
         RenameList list;
-        list.setRows(100000);
+        QCOMPARE(list.capacity(), RenameList::MaxDataRows);
+        list.setRows(RenameList::MaxRows + 10);
         QCOMPARE(list.rows(), RenameList::MaxRows);
-        QCOMPARE(cellIndex(5, list.rows() - 1), 32765);
+        QCOMPARE(list.text(RenameList::MaxDataRows, colPath), QString());
         list.insertRow(3);
         QCOMPARE(list.rows(), RenameList::MaxRows);
+
+        RenameList small;
+        small.setCapacity(5);
+        small.setRows(100);
+        QCOMPARE(small.rows(), 6);
+        small.insertRow(3);
+        QCOMPARE(small.rows(), 6);
+        small.setCapacity(RenameList::MaxDataRows + 1);
+        QCOMPARE(small.capacity(), RenameList::MaxDataRows);
     }
 
     void rotateMovesBlockAndKeepsNumbers()

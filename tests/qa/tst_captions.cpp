@@ -5,6 +5,8 @@
 #include "files/dropintake.h"
 #include "files/renamedialogs.h"
 #include "files/reportwindow.h"
+#include "files/savefile.h"
+#include "list/renamelist.h"
 #include "serial/serialpreviewdialog.h"
 #include "serial/serialtemplatedialog.h"
 #include "settings/optionsdialog.h"
@@ -101,8 +103,7 @@ private Q_SLOTS:
         });
         QTest::newRow("Form8 report, the longest label") << Maker([owner] {
             auto *d = new ReportWindow(owner);
-            d->setReport(QStringLiteral("取り込めなかったファイル"),
-                QStringLiteral("リストの上限（5460件）を超えたため、以下のファイルは取り込まれませんでした"),
+            d->setReport(QStringLiteral("取り込めなかったファイル"), overCapacityLabel(RenameList::MaxDataRows),
                 QStringLiteral("/home/user/a.txt\r\n"));
             return d;
         });

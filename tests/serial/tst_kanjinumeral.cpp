@@ -32,15 +32,22 @@ private Q_SLOTS:
             { "ten thousand and five", 10005, "一万五" },
             { "one before man, none before sen", 11000, "一万千" },
             { "five digits", 12345, "一万二千三百四十五" },
-            { "largest value the engine passes", 15459, "一万五千四百五十九" },
+            { "the largest value of a list of 5,460 rows", 15459, "一万五千四百五十九" },
             { "middle zeros skipped", 20305, "二万三百五" },
             { "hundred thousand gets a lone man", 100000, "十万" },
             { "lone man before thousands", 105000, "十万五千" },
             { "hundred thousands and ten thousands share one man", 110000, "十一万" },
             { "twelve man", 120000, "十二万" },
-            { "largest value", 999999, "九十九万九千九百九十九" },
+            { "six digits", 999999, "九十九万九千九百九十九" },
+            { "a million has no leading one before hyaku", 1000000, "百万" },
+            { "a million and ten thousand", 1010000, "百一万" },
+            { "largest value a full list numbers", 1009999, "百万九千九百九十九" },
+            { "ten million", 10000000, "千万" },
+            { "hundred million keeps its one", 100000000, "一億" },
+            { "oku, man and the rest", 123456789, "一億二千三百四十五万六千七百八十九" },
+            { "oku without man", 200000001, "二億一" },
+            { "largest 32-bit value", 2147483647, "二十一億四千七百四十八万三千六百四十七" },
             { "below the domain is empty", -1, "" },
-            { "above the domain is empty", 1000000, "" },
         };
         for (const auto &r : rows)
             QTest::newRow(r.name) << r.n << QString::fromUtf8(r.kanji);
@@ -65,12 +72,12 @@ private Q_SLOTS:
         }
     }
 
-    // Read back with the usual rules of kanji numerals; every value of the
-    // domain must give a text that reads as itself.
+    // Read back with the usual rules of kanji numerals; every value a full
+    // list can number, its largest offset included, must read as itself.
     void readsBackAsItselfOverTheWholeDomain()
     {
         const QString digits = QStringLiteral("〇一二三四五六七八九");
-        for (int n = 1; n <= 999999; ++n) {
+        for (int n = 1; n <= 1009999; ++n) {
             const QString k = toKanjiNumeral(n);
             int total = 0;
             int section = 0;

@@ -85,7 +85,10 @@ private Q_SLOTS:
         row("<n2-5> on the top row gives 00", "<n2-5>", 1, 1, "00");
         row("<nk-1> gives the empty text for 0", "<nk-1>", 1, 2, "|一");
         row("<m3-9999> is raised to 0", "<m3-9999>", 5460, 1, "000");
-        row("<m+> maximum value", "<mk+9999>", 5460, 1, "一万五千四百五十九");
+        row("<mk+9999> on the last row of the old list", "<mk+9999>", 5460, 1, "一万五千四百五十九");
+        row("<m> past 16 bits", "<m>", 32767, 2, "32767|32768");
+        row("<m2+9999> on the last rows of a full list", "<m2+9999>", 999999, 2, "1009998|1009999");
+        row("<mk+9999> on the last row of a full list", "<mk+9999>", 1000000, 1, "百万九千九百九十九");
         row("leading zeros of an offset", "<m2+0010>", 1, 1, "11");
         row("not a number tag gives empty texts", "<s>", 1, 2, "|");
     }
@@ -173,20 +176,20 @@ private Q_SLOTS:
             reads, (QList<QPair<int, int>> { { 3, colAfter }, { 4, colAfter }, { 3, colBefore }, { 4, colBefore } }));
     }
 
-    void numbersTheWholeListAtOnce()
+    // A selection of 40,000 rows numbers past the old limits of 5,460 rows
+    // and 16 bits.
+    void numbersFortyThousandRowsAtOnce()
     {
+        const int rows = 40000;
         RenameList list;
-        list.setRows(RenameList::MaxRows);
-        for (int r = 1; r <= RenameList::MaxDataRows; ++r)
+        list.setRows(rows + 1);
+        for (int r = 1; r <= rows; ++r)
             list.setText(r, colAfter, QStringLiteral("n"));
-        QStringList out;
-        QBENCHMARK
-        {
-            out = expandTemplate(QStringLiteral("第<mk+9999>回_<n3>_<s>_<m2-3>"), 1, RenameList::MaxDataRows, list);
-        }
-        QCOMPARE(out.size(), RenameList::MaxDataRows);
+        const QStringList out = expandTemplate(QStringLiteral("第<mk+9999>回_<n3>_<s>_<m2-3>"), 1, rows, list);
+        QCOMPARE(out.size(), rows);
         QCOMPARE(out.first(), QStringLiteral("第一万回_001_n_00"));
-        QCOMPARE(out.last(), QStringLiteral("第一万五千四百五十九回_5460_n_5457"));
+        QCOMPARE(out.at(5459), QStringLiteral("第一万五千四百五十九回_5460_n_5457"));
+        QCOMPARE(out.last(), QStringLiteral("第四万九千九百九十九回_40000_n_39997"));
     }
 };
 

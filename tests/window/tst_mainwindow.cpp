@@ -437,15 +437,16 @@ private Q_SLOTS:
 
     void scrollingAFullListKeepsTheCurrentCellInView()
     {
-        loadFiles(RenameList::MaxDataRows);
+        const int rows = 5460; // a full list before lists grew
+        loadFiles(rows);
         click(1, colAfter);
         QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(app().list.row(), RenameList::MaxDataRows);
+        QCOMPARE(app().list.row(), rows);
         QTest::keyClick(grid(), Qt::Key_Left);
         QTest::keyClick(grid(), Qt::Key_Left);
         QTest::keyClick(grid(), Qt::Key_Left);
         QCOMPARE(app().list.col(), int(colAfter));
-        const QRect cell = grid()->cellRectPx(RenameList::MaxDataRows, colAfter);
+        const QRect cell = grid()->cellRectPx(rows, colAfter);
         QVERIFY(grid()->viewport()->rect().contains(cell));
 
         QTest::keyClick(grid(), Qt::Key_L);
@@ -459,7 +460,7 @@ private Q_SLOTS:
         // Scrolling commits the open edit.
         grid()->verticalScrollBar()->setValue(0);
         QVERIFY(text1()->isHidden());
-        QCOMPARE(app().list.text(RenameList::MaxDataRows, colAfter), QStringLiteral("last"));
+        QCOMPARE(app().list.text(rows, colAfter), QStringLiteral("last"));
         QCOMPARE(app().list.colWidth(colNumber), 500);
     }
 
