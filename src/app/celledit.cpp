@@ -5,6 +5,8 @@
 #include "app/userinterface.h"
 #include "list/editbox.h"
 
+#include <algorithm>
+
 const char *const invalidExtensionWarning = "拡張子には　「0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n"
                                             "abcdefghijklmnopqrstuvwxyz」以外の文字は使えません";
 
@@ -40,6 +42,11 @@ bool isExtensionChar(QChar ch)
 }
 
 } // namespace
+
+bool isValidExtension(const QString &ext)
+{
+    return std::all_of(ext.begin(), ext.end(), isExtensionChar);
+}
 
 void beginCellEdit(AppState &app)
 {

@@ -27,5 +27,9 @@ void editBoxEnter(AppState &app);
 /// them the edit is committed and closed.
 void editBoxTab(AppState &app, bool backwards);
 
+/// True when an extension holds only the characters extensions may hold
+/// (0-9, A-Z, a-z); the empty text is valid.
+bool isValidExtension(const QString &ext);
+
 /// The warning shown when extensions were emptied.
 extern const char *const invalidExtensionWarning;

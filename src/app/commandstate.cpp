@@ -48,7 +48,7 @@ void CommandState::applyStartupState()
 
 void CommandState::applyEmptyListState()
 {
-    for (const char *name : { "mSounyu", "mFileC", "mSave", "mFileFf", "mFileN" })
+    for (const char *name : { "mSounyu", "mFileC", "mSave", "mFileFf", "mFileN", "chikan", "chikan2" })
         setEnabled(QString::fromLatin1(name), false);
     for (int b : { 1, 3, 4, 6, 7, 8 })
         setEnabled(toolbarButton(b), false);
@@ -56,7 +56,7 @@ void CommandState::applyEmptyListState()
 
 void CommandState::applyLoadedListState()
 {
-    for (const char *name : { "mSounyu", "mFileC", "mSave", "mFileFf" })
+    for (const char *name : { "mSounyu", "mFileC", "mSave", "mFileFf", "chikan", "chikan2" })
         setEnabled(QString::fromLatin1(name), true);
     for (int b : { 1, 3 })
         setEnabled(toolbarButton(b), true);

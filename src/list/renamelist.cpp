@@ -56,6 +56,20 @@ void RenameList::setText(int row, int col, const QString &text)
     Q_EMIT textsChanged();
 }
 
+void RenameList::setColumnTexts(int col, const QVector<RowText> &texts)
+{
+    if (col < 0 || col >= Cols || texts.isEmpty())
+        return;
+    for (const RowText &t : texts) {
+        if (t.row < 0 || t.row >= m_rows)
+            continue;
+        m_cells[t.row * Cols + col] = t.text;
+        if (col == colPath)
+            m_storedPaths[t.row].clear();
+    }
+    Q_EMIT textsChanged();
+}
+
 QString RenameList::filePath(int row) const
 {
     if (row < 0 || row >= m_rows)

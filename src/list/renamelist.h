@@ -22,6 +22,12 @@ inline int cellIndex(int column, int row)
     return row * 6 + column;
 }
 
+/// One cell's new text in a column that a command writes in one go.
+struct RowText {
+    int row;
+    QString text;
+};
+
 /// The one table of files: Rows x 6 text cells with a fixed header row and a
 /// fixed number column, column widths in twips and a FlexGrid-like selection
 /// (anchor Row/Col, extent RowSel/ColSel). The grid widget only displays it.
@@ -57,6 +63,9 @@ public:
     /// until the list changes.
     QStringView textView(int row, int col) const;
     void setText(int row, int col, const QString &text);
+    /// Writes every text into its row of col and tells the view once; rows
+    /// outside the list are left out.
+    void setColumnTexts(int col, const QVector<RowText> &texts);
     QString currentText() const { return text(m_row, m_col); }
     void setCurrentText(const QString &text) { setText(m_row, m_col, text); }
     bool isValidCell(int row, int col) const;

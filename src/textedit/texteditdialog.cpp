@@ -1,6 +1,7 @@
 #include "textedit/texteditdialog.h"
 
 #include "app/appstate.h"
+#include "textedit/textchangepreviewdialog.h"
 #include "textedit/textsearch.h"
 #include "ui/dialoglayout.h"
 #include "ui/twips.h"
@@ -77,6 +78,17 @@ private:
         QButtonGroup *group, int index, QWidget *parent, const QString &caption, int left, int top, int width);
     void buildPageSearch(QWidget *page);
     void buildPageInsert(QWidget *page);
+    void buildPageDelete(QWidget *page);
+    void buildPageConvert(QWidget *page);
+    void connectJobs();
+    template<class W = QWidget> W *child(const char *name) const { return findChild<W *>(QLatin1String(name)); }
+    static TextSource sourceOf(QButtonGroup *group)
+    {
+        return group->checkedId() == 0 ? TextSource::Before
+            : group->checkedId() == 2  ? TextSource::Ext
+                                       : TextSource::After;
+    }
+    static RuleSide sideOf(QButtonGroup *group) { return RuleSide(group->checkedId()); }
     void switchPage(int index);
     bool handleCtrlTab(QEvent *event);
     /// Runs a handler of the module and shows its outcome.
@@ -85,9 +97,10 @@ private:
 
     AppState &m_app;
     TextSearch m_search;
+    PreviewTextEditQuestions m_questions { this };
     bool m_refreshing = false;
     TabStrip *m_tabs = nullptr;
-    std::array<QWidget *, 3> m_pages {};
+    std::array<QWidget *, 4> m_pages {};
     QButtonGroup *m_option1 = nullptr;
     QButtonGroup *m_option2 = nullptr;
     QButtonGroup *m_option3 = nullptr;
@@ -95,6 +108,10 @@ private:
     QButtonGroup *m_option5 = nullptr;
     QButtonGroup *m_option6 = nullptr;
     QButtonGroup *m_option7 = nullptr;
+    QButtonGroup *m_option8 = nullptr;
+    QButtonGroup *m_option9 = nullptr;
+    QButtonGroup *m_option11 = nullptr;
+    QButtonGroup *m_option12 = nullptr;
     QCheckBox *m_check2 = nullptr;
     QCheckBox *m_check3 = nullptr;
     QPushButton *m_command2 = nullptr;
@@ -144,16 +161,22 @@ TextEditDialog::TextEditDialog(QWidget *parent, AppState &app)
     m_option5 = group("Option5");
     m_option6 = group("Option6");
     m_option7 = group("Option7");
+    m_option8 = group("Option8");
+    m_option9 = group("Option9");
+    m_option11 = group("Option11");
+    m_option12 = group("Option12");
 
     m_tabs = new TabStrip(this);
     m_tabs->setObjectName(QStringLiteral("tbsOptions"));
     m_tabs->setGeometry(twipsRectToPx96(120, 120, 6540, 3765));
-    const std::array<std::pair<QString, QString>, 3> tabs { {
+    const std::array<std::pair<QString, QString>, 4> tabs { {
         { QStringLiteral("置換"), QStringLiteral("各行の文字列を置換します。") },
         { QStringLiteral("追加"), QStringLiteral("一定の規則に沿って各行の文字列に文字を挿入します。") },
         { QStringLiteral("削除"), QStringLiteral("一定の規則に沿って各行の文字列を削除します。") },
+        { QStringLiteral("変換"),
+            QStringLiteral("各行の文字を大文字・小文字、全角・半角、ひらがな・カタカナに変換します。") },
     } };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < int(tabs.size()); ++i) {
         m_tabs->bar()->addTab(tabs[i].first);
         m_tabs->bar()->setTabToolTip(i, tabs[i].second);
         m_tabs->bar()->setTabData(i, QStringLiteral("Group%1").arg(i + 1));
@@ -162,6 +185,8 @@ TextEditDialog::TextEditDialog(QWidget *parent, AppState &app)
     }
     buildPageSearch(m_pages[0]);
     buildPageInsert(m_pages[1]);
+    buildPageDelete(m_pages[2]);
+    buildPageConvert(m_pages[3]);
 
     auto *frame10 = add<QGroupBox>(this, "Frame10", QStringLiteral("検索場所（行）"), 120, 3960, 2520, 600);
     addOption(m_option6, 1, frame10, QStringLiteral("全ての行"), 120, 270, 1140);
@@ -191,7 +216,7 @@ TextEditDialog::TextEditDialog(QWidget *parent, AppState &app)
     };
     onSelect(m_option1, [this](int id) { m_search.selectOutput(OutputColumn(id)); });
     onSelect(m_option2, [this](int id) { m_search.selectColumn(SearchColumn(id)); });
-    onSelect(m_option3, [this](int) { m_search.positionRuleChanged(); });
+    onSelect(m_option3, [this](int id) { m_search.selectPositionSide(RuleSide(id)); });
     onSelect(m_option6, [this](int id) { m_search.selectRows(SearchRows(id)); });
     onSelect(m_option7, [this](int id) { m_search.selectDirection(SearchDirection(id)); });
     connect(
@@ -201,7 +226,8 @@ TextEditDialog::TextEditDialog(QWidget *parent, AppState &app)
     connect(findChild<QLineEdit *>(QStringLiteral("Text2")), &QLineEdit::textChanged, this,
         [this](const QString &text) { handle([this, &text] { m_search.setSearchText(text); }); });
     connect(findChild<QLineEdit *>(QStringLiteral("Text1")), &QLineEdit::textChanged, this,
-        [this] { handle([this] { m_search.positionRuleChanged(); }); });
+        [this](const QString &text) { handle([this, &text] { m_search.setNthText(text); }); });
+    connectJobs();
 
     m_search.setFocusDialog([this] {
         raise();
@@ -252,6 +278,8 @@ void TextEditDialog::buildPageSearch(QWidget *page)
     addOption(m_option7, 1, frame11, QStringLiteral("下へ"), 795, 270, 660);
     m_option7->button(1)->setChecked(true);
 
+    add<QCheckBox>(page, "Check4", QStringLiteral("正規表現を使う"), 120, 2565, 2820, 210);
+
     add<QPushButton>(page, "Command6", QStringLiteral("検索(&F)"), 4740, 2205, 1500, 375);
     add<QPushButton>(page, "Command1", QStringLiteral("置換(&R)"), 4740, 2610, 1500, 375);
     add<QPushButton>(page, "Command4", QStringLiteral("全て置換(&A)"), 4740, 3015, 1500, 375);
@@ -278,6 +306,86 @@ void TextEditDialog::buildPageInsert(QWidget *page)
     auto *frame7 = add<QGroupBox>(page, "Frame7", QStringLiteral("追加文字"), 120, 1440, 4455, 660);
     add<QLineEdit>(frame7, "Text5", QString(), 120, 270, 4215, 285);
     add<QPushButton>(page, "Command3", QStringLiteral("追加"), 4740, 1560, 1500, 375);
+}
+
+void TextEditDialog::buildPageDelete(QWidget *page)
+{
+    auto *frame8 = add<QGroupBox>(page, "Frame8", QStringLiteral("削除位置"), 120, 120, 6120, 1020);
+    addOption(m_option8, 0, frame8, QStringLiteral("変更前列"), 120, 300, 1080);
+    addOption(m_option8, 1, frame8, QStringLiteral("変更後列"), 1200, 300, 1080);
+    m_option8->button(1)->setChecked(true);
+    add<QLabel>(frame8, "Label9", QStringLiteral("の各行の"), 2340, 315, 840, 240);
+    addOption(m_option9, 0, frame8, QStringLiteral("右"), 3180, 300, 540);
+    addOption(m_option9, 1, frame8, QStringLiteral("左"), 3720, 300, 540);
+    m_option9->button(0)->setChecked(true);
+    add<QLabel>(frame8, "Label10", QStringLiteral("から"), 4320, 315, 360, 240);
+    add<QLineEdit>(frame8, "Text6", QStringLiteral("1"), 4680, 270, 450, 285);
+    add<QLabel>(frame8, "Label11", QStringLiteral("文字目から"), 5190, 315, 900, 240);
+    add<QLineEdit>(frame8, "Text7", QStringLiteral("1"), 4680, 630, 450, 285);
+    add<QLabel>(frame8, "Label12", QStringLiteral("文字を削除"), 5190, 675, 900, 240);
+
+    auto *label8 = add<QLabel>(page, "Label8",
+        QStringLiteral("「?文字目」が文字数より大きい場合、？は文字数と同じ値になります。"), 120, 1170, 4500, 555);
+    label8->setWordWrap(true);
+    add<QPushButton>(page, "Command7", QStringLiteral("削除"), 4740, 1260, 1500, 375);
+
+    auto *frame9 = add<QGroupBox>(page, "Frame9", QStringLiteral("削除する文字"), 120, 1740, 4455, 960);
+    add<QLineEdit>(frame9, "Text8", QString(), 120, 270, 4215, 285);
+    add<QCheckBox>(frame9, "Check5", QStringLiteral("正規表現を使う"), 120, 630, 1700, 210);
+    add<QCheckBox>(frame9, "Check6", QStringLiteral("大文字と小文字を区別する"), 1860, 630, 2520, 210);
+    add<QPushButton>(page, "Command8", QStringLiteral("全て削除"), 4740, 1860, 1500, 375);
+}
+
+void TextEditDialog::buildPageConvert(QWidget *page)
+{
+    auto *frame12 = add<QGroupBox>(page, "Frame12", QStringLiteral("変換する列"), 120, 120, 4455, 600);
+    addOption(m_option11, 0, frame12, QStringLiteral("変更前列"), 120, 270, 1200);
+    addOption(m_option11, 1, frame12, QStringLiteral("変更後列"), 1320, 270, 1200);
+    addOption(m_option11, 2, frame12, QStringLiteral("拡張子列"), 2520, 270, 1200);
+    m_option11->button(1)->setChecked(true);
+
+    auto *frame13 = add<QGroupBox>(page, "Frame13", QStringLiteral("変換"), 120, 840, 4455, 1440);
+    for (int i = 0; i < textConversionCount; ++i) {
+        const int column = i / 4;
+        addOption(m_option12, i, frame13, textConversionCaption(TextConversion(i)), 120 + column * 2130,
+            270 + (i % 4) * 285, 2130);
+    }
+    m_option12->button(0)->setChecked(true);
+    add<QPushButton>(page, "Command9", QStringLiteral("変換"), 4740, 960, 1500, 375);
+}
+
+void TextEditDialog::connectJobs()
+{
+    m_search.setQuestions(&m_questions);
+    connect(child<QLineEdit>("Text3"), &QLineEdit::textChanged, this,
+        [this](const QString &text) { handle([this, &text] { m_search.setReplacement(text); }); });
+    connect(child<QCheckBox>("Check4"), &QCheckBox::toggled, this,
+        [this](bool on) { handle([this, on] { m_search.setRegex(on); }); });
+    connect(child<QCheckBox>("Check1"), &QCheckBox::toggled, this,
+        [this](bool on) { handle([this, on] { m_search.setFallBack(on); }); });
+    connect(child<QPushButton>("Command1"), &QPushButton::clicked, this,
+        [this] { handle([this] { m_search.replaceCurrent(); }); });
+    connect(child<QPushButton>("Command4"), &QPushButton::clicked, this,
+        [this] { handle([this] { m_search.replaceAll(); }); });
+    connect(child<QPushButton>("Command3"), &QPushButton::clicked, this, [this] {
+        const InsertRequest request { sourceOf(m_option4), sideOf(m_option5), child<QLineEdit>("Text4")->text(),
+            child<QLineEdit>("Text5")->text() };
+        handle([this, &request] { m_search.insertAll(request); });
+    });
+    connect(child<QPushButton>("Command7"), &QPushButton::clicked, this, [this] {
+        const DeleteRequest request { sourceOf(m_option8), sideOf(m_option9), child<QLineEdit>("Text6")->text(),
+            child<QLineEdit>("Text7")->text() };
+        handle([this, &request] { m_search.deleteAt(request); });
+    });
+    connect(child<QPushButton>("Command8"), &QPushButton::clicked, this, [this] {
+        const DeleteMatchRequest request { sourceOf(m_option8), child<QLineEdit>("Text8")->text(),
+            child<QCheckBox>("Check5")->isChecked(), child<QCheckBox>("Check6")->isChecked() };
+        handle([this, &request] { m_search.deleteMatches(request); });
+    });
+    connect(child<QPushButton>("Command9"), &QPushButton::clicked, this, [this] {
+        const ConvertRequest request { sourceOf(m_option11), TextConversion(m_option12->checkedId()) };
+        handle([this, &request] { m_search.convertAll(request); });
+    });
 }
 
 void TextEditDialog::switchPage(int index)

@@ -3,6 +3,10 @@
 #include "app/appstate.h"
 #include "app/celledit.h"
 #include "app/userinterface.h"
+#include "textedit/texteditquestions.h"
+#include "textedit/textjob.h"
+
+#include <memory>
 
 const std::vector<LayoutSetting> &textEditLayoutTable()
 {
@@ -19,6 +23,7 @@ const std::vector<LayoutSetting> &textEditLayoutTable()
         { "Frame5", LayoutSetting::Top, 1200, 1485 },
         { "Check2", LayoutSetting::Top, 2010, 2295 },
         { "Check3", LayoutSetting::Top, 2895, 3180 },
+        { "Check4", LayoutSetting::Top, 2450, 2565 },
         { "Frame11", LayoutSetting::Top, 1965, 2250 },
         { "Command6", LayoutSetting::Top, 1915, 2205 },
         { "Command1", LayoutSetting::Top, 2320, 2610 },
@@ -167,6 +172,173 @@ void TextSearch::setSearchText(const QString &text)
 void TextSearch::positionRuleChanged()
 {
     m_app.textSearch.searchInProgress = false;
+}
+
+void TextSearch::selectPositionSide(RuleSide side)
+{
+    m_form.side = side;
+    positionRuleChanged();
+}
+
+void TextSearch::setNthText(const QString &text)
+{
+    m_form.nthText = text;
+    positionRuleChanged();
+}
+
+void TextSearch::setFallBack(bool on)
+{
+    m_form.fallBack = on;
+}
+
+void TextSearch::setReplacement(const QString &text)
+{
+    m_form.replacement = text;
+}
+
+void TextSearch::setRegex(bool on)
+{
+    // The search itself compares whole cells as they stand: it stays on.
+    m_form.regex = on;
+}
+
+ReplaceRule TextSearch::replaceRule() const
+{
+    ReplaceRule rule;
+    rule.search = m_form.searchText;
+    rule.replacement = m_form.replacement;
+    rule.regex = m_form.regex;
+    rule.matchCase = m_form.matchCase;
+    rule.wholeText = m_form.wholeCell;
+    rule.which.all = !m_form.positionRuleEnabled;
+    rule.which.side = m_form.side;
+    rule.which.n = parseRuleNumber(m_form.nthText, 1).value_or(1);
+    rule.which.fallBack = m_form.fallBack;
+    return rule;
+}
+
+TextSource TextSearch::replaceSource() const
+{
+    switch (m_form.column) {
+    case SearchColumn::Before:
+        return TextSource::Before;
+    case SearchColumn::After:
+        return TextSource::After;
+    case SearchColumn::Ext:
+        return TextSource::Ext;
+    case SearchColumn::All:
+        break;
+    }
+    // Every column at once has no one text to read: the job edits the output column.
+    return m_form.output == OutputColumn::Ext ? TextSource::Ext : TextSource::After;
+}
+
+std::pair<int, int> TextSearch::jobRows() const
+{
+    const RenameList &list = m_app.list;
+    if (m_form.rows == SearchRows::Selection && m_form.selectionRowsEnabled)
+        return { list.selTop(), list.selBottom() };
+    return { 1, list.rows() - 1 };
+}
+
+void TextSearch::refuse(const QString &message)
+{
+    if (m_app.ui)
+        m_app.ui->showWarning(message, QStringLiteral("Vemora"));
+}
+
+void TextSearch::runJob(TextSource source, int first, int last, const TextRule &rule)
+{
+    // An edit still open in the list is part of what the job reads.
+    commitCellEdit(m_app);
+    const TextJobPlan plan = planTextJob(m_app.list, source, m_form.output, first, last, rule);
+    if (plan.changes.isEmpty()) {
+        if (plan.extensionsEmptied)
+            applyTextJob(m_app, plan);
+        else if (m_app.ui)
+            m_app.ui->showMessage(QStringLiteral("変更される行はありません。"), QStringLiteral("Vemora"));
+        return;
+    }
+    if (!m_questions || !m_questions->confirmChanges(plan))
+        return;
+    applyTextJob(m_app, plan);
+}
+
+void TextSearch::replaceRows(int first, int last)
+{
+    if (m_form.positionRuleEnabled && !parseRuleNumber(m_form.nthText, 1)) {
+        refuse(ruleNumberMessage(QStringLiteral("?番目"), 1));
+        return;
+    }
+    const auto replacer = std::make_shared<TextReplacer>(replaceRule());
+    if (replacer->problem()) {
+        refuse(ruleProblemMessage(*replacer->problem()));
+        return;
+    }
+    runJob(replaceSource(), first, last, [replacer](const QString &text) { return replacer->apply(text); });
+}
+
+void TextSearch::replaceCurrent()
+{
+    const int row = m_app.list.row();
+    replaceRows(row, row);
+}
+
+void TextSearch::replaceAll()
+{
+    const auto [first, last] = jobRows();
+    replaceRows(first, last);
+}
+
+void TextSearch::insertAll(const InsertRequest &request)
+{
+    const std::optional<int> position = parseRuleNumber(request.positionText, 0);
+    if (!position) {
+        refuse(ruleNumberMessage(QStringLiteral("?文字目"), 0));
+        return;
+    }
+    const auto [first, last] = jobRows();
+    runJob(request.source, first, last,
+        [request, p = *position](const QString &text) { return insertText(text, request.side, p, request.text); });
+}
+
+void TextSearch::deleteAt(const DeleteRequest &request)
+{
+    const std::optional<int> position = parseRuleNumber(request.positionText, 1);
+    if (!position) {
+        refuse(ruleNumberMessage(QStringLiteral("?文字目"), 1));
+        return;
+    }
+    const std::optional<int> count = parseRuleNumber(request.countText, 1);
+    if (!count) {
+        refuse(ruleNumberMessage(QStringLiteral("文字数"), 1));
+        return;
+    }
+    const auto [first, last] = jobRows();
+    runJob(request.source, first, last,
+        [side = request.side, p = *position, n = *count](const QString &text) { return deleteText(text, side, p, n); });
+}
+
+void TextSearch::deleteMatches(const DeleteMatchRequest &request)
+{
+    ReplaceRule rule;
+    rule.search = request.search;
+    rule.regex = request.regex;
+    rule.matchCase = request.matchCase;
+    const auto replacer = std::make_shared<TextReplacer>(rule);
+    if (replacer->problem()) {
+        refuse(ruleProblemMessage(*replacer->problem()));
+        return;
+    }
+    const auto [first, last] = jobRows();
+    runJob(request.source, first, last, [replacer](const QString &text) { return replacer->apply(text); });
+}
+
+void TextSearch::convertAll(const ConvertRequest &request)
+{
+    const auto [first, last] = jobRows();
+    runJob(request.source, first, last,
+        [conversion = request.conversion](const QString &text) { return convertText(text, conversion); });
 }
 
 void TextSearch::applyPositionRule()

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "textedit/textconversions.h"
+#include "textedit/textrules.h"
+
 #include <QString>
 
 #include <functional>
 #include <vector>
 
 struct AppState;
+class TextEditQuestions;
 
 /// Column choice of the search (Option2); the values are the buttons' indices.
 enum class SearchColumn : int { Before = 0, After = 1, All = 2, Ext = 3 };
@@ -28,12 +32,48 @@ struct TextEditForm {
     SearchDirection direction = SearchDirection::Down;
     SearchRows rows = SearchRows::All;
     OutputColumn output = OutputColumn::After;
+    QString replacement; // Text3
+    bool regex = false; // Check4 "正規表現を使う"
+    RuleSide side = RuleSide::Right; // Option3
+    QString nthText = QStringLiteral("1"); // Text1
+    bool fallBack = true; // Check1
 
     TextEditLayout layout = TextEditLayout::Extended;
     bool specialButtonEnabled = true; // Command2
     bool selectionRowsEnabled = true; // Option6(0) "選択範囲"
     /// Frame4, Option3(0..1), Label1, Label2, Text1, Label3 and Check1.
     bool positionRuleEnabled = false;
+};
+
+/// The 追加 page: insert text after the first `position` characters of source
+/// counted from side.
+struct InsertRequest {
+    TextSource source;
+    RuleSide side = RuleSide::Right;
+    QString positionText; // Text4
+    QString text; // Text5
+};
+
+/// The 削除 page by position: count characters from the position-th.
+struct DeleteRequest {
+    TextSource source;
+    RuleSide side = RuleSide::Right;
+    QString positionText;
+    QString countText;
+};
+
+/// The 削除 page by match: every match of a text or a pattern.
+struct DeleteMatchRequest {
+    TextSource source;
+    QString search;
+    bool regex = false;
+    bool matchCase = false;
+};
+
+/// The 変換 page.
+struct ConvertRequest {
+    TextSource source;
+    TextConversion conversion = TextConversion::Upper;
 };
 
 /// One value that the compact and the extended layout set, in twips.
@@ -65,6 +105,8 @@ public:
     /// Called after a match has opened the edit box, to take the keyboard
     /// focus back to the dialog.
     void setFocusDialog(std::function<void()> focusDialog) { m_focusDialog = std::move(focusDialog); }
+    /// Where the jobs ask before they write; without one they write nothing.
+    void setQuestions(TextEditQuestions *questions) { m_questions = questions; }
 
     /// The dialog's load: presetFromSelection, then the row range from the selection.
     void load();
@@ -85,8 +127,25 @@ public:
     void selectRows(SearchRows rows);
     void selectDirection(SearchDirection direction);
     void setSearchText(const QString &text);
-    /// Option3 click or a change of Text1: read by nothing, but they end the search.
+    /// Option3 click or a change of Text1: they end the search.
     void positionRuleChanged();
+    void selectPositionSide(RuleSide side);
+    void setNthText(const QString &text);
+    void setFallBack(bool on);
+    void setReplacement(const QString &text);
+    void setRegex(bool on);
+
+    /// The replace rule the form describes: the position rule counts where
+    /// it is enabled, every occurrence is replaced elsewhere.
+    ReplaceRule replaceRule() const;
+    /// 置換(&R): the rule on the current row, the row a search makes current.
+    void replaceCurrent();
+    /// 全て置換(&A): the rule on every row of the row choice.
+    void replaceAll();
+    void insertAll(const InsertRequest &request);
+    void deleteAt(const DeleteRequest &request);
+    void deleteMatches(const DeleteMatchRequest &request);
+    void convertAll(const ConvertRequest &request);
 
     /// Searches for the next cell whose whole text equals the search text;
     /// makes it current and opens the edit box on it, or says that nothing
@@ -95,8 +154,16 @@ public:
 
 private:
     void applyPositionRule();
+    TextSource replaceSource() const;
+    void replaceRows(int first, int last);
+    /// The first and last row of the row choice.
+    std::pair<int, int> jobRows() const;
+    /// Plans the job, asks, writes; says so when no row would change.
+    void runJob(TextSource source, int first, int last, const TextRule &rule);
+    void refuse(const QString &message);
 
     AppState &m_app;
     TextEditForm m_form;
     std::function<void()> m_focusDialog;
+    TextEditQuestions *m_questions = nullptr;
 };

@@ -303,8 +303,7 @@ void MainWindow::createActions()
         connect(action, &QAction::triggered, this, command.run);
         m_actions.insert(name, action);
     }
-    for (const char *hidden : { "mFileFf", "chikan", "chikan2" })
-        m_actions.value(QString::fromLatin1(hidden))->setVisible(false);
+    m_actions.value(QStringLiteral("mFileFf"))->setVisible(false);
 
     connect(&m_app.commands, &CommandState::commandChanged, this, [this](const QString &name, bool enabled) {
         if (QAction *a = m_actions.value(name))

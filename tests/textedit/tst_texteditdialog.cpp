@@ -2,7 +2,9 @@
 #include "app/listoperations.h"
 #include "list/editbox.h"
 #include "scripteduserinterface.h"
+#include "textedit/textchangepreviewdialog.h"
 #include "textedit/texteditdialog.h"
+#include "textedit/textjob.h"
 #include "textedit/textsearch.h"
 #include "window/mainwindow.h"
 
@@ -12,10 +14,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -43,6 +47,37 @@ private:
     template<class W = QWidget> static W *child(QWidget *dialog, const char *name)
     {
         return dialog->findChild<W *>(QLatin1String(name));
+    }
+
+    /// Runs act, which opens the preview or a message box, and answers it.
+    /// Gives the preview's rows as "row old new" (for more than ten rows the
+    /// first and "… count"), or a message box's text.
+    template<class Act> static QStringList answerPreview(bool ok, Act act)
+    {
+        QStringList seen;
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                seen << box->text();
+                box->accept();
+            } else if (modal && modal->objectName() == QLatin1String("frmTextPreview")) {
+                QAbstractItemModel *model = modal->findChild<QTableView *>(QStringLiteral("lstChanges"))->model();
+                const int n = model->rowCount();
+                for (int r = 0; r < (n > 10 ? 1 : n); ++r)
+                    seen << QStringLiteral("%1 %2 %3")
+                                .arg(model->index(r, 0).data().toString(), model->index(r, 1).data().toString(),
+                                    model->index(r, 2).data().toString());
+                if (n > 10)
+                    seen << QStringLiteral("… %1").arg(n);
+                modal->findChild<QPushButton *>(ok ? QStringLiteral("Command1") : QStringLiteral("Command2"))->click();
+            }
+            answered = true;
+        });
+        act();
+        if (!answered)
+            QTest::qWait(0);
+        return seen;
     }
 
 private Q_SLOTS:
@@ -114,6 +149,7 @@ private Q_SLOTS:
             { "Check1", QStringLiteral("「？番目」の置換材料がなかったら、?-1 ?-2・・・　とする(&S)") },
             { "Check2", QStringLiteral("大文字と小文字を区別する(&T)") },
             { "Check3", QStringLiteral("セル内容が完全に同一であるものを検索する(&O)") },
+            { "Check4", QStringLiteral("正規表現を使う") },
             { "Command1", QStringLiteral("置換(&R)") },
             { "Command3", QStringLiteral("追加") },
             { "Command4", QStringLiteral("全て置換(&A)") },
@@ -131,11 +167,13 @@ private Q_SLOTS:
         QVERIFY(child<QCheckBox>(dialog, "Check1")->isChecked());
 
         auto *bar = child<QWidget>(dialog, "tbsOptions")->findChild<QTabBar *>();
-        QCOMPARE(bar->count(), 3);
+        QCOMPARE(bar->count(), 4);
         QCOMPARE(bar->tabText(0), QStringLiteral("置換"));
         QCOMPARE(bar->tabText(2), QStringLiteral("削除"));
         QCOMPARE(bar->tabToolTip(1), QStringLiteral("一定の規則に沿って各行の文字列に文字を挿入します。"));
         QCOMPARE(bar->tabData(2).toString(), QStringLiteral("Group3"));
+        QCOMPARE(bar->tabText(3), QStringLiteral("変換"));
+        QCOMPARE(bar->tabData(3).toString(), QStringLiteral("Group4"));
         QCOMPARE(bar->currentIndex(), 0);
     }
 
@@ -276,10 +314,10 @@ private Q_SLOTS:
         MainWindow window;
         window.show();
         AppState &app = window.app();
-        // The dialog is reachable only from code: both of its commands stay hidden and disabled.
+        // Both of its commands are shown, and enabled once the list holds files.
         for (const char *name : { "chikan", "chikan2" }) {
             QVERIFY2(window.action(QLatin1String(name)), name);
-            QVERIFY(!window.action(QLatin1String(name))->isVisible());
+            QVERIFY(window.action(QLatin1String(name))->isVisible());
             QVERIFY(!window.action(QLatin1String(name))->isEnabled());
         }
         for (int r = 1; r <= 5; ++r) {
@@ -288,6 +326,8 @@ private Q_SLOTS:
         }
         app.list.setText(3, colExt, QStringLiteral("jpg"));
         markListLoaded(app);
+        for (const char *name : { "chikan", "chikan2" })
+            QVERIFY(window.action(QLatin1String(name))->isEnabled());
         app.list.selectBlock(1, 1, 5, 1);
 
         openTextEditDialog(&window, app);
@@ -314,19 +354,110 @@ private Q_SLOTS:
         QVERIFY(dialog);
         auto *bar = child(dialog, "tbsOptions")->findChild<QTabBar *>();
         QWidget *text2 = child(dialog, "Text2");
-        const QList<int> expected { 1, 2, 0 };
+        const QList<int> expected { 1, 2, 3, 0 };
         for (int next : expected) {
             // The dialog sees the key first, whichever control has the focus.
             QWidget *target = next == 1 ? text2 : child(dialog, "Command5");
             QTest::keyClick(target, Qt::Key_Tab, Qt::ControlModifier);
             QCOMPARE(bar->currentIndex(), next);
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < 4; ++i) {
                 QWidget *page = child(dialog, qPrintable(QStringLiteral("picOptions(%1)").arg(i)));
                 QCOMPARE(page->x(), px(i == next ? 210 : -20000));
                 QCOMPARE(page->isEnabled(), i == next);
             }
         }
         QCOMPARE(child<QLineEdit>(dialog, "Text2")->text(), QString()); // the key did not reach the box
+    }
+
+    void jobsOfEveryPageInTheMainWindow()
+    {
+        MainWindow window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        AppState &app = window.app();
+        const QStringList names { QStringLiteral("f1.txt"), QStringLiteral("f2.jpg"), QStringLiteral("写真.png") };
+        for (int r = 1; r <= 3; ++r) {
+            app.list.setText(r, colBefore, names.at(r - 1));
+            app.list.setText(r, colPath, QStringLiteral("/d/") + names.at(r - 1));
+        }
+        markListLoaded(app);
+        app.list.selectBlock(1, colAfter, 3, colAfter);
+
+        // Ctrl+H on the list opens the dialog without blocking the window.
+        QTest::keyClick(window.findChild<QWidget *>(QStringLiteral("grd")), Qt::Key_H, Qt::ControlModifier);
+        QWidget *dialog = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("chika") && w->isVisible())
+                dialog = w;
+        QVERIFY(dialog);
+        QVERIFY(!dialog->isModal());
+        auto *bar = child(dialog, "tbsOptions")->findChild<QTabBar *>();
+
+        // 置換 from 変換前 into 変換後; the preview lists the rows that change.
+        child<QRadioButton>(dialog, "Option2(0)")->click();
+        child<QLineEdit>(dialog, "Text2")->setText(QStringLiteral("F"));
+        child<QLineEdit>(dialog, "Text3")->setText(QStringLiteral("file"));
+        QStringList preview = answerPreview(false, [&] { child<QPushButton>(dialog, "Command4")->click(); });
+        QCOMPARE(preview, (QStringList { QStringLiteral("1 f1 file1"), QStringLiteral("2 f2 file2") }));
+        QCOMPARE(app.list.text(1, colAfter), QString()); // キャンセル wrote nothing
+        QVERIFY(!app.state.renamePending);
+        // With case counting, "F" finds nothing: the preview does not open.
+        child<QCheckBox>(dialog, "Check2")->click();
+        preview = answerPreview(true, [&] { child<QPushButton>(dialog, "Command4")->click(); });
+        QCOMPARE(preview, QStringList { QStringLiteral("変更される行はありません。") });
+        child<QCheckBox>(dialog, "Check2")->click();
+        // A regular expression with a group.
+        child<QCheckBox>(dialog, "Check4")->click();
+        child<QLineEdit>(dialog, "Text2")->setText(QStringLiteral("f(\\d)"));
+        child<QLineEdit>(dialog, "Text3")->setText(QStringLiteral("photo_\\1"));
+        preview = answerPreview(true, [&] { child<QPushButton>(dialog, "Command4")->click(); });
+        QCOMPARE(preview.size(), 2);
+        QCOMPARE(app.list.text(1, colAfter), QStringLiteral("photo_1"));
+        QCOMPARE(app.list.text(2, colAfter), QStringLiteral("photo_2"));
+        QVERIFY(app.state.renamePending);
+
+        // 追加: at the end of 変更後列.
+        bar->setCurrentIndex(1);
+        child<QLineEdit>(dialog, "Text4")->setText(QStringLiteral("0"));
+        child<QLineEdit>(dialog, "Text5")->setText(QStringLiteral("_v2"));
+        preview = answerPreview(true, [&] { child<QPushButton>(dialog, "Command3")->click(); });
+        QCOMPARE(preview.first(), QStringLiteral("1 photo_1 photo_1_v2"));
+        QCOMPARE(app.list.text(3, colAfter), QStringLiteral("写真_v2"));
+
+        // 削除: three characters from the right, then every "_".
+        bar->setCurrentIndex(2);
+        child<QLineEdit>(dialog, "Text7")->setText(QStringLiteral("3"));
+        answerPreview(true, [&] { child<QPushButton>(dialog, "Command7")->click(); });
+        QCOMPARE(app.list.text(1, colAfter), QStringLiteral("photo_1"));
+        child<QLineEdit>(dialog, "Text8")->setText(QStringLiteral("_"));
+        answerPreview(true, [&] { child<QPushButton>(dialog, "Command8")->click(); });
+        QCOMPARE(app.list.text(1, colAfter), QStringLiteral("photo1"));
+        QCOMPARE(app.list.text(3, colAfter), QStringLiteral("写真"));
+
+        // 変換: 変換前's extensions upper case into 拡張子列.
+        bar->setCurrentIndex(3);
+        child<QRadioButton>(dialog, "Option11(0)")->click();
+        child<QRadioButton>(dialog, "Option12(0)")->click();
+        child<QRadioButton>(dialog, "Option1(1)")->click();
+        preview = answerPreview(true, [&] { child<QPushButton>(dialog, "Command9")->click(); });
+        QCOMPARE(preview.size(), 3);
+        QCOMPARE(app.list.text(1, colExt), QStringLiteral("TXT"));
+        QCOMPARE(app.list.text(3, colExt), QStringLiteral("PNG"));
+    }
+
+    void previewOfManyRowsOpensAsAView()
+    {
+        TextJobPlan plan;
+        const int rows = 100000;
+        plan.changes.reserve(rows);
+        for (int r = 1; r <= rows; ++r)
+            plan.changes.append(TextChange { r, QStringLiteral("a%1").arg(r), QStringLiteral("b%1").arg(r) });
+        PreviewTextEditQuestions questions(nullptr);
+        const QStringList shown = answerPreview(true, [&] { QVERIFY(questions.confirmChanges(plan)); });
+        QCOMPARE(shown.size(), 2); // the first row and the count, see answerPreview
+        QCOMPARE(shown.at(0), QStringLiteral("1 a1 b1"));
+        QCOMPARE(shown.at(1), QStringLiteral("… 100000"));
     }
 
     void openTwiceAndClose()

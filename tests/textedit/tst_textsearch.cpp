@@ -225,7 +225,8 @@ private Q_SLOTS:
                 QCOMPARE(s.value(TextEditLayout::Extended), 1);
             }
         }
-        QCOMPARE(int(textEditLayoutTable().size()), 21);
+        // The design's 21 values and the top of 正規表現を使う.
+        QCOMPARE(int(textEditLayoutTable().size()), 22);
         QCOMPARE(specialButtonCaption(TextEditLayout::Compact), QStringLiteral("特殊>>"));
         QCOMPARE(specialButtonCaption(TextEditLayout::Extended), QStringLiteral("特殊<<"));
     }

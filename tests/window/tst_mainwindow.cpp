@@ -29,7 +29,8 @@ const QStringList alwaysOn { QStringLiteral("mReadvmr"), QStringLiteral("mEnd"),
     QStringLiteral("moption"), QStringLiteral("rDelSel"), QStringLiteral("mVersion"), QStringLiteral("Toolbar1_2"),
     QStringLiteral("Toolbar1_10"), QStringLiteral("Toolbar1_11") };
 const QStringList loadedOn { QStringLiteral("mSounyu"), QStringLiteral("mFileC"), QStringLiteral("mSave"),
-    QStringLiteral("mFileFf"), QStringLiteral("Toolbar1_1"), QStringLiteral("Toolbar1_3") };
+    QStringLiteral("mFileFf"), QStringLiteral("chikan"), QStringLiteral("chikan2"), QStringLiteral("Toolbar1_1"),
+    QStringLiteral("Toolbar1_3") };
 const QStringList pendingOn { QStringLiteral("mFileN"), QStringLiteral("Toolbar1_4") };
 const QStringList cutOn { QStringLiteral("mcut"), QStringLiteral("rCut"), QStringLiteral("Toolbar1_6") };
 const QStringList copyOn { QStringLiteral("mCopy"), QStringLiteral("rCopy"), QStringLiteral("Toolbar1_7") };
@@ -155,8 +156,9 @@ private Q_SLOTS:
             + QStringList { QStringLiteral("mCopy"), QStringLiteral("mPast"), QStringLiteral("mDelSel"),
                   QStringLiteral("rCut"), QStringLiteral("rCopy"), QStringLiteral("rPast"), QStringLiteral("rDel") };
         QCOMPARE(enabledActions(), sorted(startup));
-        for (const char *hidden : { "mFileFf", "chikan", "chikan2" })
-            QVERIFY(!window().findChild<QAction *>(QString::fromLatin1(hidden))->isVisible());
+        QVERIFY(!window().findChild<QAction *>(QStringLiteral("mFileFf"))->isVisible());
+        for (const char *shown : { "chikan", "chikan2" })
+            QVERIFY(window().findChild<QAction *>(QString::fromLatin1(shown))->isVisible());
     }
 
     void menusCaptionsAndShortcuts()

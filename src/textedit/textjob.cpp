@@ -1,0 +1,94 @@
+#include "textedit/textjob.h"
+
+#include "app/appstate.h"
+#include "app/celledit.h"
+#include "app/listoperations.h"
+#include "app/userinterface.h"
+
+namespace {
+
+qsizetype extensionDot(QStringView name)
+{
+    // A leading "." starts a hidden name, not an extension, as renaming reads it.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? dot : -1;
+}
+
+} // namespace
+
+QString currentBaseName(const RenameList &list, int row)
+{
+    const QStringView name = list.textView(row, colBefore);
+    const qsizetype dot = extensionDot(name);
+    return (dot < 0 ? name : name.left(dot)).toString();
+}
+
+QString currentExtension(const RenameList &list, int row)
+{
+    const QStringView name = list.textView(row, colBefore);
+    const qsizetype dot = extensionDot(name);
+    return dot < 0 ? QString() : name.mid(dot + 1).toString();
+}
+
+QString jobSourceText(const RenameList &list, int row, TextSource source, OutputColumn output)
+{
+    switch (source) {
+    case TextSource::Before:
+        return output == OutputColumn::Ext ? currentExtension(list, row) : currentBaseName(list, row);
+    case TextSource::After: {
+        const QString text = list.text(row, colAfter);
+        return text.isEmpty() ? currentBaseName(list, row) : text;
+    }
+    case TextSource::Ext: {
+        const QString text = list.text(row, colExt);
+        return text.isEmpty() ? currentExtension(list, row) : text;
+    }
+    }
+    return QString();
+}
+
+TextJobPlan planTextJob(
+    const RenameList &list, TextSource source, OutputColumn output, int first, int last, const TextRule &rule)
+{
+    TextJobPlan plan;
+    const bool toExt = output == OutputColumn::Ext;
+    plan.column = toExt ? colExt : colAfter;
+    first = qMax(first, 1);
+    last = qMin(last, list.rows() - 1);
+    for (int row = first; row <= last; ++row) {
+        if (list.textView(row, colBefore).isEmpty())
+            continue; // no file in this row
+        const QString read = jobSourceText(list, row, source, output);
+        QString result = rule(read);
+        if (result == read)
+            continue;
+        if (toExt && !isValidExtension(result)) {
+            result.clear();
+            plan.extensionsEmptied = true;
+        }
+        const QString cell = list.text(row, plan.column);
+        const QString meant
+            = cell.isEmpty() ? (toExt ? currentExtension(list, row) : currentBaseName(list, row)) : cell;
+        // An empty cell already means the current name's part.
+        if (result == cell || (cell.isEmpty() && result == meant))
+            continue;
+        plan.changes.append(TextChange { row, meant, result });
+    }
+    return plan;
+}
+
+void applyTextJob(AppState &app, const TextJobPlan &plan)
+{
+    if (!plan.changes.isEmpty()) {
+        QVector<RowText> texts;
+        texts.reserve(plan.changes.size());
+        for (const TextChange &c : plan.changes)
+            texts.append(RowText { c.row, c.newText });
+        app.list.setColumnTexts(plan.column, texts);
+        if (app.settings.fitColumnsAfterEdit == 1)
+            fitColumnWidths(app);
+        markRenamePending(app);
+    }
+    if (plan.extensionsEmptied && app.ui)
+        app.ui->showWarning(QString::fromUtf8(invalidExtensionWarning), QStringLiteral("Vemora"));
+}

@@ -1,0 +1,164 @@
+#include "textedit/textrules.h"
+
+QString ruleProblemMessage(const RuleProblem &problem)
+{
+    switch (problem.code) {
+    case RuleProblem::EmptySearch:
+        return QStringLiteral("検索する文字を入力してください。");
+    case RuleProblem::BadPattern:
+        return QStringLiteral("正規表現が正しくありません（%1 文字目）。\r\n%2")
+            .arg(problem.position)
+            .arg(problem.detail);
+    case RuleProblem::MissingGroup:
+        return QStringLiteral("置換後の文字列の %1 に当たるグループが正規表現にありません。").arg(problem.detail);
+    }
+    return QString();
+}
+
+TextReplacer::TextReplacer(const ReplaceRule &rule)
+    : m_rule(rule)
+{
+    if (rule.search.isEmpty() && !rule.wholeText) {
+        m_problem = RuleProblem { RuleProblem::EmptySearch, QString(), 0 };
+        return;
+    }
+    QString pattern = rule.regex ? rule.search : QRegularExpression::escape(rule.search);
+    if (rule.wholeText)
+        pattern = QRegularExpression::anchoredPattern(pattern);
+    QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
+    if (!rule.matchCase)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    m_re.setPattern(pattern);
+    m_re.setPatternOptions(options);
+    if (!m_re.isValid()) {
+        // The position is told in the pattern as typed, not in its anchored form.
+        int offset = int(m_re.patternErrorOffset());
+        if (rule.wholeText)
+            offset = qBound(0, offset - int(QStringLiteral("\\A(?:").size()), int(rule.search.size()));
+        m_problem = RuleProblem { RuleProblem::BadPattern, m_re.errorString(), offset + 1 };
+        return;
+    }
+    m_re.optimize();
+    if (!rule.regex)
+        return;
+    const QString &r = rule.replacement;
+    for (qsizetype i = 0; i + 1 < r.size(); ++i) {
+        if (r.at(i) != QLatin1Char('\\'))
+            continue;
+        const QChar next = r.at(i + 1);
+        if (next >= QLatin1Char('1') && next <= QLatin1Char('9') && next.digitValue() > m_re.captureCount()) {
+            m_problem = RuleProblem { RuleProblem::MissingGroup, r.mid(i, 2), 0 };
+            return;
+        }
+        ++i; // the character after a backslash never starts another reference
+    }
+}
+
+QString TextReplacer::expand(const QRegularExpressionMatch &match) const
+{
+    if (!m_rule.regex)
+        return m_rule.replacement;
+    const QString &r = m_rule.replacement;
+    QString out;
+    out.reserve(r.size());
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        const QChar c = r.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < r.size()) {
+            const QChar next = r.at(i + 1);
+            if (next >= QLatin1Char('1') && next <= QLatin1Char('9')) {
+                out += match.capturedView(next.digitValue());
+                ++i;
+                continue;
+            }
+            if (next == QLatin1Char('\\')) {
+                out += next;
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString TextReplacer::apply(const QString &text) const
+{
+    Q_ASSERT(!m_problem);
+    QVector<QRegularExpressionMatch> matches;
+    QRegularExpressionMatchIterator it = m_re.globalMatch(text);
+    while (it.hasNext())
+        matches.append(it.next());
+    if (matches.isEmpty())
+        return text;
+
+    if (!m_rule.which.all) {
+        const qsizetype count = matches.size();
+        const qsizetype n = m_rule.which.n;
+        qsizetype index;
+        if (n <= count)
+            index = m_rule.which.side == RuleSide::Left ? n - 1 : count - n;
+        else if (m_rule.which.fallBack)
+            index = m_rule.which.side == RuleSide::Left ? count - 1 : 0;
+        else
+            return text;
+        const QRegularExpressionMatch &m = matches.at(index);
+        return text.left(m.capturedStart()) + expand(m) + text.mid(m.capturedEnd());
+    }
+
+    QString out;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch &m : matches) {
+        out += QStringView(text).mid(done, m.capturedStart() - done);
+        out += expand(m);
+        done = m.capturedEnd();
+    }
+    out += QStringView(text).mid(done);
+    return out;
+}
+
+QString insertText(const QString &text, RuleSide side, int position, const QString &insert)
+{
+    const qsizetype p = qBound(qsizetype(0), qsizetype(position), text.size());
+    const qsizetype at = side == RuleSide::Left ? p : text.size() - p;
+    QString out = text;
+    out.insert(at, insert);
+    return out;
+}
+
+QString deleteText(const QString &text, RuleSide side, int position, int count)
+{
+    if (text.isEmpty() || count <= 0)
+        return text;
+    const qsizetype p = qBound(qsizetype(1), qsizetype(position), text.size());
+    QString out = text;
+    if (side == RuleSide::Left) {
+        out.remove(p - 1, count);
+    } else {
+        const qsizetype end = text.size() - p + 1;
+        const qsizetype start = qMax<qsizetype>(0, end - count);
+        out.remove(start, end - start);
+    }
+    return out;
+}
+
+std::optional<int> parseRuleNumber(const QString &text, int min)
+{
+    // Full-width digits typed with the input method on count as well.
+    const QString digits = text.trimmed().normalized(QString::NormalizationForm_KC);
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const int value = digits.toInt(&ok);
+    if (!ok || value < min)
+        return std::nullopt;
+    return value;
+}
+
+QString ruleNumberMessage(const QString &caption, int min)
+{
+    return QStringLiteral("「%1」には %2 以上の数を入力してください。").arg(caption).arg(min);
+}
