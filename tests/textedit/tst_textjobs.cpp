@@ -317,7 +317,7 @@ private Q_SLOTS:
 
     void aFullListIsToldOnce()
     {
-        const int rows = qMin(int(RenameList::MaxDataRows), 50000);
+        const int rows = 100000;
         app().list.setRows(rows + 1);
         for (int r = 1; r <= rows; ++r)
             app().list.setText(r, colBefore, QStringLiteral("file%1.txt").arg(r));
