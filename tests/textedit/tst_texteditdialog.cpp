@@ -416,6 +416,13 @@ private Q_SLOTS:
         QCOMPARE(app.list.text(1, colAfter), QStringLiteral("photo_1"));
         QCOMPARE(app.list.text(2, colAfter), QStringLiteral("photo_2"));
         QVERIFY(app.state.renamePending);
+        // A pattern that does not compile is refused with Qt's words and nothing is written.
+        child<QLineEdit>(dialog, "Text2")->setText(QStringLiteral("photo_(\\d"));
+        preview = answerPreview(true, [&] { child<QPushButton>(dialog, "Command4")->click(); });
+        QCOMPARE(preview.size(), 1);
+        QVERIFY2(preview.first().startsWith(QStringLiteral("正規表現が正しくありません（10 文字目）。")),
+            qPrintable(preview.first()));
+        QCOMPARE(app.list.text(1, colAfter), QStringLiteral("photo_1"));
 
         // 追加: at the end of 変更後列.
         bar->setCurrentIndex(1);
