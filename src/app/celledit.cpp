@@ -145,6 +145,7 @@ void commitCellEdit(AppState &app)
     if (!box || !box->isVisible())
         return;
     RenameList &list = app.list;
+    UndoStep step(list, &app.state);
     const QString text = box->text();
     list.setCurrentText(text);
     const int w = measureText(app, text);

@@ -16,8 +16,8 @@ const QStringList &CommandState::allCommands()
             QStringLiteral("mCopy"), QStringLiteral("mPast"), QStringLiteral("mDelSel"), QStringLiteral("DelLis"),
             QStringLiteral("chikan"), QStringLiteral("mRenban"), QStringLiteral("moption"), QStringLiteral("rCut"),
             QStringLiteral("rCopy"), QStringLiteral("rPast"), QStringLiteral("mSounyu"), QStringLiteral("rDel"),
-            QStringLiteral("rDelSel"), QStringLiteral("chikan2"), QStringLiteral("rRenban"),
-            QStringLiteral("mVersion") };
+            QStringLiteral("rDelSel"), QStringLiteral("chikan2"), QStringLiteral("rRenban"), QStringLiteral("mVersion"),
+            QStringLiteral("mUndo"), QStringLiteral("mRedo") };
         for (int b : { 1, 2, 3, 4, 6, 7, 8, 10, 11 })
             n << toolbarButton(b);
         return n;

@@ -19,6 +19,7 @@ QString focusedControl(const AppState &app)
 void clearSelectedCells(AppState &app)
 {
     const QString focus = focusedControl(app);
+    UndoStep step(app.list, &app.state);
     if (focus == QLatin1String("grd")) {
         RenameList &list = app.list;
         if (list.col() == colAfter || list.col() == colExt) {
@@ -42,6 +43,7 @@ void deleteSelectedRows(AppState &app)
     if (!app.ui || !app.ui->askOkCancel(QStringLiteral("選択された行の内容を削除しますか？"), QStringLiteral("確認")))
         return;
     RenameList &list = app.list;
+    UndoStep step(list, &app.state);
     // Row 0 is the header: a selection reaching into it deletes from row 1.
     const int first = qMax(list.row(), 1);
     const int n = list.rowSel() - first + 1;

@@ -276,6 +276,7 @@ void copySelection(AppState &app)
 
 void cutSelection(AppState &app)
 {
+    UndoStep step(app.list, &app.state);
     switch (focusTarget(app)) {
     case FocusTarget::List: {
         copySelection(app);
@@ -301,6 +302,7 @@ void cutSelection(AppState &app)
 
 void pasteIntoSelection(AppState &app)
 {
+    UndoStep step(app.list, &app.state);
     if (app.clipboard && app.clipboard->hasText()) {
         const QString text = app.clipboard->text();
         switch (focusTarget(app)) {

@@ -217,6 +217,7 @@ void dropPaths(AppState &app, const QStringList &paths)
     DropState drop;
     drop.entries = paths;
     commitCellEdit(app);
+    UndoStep step(app.list, &app.state);
 
     takeDroppedSaveFiles(app, drop);
     expandDroppedFolders(app, drop);

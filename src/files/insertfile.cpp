@@ -49,6 +49,7 @@ void insertFileAtRow(AppState &app)
         return;
     }
 
+    UndoStep step(list, &app.state);
     const int r = qBound(1, list.row(), list.rows() - 1);
     // Rows r and below move down whole, the paths they keep beside colPath
     // included.

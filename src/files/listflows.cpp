@@ -66,6 +66,7 @@ void clearListCommand(AppState &app, bool fromToolbar)
     case Answer::Cancel:
         return;
     }
+    UndoStep step(app.list, &app.state);
     app.list.clear();
     resetList(app);
     renumberRows(app.list);

@@ -317,6 +317,8 @@ void runRenames(
     }
     const QVector<RenameOutcome> &outcomes = done.outcomes;
 
+    // The rows now describe other files: no earlier step fits them.
+    list.clearHistory();
     const RunReports reports = updateRows(list, run, plan, outcomes);
     if (!backupPath.isEmpty() && !reports.asPlanned)
         correctBackup(app, backupPath, backup, run, outcomes);
@@ -418,6 +420,9 @@ SaveData backupRecords(const RenameList &list, const QVector<QString> &pathAfter
 void checkForbiddenChars(AppState &app, bool &renameCancelled, QVector<int> &rowsNotToRename)
 {
     RenameList &list = app.list;
+    // Converted names are a change of the list like any other, kept when the
+    // run then stops before a file is renamed.
+    UndoStep step(list, &app.state);
     std::optional<ForbiddenCharsAnswer> answer;
     for (int row = 1; row < list.rows(); ++row) {
         const QString after = list.text(row, colAfter);

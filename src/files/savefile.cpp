@@ -373,6 +373,7 @@ void readListCommand(AppState &app)
         answer = app.ui->askYesNoCancel(QStringLiteral("リストをクリアしてから読み込みますか？"), QString());
     if (answer == Answer::Cancel)
         return;
+    UndoStep step(app.list, &app.state);
     loadSaveRecords(app, answer == Answer::Yes ? 1 : app.list.rows(), *data);
     refreshAfterIntake(app);
 }

@@ -20,6 +20,17 @@ void RenameList::setRows(int rows)
     rows = qBound(1, rows, m_capacity + 1);
     if (rows == m_rows)
         return;
+    if (rows > m_rows) {
+        noteRecord(listrecord::RowsInserted { m_rows, rows - m_rows });
+    } else if (isRecordingStep()) {
+        // The rows dropped from the bottom go into the step whole.
+        const int count = m_rows - rows;
+        QVector<QString> cells = takeCells(rows, count);
+        QVector<QString> paths = takePaths(rows, count);
+        noteRecord(listrecord::RowsRemoved { rows, count, std::move(cells), std::move(paths) });
+    } else {
+        dropHistory();
+    }
     m_rows = rows;
     m_cells.resize(m_rows * Cols);
     m_storedPaths.resize(m_rows);
@@ -50,9 +61,18 @@ void RenameList::setText(int row, int col, const QString &text)
 {
     if (!isValidCell(row, col))
         return;
-    m_cells[row * Cols + col] = text;
-    if (col == colPath)
+    QString &cell = m_cells[row * Cols + col];
+    if (cell != text) {
+        // Row numbers belong to the positions: after rows come or go they are
+        // written afresh, so a step need not keep them.
+        if (col != colNumber)
+            noteCell(row, col, cell);
+        cell = text;
+    }
+    if (col == colPath && !m_storedPaths.at(row).isEmpty()) {
+        noteCell(row, Cols, m_storedPaths.at(row));
         m_storedPaths[row].clear();
+    }
     Q_EMIT textsChanged();
 }
 
@@ -82,8 +102,16 @@ void RenameList::setFilePath(int row, const QString &path, const QString &shown)
 {
     if (row < 0 || row >= m_rows)
         return;
-    m_cells[row * Cols + colPath] = shown;
-    m_storedPaths[row] = path == shown ? QString() : path;
+    QString &cell = m_cells[row * Cols + colPath];
+    if (cell != shown) {
+        noteCell(row, colPath, cell);
+        cell = shown;
+    }
+    const QString stored = path == shown ? QString() : path;
+    if (m_storedPaths.at(row) != stored) {
+        noteCell(row, Cols, m_storedPaths.at(row));
+        m_storedPaths[row] = stored;
+    }
     Q_EMIT textsChanged();
 }
 
@@ -166,6 +194,13 @@ void RenameList::removeRows(int row, int count)
     count = qMin(count, m_rows - 2);
     if (count <= 0)
         return;
+    if (isRecordingStep()) {
+        QVector<QString> cells = takeCells(row, count);
+        QVector<QString> paths = takePaths(row, count);
+        noteRecord(listrecord::RowsRemoved { row, count, std::move(cells), std::move(paths) });
+    } else {
+        dropHistory();
+    }
     m_cells.erase(m_cells.begin() + row * Cols, m_cells.begin() + (row + count) * Cols);
     m_storedPaths.erase(m_storedPaths.begin() + row, m_storedPaths.begin() + row + count);
     m_rows -= count;
@@ -178,6 +213,7 @@ void RenameList::insertRow(int row)
     if (m_rows > m_capacity)
         return;
     row = qBound(1, row, m_rows);
+    noteRecord(listrecord::RowsInserted { row, 1 });
     m_cells.insert(row * Cols, Cols, QString());
     m_storedPaths.insert(row, QString());
     ++m_rows;
@@ -188,10 +224,16 @@ void RenameList::swapRowContents(int a, int b)
 {
     if (a < 1 || b < 1 || a >= m_rows || b >= m_rows || a == b)
         return;
+    noteRecord(listrecord::Swap { a, b });
+    swapRows(a, b);
+    Q_EMIT textsChanged();
+}
+
+void RenameList::swapRows(int a, int b)
+{
     for (int c = 1; c < Cols; ++c)
         std::swap(m_cells[a * Cols + c], m_cells[b * Cols + c]);
     std::swap(m_storedPaths[a], m_storedPaths[b]);
-    Q_EMIT textsChanged();
 }
 
 void RenameList::rotateRowContents(int first, int last, int delta)
@@ -202,6 +244,13 @@ void RenameList::rotateRowContents(int first, int last, int delta)
         return;
     if (first + delta < 1 || last + delta >= m_rows)
         return;
+    noteRecord(listrecord::Rotate { first + delta, last + delta, -delta });
+    rotateRows(first, last, delta);
+    Q_EMIT textsChanged();
+}
+
+void RenameList::rotateRows(int first, int last, int delta)
+{
     // Rotating the span [first-1, last] left by one moves the block up, the
     // span [first, last+1] right by one moves it down; column 0 stays put.
     const int lo = delta < 0 ? first - 1 : first;
@@ -222,13 +271,20 @@ void RenameList::rotateRowContents(int first, int last, int delta)
         std::rotate(m_storedPaths.begin() + lo, m_storedPaths.begin() + lo + 1, m_storedPaths.begin() + hi + 1);
     else
         std::rotate(m_storedPaths.begin() + lo, m_storedPaths.begin() + hi, m_storedPaths.begin() + hi + 1);
-    Q_EMIT textsChanged();
 }
 
 void RenameList::clear()
 {
-    std::fill(m_cells.begin(), m_cells.end(), QString());
-    std::fill(m_storedPaths.begin(), m_storedPaths.end(), QString());
+    if (isRecordingStep()) {
+        // The old table goes into the step as it is, without a copy.
+        noteRecord(listrecord::Table { m_rows, std::move(m_cells), std::move(m_storedPaths) });
+        m_cells = QVector<QString>(m_rows * Cols);
+        m_storedPaths = QVector<QString>(m_rows);
+    } else {
+        dropHistory();
+        std::fill(m_cells.begin(), m_cells.end(), QString());
+        std::fill(m_storedPaths.begin(), m_storedPaths.end(), QString());
+    }
     Q_EMIT textsChanged();
 }
 

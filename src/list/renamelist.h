@@ -1,5 +1,7 @@
 #pragma once
 
+#include "list/listhistory.h"
+
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -111,6 +113,35 @@ public:
     void rotateRowContents(int first, int last, int delta);
     /// Empties every cell, header cells included; Rows, Cols and widths stay.
     void clear();
+    /// Puts the data rows in a new order: data row i + 1 takes columns 1..5
+    /// (and the kept path) of row order[i]. order holds every data row once;
+    /// any other order is ignored. Column 0 stays.
+    void reorderRows(const QVector<int> &order);
+
+    /// Undo. Between beginStep and endStep every change of cells and rows is
+    /// recorded into one step; pairs nest and the outermost makes the step.
+    /// A step that changed nothing is no step. The state words, when given,
+    /// are what undo and redo hand back (the first given at the start, the
+    /// last at the end). A change made outside any step empties the history,
+    /// since the steps would no longer fit the rows.
+    void beginStep(const ListState *state = nullptr);
+    void endStep(const ListState *state = nullptr);
+    bool isRecordingStep() const { return m_stepDepth > 0; }
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    /// What undo or redo did: the state words to go back to, and whether rows
+    /// came or went.
+    struct StepApplied {
+        std::optional<ListState> state;
+        bool rowsChanged = false;
+    };
+    /// Takes back the last step (does it again); nothing while a step is open
+    /// or none is left. The selection returns to where it was before (after)
+    /// the step.
+    std::optional<StepApplied> undo();
+    std::optional<StepApplied> redo();
+    void clearHistory();
+    const ListHistory &history() const { return m_history; }
 
 Q_SIGNALS:
     void leaveCell();
@@ -121,8 +152,25 @@ Q_SIGNALS:
     void shapeChanged();
     /// The selection (anchor or extent) changed.
     void selectionChanged();
+    /// Steps were added, undone, redone or dropped: canUndo/canRedo may differ.
+    void historyChanged();
 
 private:
+    // Recording (listundo.cpp): called before the change is made.
+    void noteCell(int row, int col, const QString &old);
+    void noteRecord(ListRecord record);
+    void sealCells();
+    void dropHistory();
+    QString &slot(int row, int col);
+    QVector<QString> takeCells(int row, int count);
+    QVector<QString> takePaths(int row, int count);
+    void putRows(int row, int count, QVector<QString> cells, QVector<QString> paths);
+    void swapRows(int a, int b);
+    void rotateRows(int first, int last, int delta);
+    void applyRecord(ListRecord &record);
+    StepApplied finishApplying(ListStep &step, const ListSelection &selection, int rowsBefore, bool undone);
+    ListSelection selection() const { return { m_row, m_col, m_rowSel, m_colSel }; }
+
     void setCurrentCell(int row, int col);
     void clampSelection();
     int clampRow(int row) const { return qBound(0, row, m_rows - 1); }
@@ -140,4 +188,27 @@ private:
     int m_col = 1;
     int m_rowSel = 1;
     int m_colSel = 1;
+
+    ListHistory m_history;
+    ListStep m_step;
+    int m_stepDepth = 0;
+};
+
+/// One undo step of the list for as long as it lives: a command opens one
+/// before it changes the list. state, when given, is read at both ends.
+class UndoStep {
+public:
+    explicit UndoStep(RenameList &list, const ListState *state = nullptr)
+        : m_list(list)
+        , m_state(state)
+    {
+        m_list.beginStep(m_state);
+    }
+    ~UndoStep() { m_list.endStep(m_state); }
+    UndoStep(const UndoStep &) = delete;
+    UndoStep &operator=(const UndoStep &) = delete;
+
+private:
+    RenameList &m_list;
+    const ListState *m_state;
 };

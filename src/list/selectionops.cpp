@@ -35,6 +35,7 @@ void moveRowsUp(RenameList &list)
     const int bottom = list.selBottom();
     if (top <= 1)
         return;
+    UndoStep step(list);
     const int row = list.row();
     const int rowSel = list.rowSel();
     if (top == bottom) {
@@ -53,6 +54,7 @@ void moveRowsDown(RenameList &list)
     const int bottom = list.selBottom();
     if (bottom >= list.rows() - 1 || bottom < top)
         return;
+    UndoStep step(list);
     // A selection end on the header row stands for the block's first row.
     const int row = qMax(list.row(), top) + 1;
     const int rowSel = qMax(list.rowSel(), top) + 1;

@@ -130,6 +130,7 @@ void runSerialNumbering(AppState &app)
         return;
 
     const QStringList results = expandTemplate(templateText, top, count, list);
+    UndoStep step(list, &app.state);
     if (app.serialQuestions->confirmPreview(serialPreviewText(results))) {
         const int column = colAfter + (app.settings.serialTarget == 1 ? 1 : 0);
         for (int i = 0; i < count; ++i)

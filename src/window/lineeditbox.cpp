@@ -11,6 +11,16 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
+namespace {
+
+bool isUndoOrRedoKey(const QKeyEvent *key)
+{
+    const bool ctrlY = key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier;
+    return ctrlY || key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
+}
+
+} // namespace
+
 EditLine::EditLine(QWidget *parent)
     : QLineEdit(parent)
 {
@@ -40,7 +50,13 @@ bool EditLine::event(QEvent *event)
     }
     // Left unaccepted, Del and Ctrl+X/C/V reach the menu commands first while
     // those are enabled; otherwise they come back here as plain key presses.
+    // Undo and redo keys stay the box's own: they take back typing, not a
+    // step of the list.
     if (event->type() == QEvent::ShortcutOverride) {
+        if (isUndoOrRedoKey(static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
         event->ignore();
         return true;
     }
@@ -52,6 +68,12 @@ void EditLine::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         Q_EMIT enterPressed();
+        return;
+    }
+    // Ctrl+Y is redo here as in the list, whatever the platform's own key is.
+    if (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier) {
+        event->accept();
+        redo();
         return;
     }
     QLineEdit::keyPressEvent(event);

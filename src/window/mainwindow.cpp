@@ -4,6 +4,7 @@
 #include "app/deletecommands.h"
 #include "app/gridevents.h"
 #include "app/listoperations.h"
+#include "app/undocommands.h"
 #include "clipboard/clipboardops.h"
 #include "clipboard/systemclipboard.h"
 #include "files/dropdialogs.h"
@@ -253,6 +254,8 @@ void MainWindow::createActions()
         { "mFileN", "ファイル名の更新(&R)", QKeySequence(Qt::Key_F5), renameMenu },
         // Ctrl+Q, the desktop's key for quitting, is free: no other command has it.
         { "mEnd", "終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { quit(); } },
+        { "mUndo", "元に戻す(&U)", QKeySequence(Qt::CTRL | Qt::Key_Z), [&app] { undoListStep(app); } },
+        { "mRedo", "やり直し(&Y)", QKeySequence(Qt::CTRL | Qt::Key_Y), [&app] { redoListStep(app); } },
         { "mcut", "切り取り(&T)", QKeySequence(Qt::CTRL | Qt::Key_X), cut },
         { "mCopy", "コピー(&C)", QKeySequence(Qt::CTRL | Qt::Key_C), copy },
         { "mPast", "貼り付け(&P)", QKeySequence(Qt::CTRL | Qt::Key_V), paste },
@@ -326,7 +329,7 @@ void MainWindow::createMenus()
     fill(file, { "mFileC", "mReadvmr", "mSave", "mFileFf", "mFileN", "", "mEnd" });
     QMenu *edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     edit->setObjectName(QStringLiteral("mHensyu"));
-    fill(edit, { "mcut", "mCopy", "mPast", "", "mDelSel", "DelLis", "", "chikan" });
+    fill(edit, { "mUndo", "mRedo", "", "mcut", "mCopy", "mPast", "", "mDelSel", "DelLis", "", "chikan" });
     QMenu *tool = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
     tool->setObjectName(QStringLiteral("tool"));
     fill(tool, { "mRenban", "moption" });

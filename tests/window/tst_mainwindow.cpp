@@ -32,6 +32,7 @@ const QStringList loadedOn { QStringLiteral("mSounyu"), QStringLiteral("mFileC")
     QStringLiteral("mFileFf"), QStringLiteral("chikan"), QStringLiteral("chikan2"), QStringLiteral("Toolbar1_1"),
     QStringLiteral("Toolbar1_3") };
 const QStringList pendingOn { QStringLiteral("mFileN"), QStringLiteral("Toolbar1_4") };
+const QStringList undoOn { QStringLiteral("mUndo") };
 const QStringList cutOn { QStringLiteral("mcut"), QStringLiteral("rCut"), QStringLiteral("Toolbar1_6") };
 const QStringList copyOn { QStringLiteral("mCopy"), QStringLiteral("rCopy"), QStringLiteral("Toolbar1_7") };
 const QStringList pasteOn { QStringLiteral("mPast"), QStringLiteral("rPast"), QStringLiteral("Toolbar1_8") };
@@ -180,9 +181,9 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("mFileC"), QStringLiteral("mReadvmr"), QStringLiteral("mSave"),
                 QStringLiteral("mFileFf"), QStringLiteral("mFileN"), QStringLiteral("-"), QStringLiteral("mEnd") }));
         QCOMPARE(names(menu("mHensyu")->actions()),
-            (QStringList { QStringLiteral("mcut"), QStringLiteral("mCopy"), QStringLiteral("mPast"),
-                QStringLiteral("-"), QStringLiteral("mDelSel"), QStringLiteral("DelLis"), QStringLiteral("-"),
-                QStringLiteral("chikan") }));
+            (QStringList { QStringLiteral("mUndo"), QStringLiteral("mRedo"), QStringLiteral("-"),
+                QStringLiteral("mcut"), QStringLiteral("mCopy"), QStringLiteral("mPast"), QStringLiteral("-"),
+                QStringLiteral("mDelSel"), QStringLiteral("DelLis"), QStringLiteral("-"), QStringLiteral("chikan") }));
         QCOMPARE(
             names(menu("tool")->actions()), (QStringList { QStringLiteral("mRenban"), QStringLiteral("moption") }));
         QCOMPARE(names(menu("mHelp")->actions()), (QStringList { QStringLiteral("mVersion") }));
@@ -223,6 +224,8 @@ private Q_SLOTS:
             QStringLiteral("chikan2=置換(&E)="),
             QStringLiteral("rRenban=連番入力(&C)="),
             QStringLiteral("mVersion=バージョン情報(&A)="),
+            QStringLiteral("mUndo=元に戻す(&U)=Ctrl+Z"),
+            QStringLiteral("mRedo=やり直し(&Y)=Ctrl+Y"),
             QStringLiteral("Toolbar1_1=リストのクリア="),
             QStringLiteral("Toolbar1_2=vmrファイルを取り込む="),
             QStringLiteral("Toolbar1_3=現在の状態を保存="),
@@ -283,14 +286,15 @@ private Q_SLOTS:
         doubleClick(1, colAfter);
         QTest::keyClicks(text1(), QStringLiteral("x"));
         click(2, colBefore);
-        QCOMPARE(enabledActions(), sorted(alwaysOn + loadedOn + pendingOn + copyOn));
+        QCOMPARE(enabledActions(), sorted(alwaysOn + loadedOn + pendingOn + copyOn + undoOn));
 
         app().ui = &m_ui;
         m_ui.answers.enqueue(Answer::No);
         window().findChild<QAction *>(QStringLiteral("Toolbar1_1"))->trigger();
         QCOMPARE(app().list.rows(), 21);
         // The selection's menu commands keep their states; their buttons go grey.
-        QCOMPARE(enabledActions(), sorted(alwaysOn + QStringList { QStringLiteral("mCopy"), QStringLiteral("rCopy") }));
+        QCOMPARE(enabledActions(),
+            sorted(alwaysOn + undoOn + QStringList { QStringLiteral("mCopy"), QStringLiteral("rCopy") }));
     }
 
     void typingNamesDownTheColumn()
@@ -382,6 +386,33 @@ private Q_SLOTS:
         QTest::keyClick(text1(), Qt::Key_Delete); // 削除 on the box: the character after the caret
         QCOMPARE(text1()->text(), QStringLiteral("bcdef"));
         QCOMPARE(app().list.text(1, colAfter), QStringLiteral("abcdef"));
+    }
+
+    void undoAndRedoKeys()
+    {
+        loadFiles(2);
+        QVERIFY(!app().commands.isEnabled(QStringLiteral("mUndo")));
+        doubleClick(1, colAfter);
+        QTest::keyClicks(text1(), QStringLiteral("abc"));
+        // In the open edit box Ctrl+Z takes back the typing, not a step.
+        QTest::keyClick(text1(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(text1()->isVisible());
+        QCOMPARE(text1()->text(), QString());
+        QTest::keyClick(text1(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(text1()->text(), QStringLiteral("abc"));
+        click(2, colAfter);
+        QCOMPARE(app().list.text(1, colAfter), QStringLiteral("abc"));
+        QVERIFY(app().commands.isEnabled(QStringLiteral("mUndo")));
+
+        QTest::keyClick(grid(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(app().list.text(1, colAfter), QString());
+        QVERIFY(!app().state.renamePending);
+        QVERIFY(!window().action(QStringLiteral("mUndo"))->isEnabled());
+        QVERIFY(window().action(QStringLiteral("mRedo"))->isEnabled());
+        QTest::keyClick(grid(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(app().list.text(1, colAfter), QStringLiteral("abc"));
+        QVERIFY(app().state.renamePending);
+        QVERIFY(text1()->isHidden());
     }
 
     void selectionByKeysAndMouse()

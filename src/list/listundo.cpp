@@ -1,0 +1,243 @@
+// The list's undo: recording a command's changes into a step, and applying
+// steps back and forth.
+#include "list/renamelist.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+// Cells are told apart by row and column, the kept path as a seventh column.
+int cellKey(const listrecord::Cell &c)
+{
+    return c.row * (RenameList::Cols + 1) + c.col;
+}
+
+} // namespace
+
+QString &RenameList::slot(int row, int col)
+{
+    return col == Cols ? m_storedPaths[row] : m_cells[row * Cols + col];
+}
+
+void RenameList::noteCell(int row, int col, const QString &old)
+{
+    if (!isRecordingStep()) {
+        dropHistory();
+        return;
+    }
+    std::vector<ListRecord> &records = m_step.records;
+    if (records.empty() || !std::holds_alternative<listrecord::Cells>(records.back()))
+        records.emplace_back(listrecord::Cells {});
+    std::get<listrecord::Cells>(records.back()).cells.push_back({ row, col, old });
+}
+
+void RenameList::noteRecord(ListRecord record)
+{
+    if (!isRecordingStep()) {
+        dropHistory();
+        return;
+    }
+    // Row numbers of the cells recorded so far hold until rows move.
+    sealCells();
+    m_step.records.push_back(std::move(record));
+}
+
+void RenameList::sealCells()
+{
+    std::vector<ListRecord> &records = m_step.records;
+    if (records.empty() || !std::holds_alternative<listrecord::Cells>(records.back()))
+        return;
+    std::vector<listrecord::Cell> &cells = std::get<listrecord::Cells>(records.back()).cells;
+    // A cell written twice keeps its first old text; commands mostly write in
+    // order, so the sort is seldom needed.
+    const auto byKey = [](const listrecord::Cell &a, const listrecord::Cell &b) { return cellKey(a) < cellKey(b); };
+    const auto sameKey = [](const listrecord::Cell &a, const listrecord::Cell &b) { return cellKey(a) == cellKey(b); };
+    if (std::adjacent_find(cells.begin(), cells.end(), [&](const auto &a, const auto &b) { return !byKey(a, b); })
+        == cells.end())
+        return;
+    std::stable_sort(cells.begin(), cells.end(), byKey);
+    cells.erase(std::unique(cells.begin(), cells.end(), sameKey), cells.end());
+}
+
+void RenameList::dropHistory()
+{
+    if (!m_history.canUndo() && !m_history.canRedo())
+        return;
+    m_history.clear();
+    Q_EMIT historyChanged();
+}
+
+void RenameList::clearHistory()
+{
+    dropHistory();
+}
+
+QVector<QString> RenameList::takeCells(int row, int count)
+{
+    QVector<QString> cells;
+    cells.reserve(count * Cols);
+    for (int i = row * Cols; i < (row + count) * Cols; ++i)
+        cells.append(std::move(m_cells[i]));
+    return cells;
+}
+
+QVector<QString> RenameList::takePaths(int row, int count)
+{
+    QVector<QString> paths;
+    paths.reserve(count);
+    for (int r = row; r < row + count; ++r)
+        paths.append(std::move(m_storedPaths[r]));
+    return paths;
+}
+
+void RenameList::putRows(int row, int count, QVector<QString> cells, QVector<QString> paths)
+{
+    m_cells.insert(row * Cols, count * Cols, QString());
+    m_storedPaths.insert(row, count, QString());
+    std::move(cells.begin(), cells.end(), m_cells.begin() + row * Cols);
+    std::move(paths.begin(), paths.end(), m_storedPaths.begin() + row);
+    m_rows += count;
+}
+
+void RenameList::reorderRows(const QVector<int> &order)
+{
+    if (order.size() != dataRows())
+        return;
+    QVector<bool> seen(m_rows, false);
+    for (int from : order) {
+        if (from < 1 || from >= m_rows || seen.at(from))
+            return;
+        seen[from] = true;
+    }
+    ListRecord record = listrecord::Reorder { order };
+    applyRecord(record);
+    noteRecord(std::move(record));
+    Q_EMIT textsChanged();
+}
+
+void RenameList::applyRecord(ListRecord &record)
+{
+    using namespace listrecord;
+    std::visit(
+        [this, &record](auto &r) {
+            using R = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<R, Cells>) {
+                for (Cell &c : r.cells)
+                    std::swap(slot(c.row, c.col), c.text);
+            } else if constexpr (std::is_same_v<R, RowsRemoved>) {
+                const RowsInserted inserted { r.row, r.count };
+                putRows(r.row, r.count, std::move(r.cells), std::move(r.paths));
+                record = inserted;
+            } else if constexpr (std::is_same_v<R, RowsInserted>) {
+                RowsRemoved removed { r.row, r.count, takeCells(r.row, r.count), takePaths(r.row, r.count) };
+                m_cells.erase(m_cells.begin() + r.row * Cols, m_cells.begin() + (r.row + r.count) * Cols);
+                m_storedPaths.erase(m_storedPaths.begin() + r.row, m_storedPaths.begin() + r.row + r.count);
+                m_rows -= r.count;
+                record = std::move(removed);
+            } else if constexpr (std::is_same_v<R, Swap>) {
+                swapRows(r.a, r.b);
+            } else if constexpr (std::is_same_v<R, Rotate>) {
+                rotateRows(r.first, r.last, r.delta);
+                r = Rotate { r.first + r.delta, r.last + r.delta, -r.delta };
+            } else if constexpr (std::is_same_v<R, Reorder>) {
+                // Columns 1..5 and the kept path of each data row move; the
+                // record becomes the order that puts them back.
+                const int n = int(r.order.size());
+                QVector<QString> cells(n * (Cols - 1));
+                QVector<QString> paths(n);
+                QVector<int> back(n);
+                for (int i = 0; i < n; ++i) {
+                    const int from = r.order.at(i);
+                    for (int c = 1; c < Cols; ++c)
+                        cells[i * (Cols - 1) + c - 1] = std::move(m_cells[from * Cols + c]);
+                    paths[i] = std::move(m_storedPaths[from]);
+                    back[from - 1] = i + 1;
+                }
+                for (int i = 0; i < n; ++i) {
+                    for (int c = 1; c < Cols; ++c)
+                        m_cells[(i + 1) * Cols + c] = std::move(cells[i * (Cols - 1) + c - 1]);
+                    m_storedPaths[i + 1] = std::move(paths[i]);
+                }
+                r.order = std::move(back);
+            } else if constexpr (std::is_same_v<R, Table>) {
+                std::swap(m_rows, r.rows);
+                std::swap(m_cells, r.cells);
+                std::swap(m_storedPaths, r.paths);
+            }
+        },
+        record);
+}
+
+void RenameList::beginStep(const ListState *state)
+{
+    if (m_stepDepth++ == 0) {
+        m_step = ListStep {};
+        m_step.selectionBefore = selection();
+    }
+    if (state && !m_step.stateBefore)
+        m_step.stateBefore = *state;
+}
+
+void RenameList::endStep(const ListState *state)
+{
+    if (m_stepDepth == 0)
+        return;
+    if (state)
+        m_step.stateAfter = *state;
+    if (--m_stepDepth > 0)
+        return;
+    sealCells();
+    if (m_step.records.empty())
+        return;
+    m_step.selectionAfter = selection();
+    m_history.push(std::move(m_step));
+    m_step = ListStep {};
+    Q_EMIT historyChanged();
+}
+
+RenameList::StepApplied RenameList::finishApplying(
+    ListStep &step, const ListSelection &selection, int rowsBefore, bool undone)
+{
+    m_row = clampRow(selection.row);
+    m_col = clampCol(selection.col);
+    m_rowSel = clampRow(selection.rowSel);
+    m_colSel = clampCol(selection.colSel);
+    StepApplied applied;
+    applied.state = undone ? step.stateBefore : step.stateAfter;
+    applied.rowsChanged = step.changesRows();
+    if (m_rows != rowsBefore)
+        Q_EMIT shapeChanged();
+    Q_EMIT textsChanged();
+    Q_EMIT selectionChanged();
+    return applied;
+}
+
+std::optional<RenameList::StepApplied> RenameList::undo()
+{
+    if (isRecordingStep() || !m_history.canUndo())
+        return std::nullopt;
+    const int rowsBefore = m_rows;
+    ListStep step = m_history.takeUndo();
+    for (auto it = step.records.rbegin(); it != step.records.rend(); ++it)
+        applyRecord(*it);
+    const StepApplied applied = finishApplying(step, step.selectionBefore, rowsBefore, true);
+    m_history.pushUndone(std::move(step));
+    Q_EMIT historyChanged();
+    return applied;
+}
+
+std::optional<RenameList::StepApplied> RenameList::redo()
+{
+    if (isRecordingStep() || !m_history.canRedo())
+        return std::nullopt;
+    const int rowsBefore = m_rows;
+    ListStep step = m_history.takeRedo();
+    for (ListRecord &record : step.records)
+        applyRecord(record);
+    const StepApplied applied = finishApplying(step, step.selectionAfter, rowsBefore, false);
+    m_history.pushRedone(std::move(step));
+    Q_EMIT historyChanged();
+    return applied;
+}
