@@ -83,9 +83,16 @@ void RenameList::setColumnTexts(int col, const QVector<RowText> &texts)
     for (const RowText &t : texts) {
         if (t.row < 0 || t.row >= m_rows)
             continue;
-        m_cells[t.row * Cols + col] = t.text;
-        if (col == colPath)
+        QString &cell = m_cells[t.row * Cols + col];
+        if (cell != t.text) {
+            if (col != colNumber)
+                noteCell(t.row, col, cell);
+            cell = t.text;
+        }
+        if (col == colPath && !m_storedPaths.at(t.row).isEmpty()) {
+            noteCell(t.row, Cols, m_storedPaths.at(t.row));
             m_storedPaths[t.row].clear();
+        }
     }
     Q_EMIT textsChanged();
 }

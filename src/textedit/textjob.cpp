@@ -80,6 +80,7 @@ TextJobPlan planTextJob(
 void applyTextJob(AppState &app, const TextJobPlan &plan)
 {
     if (!plan.changes.isEmpty()) {
+        UndoStep step(app.list, &app.state);
         QVector<RowText> texts;
         texts.reserve(plan.changes.size());
         for (const TextChange &c : plan.changes)

@@ -16,6 +16,7 @@
 #include "list/selectionops.h"
 #include "scripteduserinterface.h"
 #include "serial/serialnumbering.h"
+#include "textedit/textjob.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -63,6 +64,7 @@ enum class Command {
     ReadSaveFile,
     Drop,
     Reorder,
+    TextJob,
 };
 
 struct Fixture {
@@ -200,6 +202,14 @@ struct Fixture {
             list.reorderRows({ 4, 1, 3, 2 });
             break;
         }
+        case Command::TextJob: {
+            TextJobPlan plan;
+            plan.column = colExt;
+            plan.changes
+                = { { 1, QString(), QStringLiteral("md") }, { 3, QStringLiteral("doc"), QStringLiteral("DOC") } };
+            applyTextJob(app, plan);
+            break;
+        }
         }
     }
 };
@@ -229,6 +239,7 @@ private Q_SLOTS:
         QTest::newRow("reading a save file, clearing first") << Command::ReadSaveFile;
         QTest::newRow("a drop of files") << Command::Drop;
         QTest::newRow("rows put in a new order") << Command::Reorder;
+        QTest::newRow("a テキスト編集 job") << Command::TextJob;
     }
     void eachCommandIsOneStep()
     {
