@@ -43,6 +43,11 @@ public:
         ++questions;
         return ForbiddenCharsAnswer::Convert;
     }
+    bool askRenameRest(int, const QString &) override
+    {
+        ++questions;
+        return true;
+    }
 
     // Folders: every level, for this and the following folders.
     FolderAnswer askFolderDepth(const QString &, int, bool askApply) override

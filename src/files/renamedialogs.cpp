@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,6 +21,10 @@ public:
     {
     }
     ForbiddenCharsAnswer askForbiddenChars() override { return ::askForbiddenChars(m_parent); }
+    bool askRenameRest(int refused, const QString &details) override
+    {
+        return ::askRenameRest(m_parent, refused, details);
+    }
 
 private:
     QWidget *m_parent;
@@ -95,6 +100,25 @@ ForbiddenCharsAnswer askForbiddenChars(QWidget *parent)
     dialog.adjustSize();
     dialog.exec();
     return dialog.answer() == 0 ? ForbiddenCharsAnswer::Cancel : ForbiddenCharsAnswer(dialog.answer());
+}
+
+bool askRenameRest(QWidget *parent, int refused, const QString &details)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Vemora"), renameRestQuestion(refused),
+        QMessageBox::Yes | QMessageBox::No, parent);
+    box.setObjectName(QStringLiteral("renameRestQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    box.setDetailedText(details);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    // The files left out are the point of the question: their list is open.
+    for (QAbstractButton *button : box.buttons()) {
+        if (box.buttonRole(button) == QMessageBox::ActionRole) {
+            button->click();
+            break;
+        }
+    }
+    return box.exec() == QMessageBox::Yes;
 }
 
 void installRenameDialogs(AppState &app, QWidget *parent)

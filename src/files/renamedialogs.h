@@ -28,6 +28,10 @@ private:
 /// Shows Dialog modally and gives its answer.
 ForbiddenCharsAnswer askForbiddenChars(QWidget *parent);
 
+/// The question before the first move when the plan refuses files, with
+/// their list open as details; true for はい.
+bool askRenameRest(QWidget *parent, int refused, const QString &details);
+
 /// Installs the Qt dialogs of the renaming (forbidden characters, reports of
 /// recovery) into app; they live as long as parent.
 void installRenameDialogs(AppState &app, QWidget *parent);

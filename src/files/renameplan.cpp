@@ -289,10 +289,11 @@ struct RenamePlanner {
     std::vector<bool> grouped;
     QSet<QString> temporaries;
 
-    void refuse(int i, const QString &reason)
+    void refuse(int i, const QString &reason, RenameRefusal kind = RenameRefusal::Other)
     {
         out[i].status = RenameStatus::Refused;
         out[i].reason = reason;
+        out[i].refusal = kind;
     }
 
     void groupByFolder();
@@ -412,7 +413,7 @@ void RenamePlanner::checkRequest(int i)
     const QString invalid = invalidNameReason(r.newName);
     if (!invalid.isEmpty()) {
         o.target = r.source;
-        refuse(i, invalid);
+        refuse(i, invalid, RenameRefusal::InvalidName);
         return;
     }
     if (o.target == r.source) {
@@ -442,7 +443,7 @@ void RenamePlanner::checkRequest(int i)
     const qsizetype distinct = entries.size();
     entries.insert(names.at(i));
     if (entries.size() == distinct) {
-        refuse(i, QStringLiteral("同じファイルが前の行にもあります"));
+        refuse(i, QStringLiteral("同じファイルが前の行にもあります"), RenameRefusal::SameFile);
         return;
     }
     o.status = RenameStatus::Planned;
@@ -459,7 +460,7 @@ void RenamePlanner::refuseSharedTargets()
         const qsizetype distinct = targets.size();
         targets.insert(out.at(i).target);
         if (targets.size() == distinct)
-            refuse(i, QStringLiteral("前の行と同じ名前になります"));
+            refuse(i, QStringLiteral("前の行と同じ名前になります"), RenameRefusal::Clash);
     }
 }
 
@@ -501,7 +502,8 @@ void RenamePlanner::findHolder(int i)
     if (!listed.complete)
         listed = FolderListing(NamesWithIds { calls.entryNames(folder), {} }, false);
     if (listed.names.contains(name)) {
-        refuse(i, held == out.at(i).id ? QStringLiteral("同じファイルの別の名前（ハードリンク）です") : heldReason());
+        refuse(i, held == out.at(i).id ? QStringLiteral("同じファイルの別の名前（ハードリンク）です") : heldReason(),
+            RenameRefusal::Clash);
         return;
     }
     // The lookup matched another spelling of an existing name.
@@ -518,7 +520,7 @@ void RenamePlanner::findHolder(int i)
         }
     }
     if (alias < 0)
-        refuse(i, heldReason());
+        refuse(i, heldReason(), RenameRefusal::Clash);
     else
         next[i] = alias;
 }
@@ -537,10 +539,10 @@ void RenamePlanner::keepNamesOfUnmovableHolders()
             if (j < 0)
                 continue;
             if (out.at(j).status != RenameStatus::Planned) {
-                refuse(i, heldReason());
+                refuse(i, heldReason(), RenameRefusal::Clash);
                 changed = true;
             } else if (j != i && waiting.at(j) >= 0) {
-                refuse(i, QStringLiteral("前の行と同じ名前になります"));
+                refuse(i, QStringLiteral("前の行と同じ名前になります"), RenameRefusal::Clash);
                 changed = true;
             } else {
                 waiting[j] = i;

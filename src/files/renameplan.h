@@ -16,8 +16,22 @@ struct RenameRequest {
 /// Stranded (left under a temporary name because the OS refused every way back).
 enum class RenameStatus { Unchanged, Planned, Refused, Missing, Done, Failed, Stranded };
 
+/// Why the planner refused a request.
+enum class RenameRefusal {
+    None,
+    /// The new name cannot be a file name.
+    InvalidName,
+    /// Another request or a file that stays has the name.
+    Clash,
+    /// The file is listed twice.
+    SameFile,
+    /// The file or its folder cannot be examined, or no temporary name found.
+    Other,
+};
+
 struct RenameOutcome {
     RenameStatus status = RenameStatus::Unchanged;
+    RenameRefusal refusal = RenameRefusal::None;
     /// Full path the file is to have (for Unchanged, its path).
     QString target;
     /// Where the file is now; after planning, its source.

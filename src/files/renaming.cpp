@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
@@ -32,32 +34,6 @@ QString backupAnnouncement(const QString &backupPath)
     return QStringLiteral("%1に%2を作成しました。\n"
                           "ファイルの位置、名前などを変更すると正常に修復されないので注意してください。")
         .arg(QDir::toNativeSeparators(backup.absolutePath()), backup.fileName());
-}
-
-// The rows that ask for a rename, in row order, and the row of each request.
-struct RunRequests {
-    QVector<RenameRequest> requests;
-    QVector<int> rows;
-};
-
-RunRequests requestsOf(const RenameList &list, const QVector<int> &rowsNotToRename)
-{
-    const QSet<int> skippedRows(rowsNotToRename.begin(), rowsNotToRename.end());
-    RunRequests run;
-    for (int row = 1; row < list.rows(); ++row) {
-        if (skippedRows.contains(row))
-            continue;
-        // The file's real bytes: a Shift_JIS name is renamed as itself.
-        const QString path = list.filePath(row);
-        if (path.isEmpty())
-            continue;
-        const QString name = composeNewName(path, list.text(row, colAfter), list.text(row, colExt));
-        if (name.isEmpty())
-            continue;
-        run.requests.append({ path, name });
-        run.rows.append(row);
-    }
-    return run;
 }
 
 // Field 3 of the backup: where each file is to be after this run.
@@ -295,6 +271,14 @@ void runRenames(
     RenameList &list = app.list;
     const RunRequests run = requestsOf(list, rowsNotToRename);
     const RenamePlan plan = planRenames(run.requests, calls);
+    // Every refusal is known before the first move: the user decides whether
+    // the rest goes on without them, or nothing moves at all.
+    const int refused = int(std::count_if(plan.outcomes.cbegin(), plan.outcomes.cend(),
+        [](const RenameOutcome &o) { return o.status == RenameStatus::Refused; }));
+    if (refused > 0 && (!app.renameQuestions || !app.renameQuestions->askRenameRest(refused, refusalList(run, plan)))) {
+        renameCancelled = true;
+        return;
+    }
 
     SaveData backup;
     if (!backupPath.isEmpty()) {
@@ -328,6 +312,37 @@ void runRenames(
 }
 
 } // namespace
+
+RunRequests requestsOf(const RenameList &list, const QVector<int> &rowsNotToRename)
+{
+    const QSet<int> skippedRows(rowsNotToRename.begin(), rowsNotToRename.end());
+    RunRequests run;
+    for (int row = 1; row < list.rows(); ++row) {
+        if (skippedRows.contains(row))
+            continue;
+        // The file's real bytes: a Shift_JIS name is renamed as itself.
+        const QString path = list.filePath(row);
+        if (path.isEmpty())
+            continue;
+        const QString name = composeNewName(path, list.text(row, colAfter), list.text(row, colExt));
+        if (name.isEmpty())
+            continue;
+        run.requests.append({ path, name });
+        run.rows.append(row);
+    }
+    return run;
+}
+
+QString refusalList(const RunRequests &run, const RenamePlan &plan)
+{
+    QString text;
+    for (int i = 0; i < plan.outcomes.size(); ++i) {
+        const RenameOutcome &o = plan.outcomes.at(i);
+        if (o.status == RenameStatus::Refused)
+            text += QStringLiteral("%1（%2）").arg(readablePath(run.requests.at(i).source), o.reason) + crlf;
+    }
+    return text;
+}
 
 const QVector<ForbiddenChar> &forbiddenChars()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/renameplan.h"
+
 #include <QString>
 #include <QVector>
 
@@ -28,6 +30,16 @@ QString replaceForbiddenChars(const QString &text);
 QString composeNewName(const QString &path, const QString &after, const QString &ext);
 /// The folder of path followed by composeNewName, or empty when none.
 QString composeNewPath(const QString &path, const QString &after, const QString &ext);
+
+/// The rows that ask for a rename, in row order, as requests to the planner
+/// (requests[i] is for rows[i]).
+struct RunRequests {
+    QVector<RenameRequest> requests;
+    QVector<int> rows;
+};
+RunRequests requestsOf(const RenameList &list, const QVector<int> &rowsNotToRename = {});
+/// The refused requests of a plan, one "path（reason）" and CR LF each.
+QString refusalList(const RunRequests &run, const RenamePlan &plan);
 
 /// The backup records of the list: the current name split at its first "."
 /// (no "." gives the whole name and ""), and pathAfterRun[row] as the path.

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void missingFileIsReportedAndKeepsItsRow();
     void refusedAndFailedRowsAreReported_data();
     void refusedAndFailedRowsAreReported();
+    void refusalsAreAskedBeforeTheFirstMove_data();
+    void refusalsAreAskedBeforeTheFirstMove();
     void swapInTheList();
     void strandedRowFollowsItsFile();
 
@@ -298,6 +300,70 @@ void TestRenameFlow::refusedAndFailedRowsAreReported()
     QCOMPARE(m_f->app.list.text(row, colAfter), after);
     QCOMPARE(m_f->app.list.text(row, colExt), ext);
     QCOMPARE(m_f->app.list.text(row, colPath), m_f->path(QStringLiteral("mine.txt")));
+}
+
+void TestRenameFlow::refusalsAreAskedBeforeTheFirstMove_data()
+{
+    QTest::addColumn<bool>("clash");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("はい renames the rest") << true << true;
+    QTest::newRow("いいえ renames nothing") << true << false;
+    QTest::newRow("nothing refused: nothing asked") << false << true;
+}
+
+// Every refusal of the plan is asked about at once, before the backup and the
+// first move: いいえ leaves every file, the list and the backup as they were.
+void TestRenameFlow::refusalsAreAskedBeforeTheFirstMove()
+{
+    QFETCH(bool, clash);
+    QFETCH(bool, yes);
+    m_f->app.settings.backupMode = 1;
+    QFile taken(m_f->path(QStringLiteral("taken.txt")));
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.write("other file");
+    taken.close();
+    const int a = m_f->addRow(QStringLiteral("a.txt"), QStringLiteral("x"), QString());
+    const int b = m_f->addRow(QStringLiteral("b.txt"), clash ? QStringLiteral("x") : QStringLiteral("y"), QString());
+    const int c
+        = m_f->addRow(QStringLiteral("c.txt"), clash ? QStringLiteral("taken") : QStringLiteral("z"), QString());
+    m_f->questions.renameRestAnswers << yes;
+
+    bool cancelled = false;
+    backupAndRename(m_f->app, cancelled);
+
+    QCOMPARE(cancelled, !yes);
+    QCOMPARE(m_f->app.state.renamePending, !yes);
+    if (!clash) {
+        QVERIFY(m_f->questions.renameRestAsked.isEmpty());
+        QCOMPARE(m_f->names(),
+            (QStringList { QStringLiteral("taken.txt"), QStringLiteral("x.txt"), QStringLiteral("y.txt"),
+                QStringLiteral("z.txt") }));
+        return;
+    }
+    QCOMPARE(m_f->questions.renameRestAsked,
+        QStringList { QStringLiteral("2件のファイルは変更できません。残りのファイルの名前を変更しますか？") });
+    QCOMPARE(m_f->questions.renameRestDetails,
+        QStringList { m_f->path(QStringLiteral("b.txt")) + QStringLiteral("（前の行と同じ名前になります）\r\n")
+            + m_f->path(QStringLiteral("c.txt")) + QStringLiteral("（同じ名前のファイルが既にあります）\r\n") });
+    QCOMPARE(m_f->read(QStringLiteral("taken.txt")), QByteArray("other file"));
+    QCOMPARE(QFile::exists(QDir(m_f->data.path()).filePath(QStringLiteral("Backup.vmr"))), yes);
+    QVERIFY(!QFile::exists(QDir(m_f->data.path()).filePath(QStringLiteral("rename.journal"))));
+    QCOMPARE(m_f->app.list.text(b, colAfter), QStringLiteral("x"));
+    QCOMPARE(m_f->app.list.text(c, colAfter), QStringLiteral("taken"));
+    if (yes) {
+        QCOMPARE(m_f->names(),
+            (QStringList { QStringLiteral("b.txt"), QStringLiteral("c.txt"), QStringLiteral("taken.txt"),
+                QStringLiteral("x.txt") }));
+        QCOMPARE(m_f->read(QStringLiteral("x.txt")), QByteArray("a.txt"));
+        QCOMPARE(m_f->app.list.text(a, colPath), m_f->path(QStringLiteral("x.txt")));
+    } else {
+        QCOMPARE(m_f->names(),
+            (QStringList { QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt"),
+                QStringLiteral("taken.txt") }));
+        QCOMPARE(m_f->app.list.text(a, colAfter), QStringLiteral("x"));
+        QCOMPARE(m_f->app.list.text(a, colPath), m_f->path(QStringLiteral("a.txt")));
+        QVERIFY(m_f->ui.shownOfKind(QStringLiteral("report")).isEmpty());
+    }
 }
 
 void TestRenameFlow::swapInTheList()

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -22,6 +23,9 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool defaultIsNo = false;
+    QString details;
+    /// The details' text box is open, not behind a button.
+    bool detailsShown = false;
 };
 
 /// Answers the real message boxes as they open, one key per box in order:
@@ -43,7 +47,9 @@ private:
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        seen.append({ box->text(), box->icon(), box->defaultButton() == box->button(QMessageBox::No) });
+        const auto *detailsBox = box->findChild<QTextEdit *>();
+        seen.append({ box->text(), box->icon(), box->defaultButton() == box->button(QMessageBox::No),
+            box->detailedText(), detailsBox && detailsBox->isVisible() });
         const int key = m_keys.isEmpty() ? Qt::Key_Escape : m_keys.takeFirst();
         if (key == Qt::Key_Y || key == Qt::Key_N)
             box->button(key == Qt::Key_Y ? QMessageBox::Yes : QMessageBox::No)->click();
@@ -176,9 +182,16 @@ void TestRenameWindow::dotNamesTypedInTheWindowAreRefused()
     QCOMPARE(app.list.text(1, colAfter), after);
 
     f.ui.answers << Answer::Yes; // ファイル名を更新しますか？
+    BoxAnswerer answerer({ Qt::Key_Y }); // 残りのファイルの名前を変更しますか？
     window.action(QStringLiteral("Toolbar1_4"))->trigger();
 
     QVERIFY(f.ui.unexpected.isEmpty());
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen.at(0).text,
+        QStringLiteral("1件のファイルは変更できません。残りのファイルの名前を変更しますか？"));
+    QCOMPARE(answerer.seen.at(0).details,
+        f.path(QStringLiteral("a.txt")) + QStringLiteral("（新しい名前が正しくありません）\n"));
+    QVERIFY(answerer.seen.at(0).detailsShown);
     QCOMPARE(f.names(), (QStringList { QStringLiteral("a.txt"), QStringLiteral("c.txt") }));
     const auto reports = f.ui.shownOfKind(QStringLiteral("report"));
     QCOMPARE(reports.size(), 1);

@@ -6,6 +6,7 @@
 #include "files/nativepath.h"
 #include "files/renaming.h"
 #include "intakefixture.h"
+#include "scriptedrenamequestions.h"
 #include "serial/serialnumbering.h"
 #include "shiftjisfixture.h"
 
@@ -359,6 +360,8 @@ void TestShiftJisNames::utf8NamesakeIsNeverReplaced()
     t.app.list.setText(1, colAfter, QStringLiteral("講義"));
     t.app.list.setText(1, colExt, QStringLiteral("txt"));
     t.app.list.setText(2, colAfter, namesakeTo);
+    ScriptedRenameQuestions questions; // はい: the rest goes on
+    t.app.renameQuestions = &questions;
     bool cancelled = false;
     applyRenames(t.app, cancelled);
     QVERIFY(!cancelled);

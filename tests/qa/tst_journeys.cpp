@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -179,6 +180,14 @@ private:
         m_ui.answers.enqueue(Answer::Yes); // ファイル名を更新しますか？ OK
         trigger("mFileN");
         QCOMPARE(m_ui.shown.first().text, QStringLiteral("ファイル名を更新しますか？"));
+    }
+    // The question before the first move, when some file cannot be renamed.
+    void answerRenameRest(QMessageBox::StandardButton button)
+    {
+        whenDialogOpens([button](QWidget *dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("renameRestQuestion"));
+            static_cast<QMessageBox *>(dialog)->button(button)->click();
+        });
     }
     void readList(const QString &file, Answer clearFirst)
     {
@@ -503,6 +512,7 @@ private Q_SLOTS:
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRectPx(1, colBefore).center());
         QCOMPARE(app().list.text(1, colAfter), QStringLiteral("two\r\nlines"));
 
+        answerRenameRest(QMessageBox::Yes);
         applyRenames();
         QCOMPARE(contentOf(path(QStringLiteral("a.txt"))), QByteArray("A"));
         const auto reports = m_ui.shownOfKind(QStringLiteral("report"));
@@ -518,6 +528,7 @@ private Q_SLOTS:
         app().settings.backupMode = 0;
         dropMadeFiles();
         typeNames({ QStringLiteral("same"), QStringLiteral("same") });
+        answerRenameRest(QMessageBox::Yes);
         applyRenames();
         QCOMPARE(contentOf(path(QStringLiteral("same.txt"))), QByteArray("A"));
         QCOMPARE(contentOf(path(QStringLiteral("b.txt"))), QByteArray("B"));

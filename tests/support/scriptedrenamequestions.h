@@ -12,6 +12,12 @@ public:
     QQueue<ForbiddenCharsAnswer> forbiddenCharsAnswers;
     int forbiddenCharsAsked = 0;
     QStringList unexpected;
+    /// Answers to askRenameRest; without one the answer is はい, as the
+    /// renaming went on before the question was asked.
+    QQueue<bool> renameRestAnswers;
+    /// The texts and details of askRenameRest as asked.
+    QStringList renameRestAsked;
+    QStringList renameRestDetails;
 
     ForbiddenCharsAnswer askForbiddenChars() override
     {
@@ -21,5 +27,12 @@ public:
             return ForbiddenCharsAnswer::Cancel;
         }
         return forbiddenCharsAnswers.dequeue();
+    }
+
+    bool askRenameRest(int refused, const QString &details) override
+    {
+        renameRestAsked << renameRestQuestion(refused);
+        renameRestDetails << details;
+        return renameRestAnswers.isEmpty() ? true : renameRestAnswers.dequeue();
     }
 };
