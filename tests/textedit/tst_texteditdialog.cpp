@@ -451,6 +451,15 @@ private Q_SLOTS:
         QCOMPARE(preview.size(), 3);
         QCOMPARE(app.list.text(1, colExt), QStringLiteral("TXT"));
         QCOMPARE(app.list.text(3, colExt), QStringLiteral("PNG"));
+
+        // Each job is one step: 元に戻す takes back the conversion of all three rows, then the 削除.
+        window.action(QStringLiteral("mUndo"))->trigger();
+        for (int r = 1; r <= 3; ++r)
+            QCOMPARE(app.list.text(r, colExt), QString());
+        QCOMPARE(app.list.text(1, colAfter), QStringLiteral("photo1"));
+        window.action(QStringLiteral("mUndo"))->trigger();
+        QCOMPARE(app.list.text(1, colAfter), QStringLiteral("photo_1"));
+        QCOMPARE(app.list.text(3, colAfter), QStringLiteral("写真"));
     }
 
     void previewOfManyRowsOpensAsAView()
