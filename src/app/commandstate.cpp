@@ -14,10 +14,10 @@ const QStringList &CommandState::allCommands()
         QStringList n { QStringLiteral("mFileC"), QStringLiteral("mReadvmr"), QStringLiteral("mSave"),
             QStringLiteral("mFileFf"), QStringLiteral("mFileN"), QStringLiteral("mEnd"), QStringLiteral("mcut"),
             QStringLiteral("mCopy"), QStringLiteral("mPast"), QStringLiteral("mDelSel"), QStringLiteral("DelLis"),
-            QStringLiteral("chikan"), QStringLiteral("mRenban"), QStringLiteral("moption"), QStringLiteral("rCut"),
-            QStringLiteral("rCopy"), QStringLiteral("rPast"), QStringLiteral("mSounyu"), QStringLiteral("rDel"),
-            QStringLiteral("rDelSel"), QStringLiteral("chikan2"), QStringLiteral("rRenban"), QStringLiteral("mVersion"),
-            QStringLiteral("mUndo"), QStringLiteral("mRedo") };
+            QStringLiteral("chikan"), QStringLiteral("mRenban"), QStringLiteral("mKakunin"), QStringLiteral("moption"),
+            QStringLiteral("rCut"), QStringLiteral("rCopy"), QStringLiteral("rPast"), QStringLiteral("mSounyu"),
+            QStringLiteral("rDel"), QStringLiteral("rDelSel"), QStringLiteral("chikan2"), QStringLiteral("rRenban"),
+            QStringLiteral("mVersion"), QStringLiteral("mUndo"), QStringLiteral("mRedo") };
         for (int b : { 1, 2, 3, 4, 6, 7, 8, 10, 11 })
             n << toolbarButton(b);
         return n;
@@ -48,7 +48,7 @@ void CommandState::applyStartupState()
 
 void CommandState::applyEmptyListState()
 {
-    for (const char *name : { "mSounyu", "mFileC", "mSave", "mFileFf", "mFileN", "chikan", "chikan2" })
+    for (const char *name : { "mSounyu", "mFileC", "mSave", "mFileFf", "mFileN", "chikan", "chikan2", "mKakunin" })
         setEnabled(QString::fromLatin1(name), false);
     for (int b : { 1, 3, 4, 6, 7, 8 })
         setEnabled(toolbarButton(b), false);
@@ -56,7 +56,7 @@ void CommandState::applyEmptyListState()
 
 void CommandState::applyLoadedListState()
 {
-    for (const char *name : { "mSounyu", "mFileC", "mSave", "mFileFf", "chikan", "chikan2" })
+    for (const char *name : { "mSounyu", "mFileC", "mSave", "mFileFf", "chikan", "chikan2", "mKakunin" })
         setEnabled(QString::fromLatin1(name), true);
     for (int b : { 1, 3 })
         setEnabled(toolbarButton(b), true);

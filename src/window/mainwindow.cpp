@@ -11,6 +11,8 @@
 #include "files/insertfile.h"
 #include "files/listflows.h"
 #include "files/renamedialogs.h"
+#include "files/renamereview.h"
+#include "files/renamereviewwindow.h"
 #include "files/savefile.h"
 #include "list/selectionops.h"
 #include "serial/serialdialogs.h"
@@ -267,6 +269,8 @@ void MainWindow::createActions()
                 commitCellEdit(app);
                 runSerialNumbering(app);
             } },
+        { "mKakunin", "変更内容の確認(&V)", QKeySequence(),
+            [this] { showRenameReview(this, reviewRenamesCommand(m_app)); } },
         { "moption", "オプション(&O)", QKeySequence(), [this] { openOptionsDialog(this, m_app); } },
         { "mVersion", "バージョン情報(&A)", QKeySequence(),
             [this] { m_app.ui->showMessage(versionInformation(), QStringLiteral("バージョン情報")); } },
@@ -332,7 +336,7 @@ void MainWindow::createMenus()
     fill(edit, { "mUndo", "mRedo", "", "mcut", "mCopy", "mPast", "", "mDelSel", "DelLis", "", "chikan" });
     QMenu *tool = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
     tool->setObjectName(QStringLiteral("tool"));
-    fill(tool, { "mRenban", "moption" });
+    fill(tool, { "mRenban", "mKakunin", "moption" });
     QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("mHelp"));
     fill(help, { "mVersion" });

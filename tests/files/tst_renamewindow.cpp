@@ -1,6 +1,7 @@
 #include "app/listoperations.h"
 #include "faultfilewritecalls.h"
 #include "files/renamedialogs.h"
+#include "files/renamereviewwindow.h"
 #include "renamefixture.h"
 #include "window/lineeditbox.h"
 #include "window/mainwindow.h"
@@ -8,8 +9,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
@@ -97,6 +100,7 @@ private Q_SLOTS:
     void renameCommandRenamesOnDisk();
     void dotNamesTypedInTheWindowAreRefused_data();
     void dotNamesTypedInTheWindowAreRefused();
+    void reviewShowsEveryRowBeforeAnythingMoves();
     void failingDiskKeepsTheWindowAndTheList_data();
     void failingDiskKeepsTheWindowAndTheList();
 };
@@ -199,6 +203,57 @@ void TestRenameWindow::dotNamesTypedInTheWindowAreRefused()
         reports.at(0).text, f.path(QStringLiteral("a.txt")) + QStringLiteral("（新しい名前が正しくありません）\r\n"));
     QCOMPARE(app.list.text(1, colAfter), after);
     QCOMPARE(app.list.text(1, colPath), f.path(QStringLiteral("a.txt")));
+}
+
+// ツール → 変更内容の確認 over a long list: every row asking for a rename is
+// in the view, marked, and nothing on disk moves.
+void TestRenameWindow::reviewShowsEveryRowBeforeAnythingMoves()
+{
+    constexpr int rows = 20000;
+    RenameFixture f;
+    f.addRow(QStringLiteral("a.txt"), QStringLiteral("x"), QString());
+    f.addRow(QStringLiteral("b.txt"), QStringLiteral("x"), QString());
+    MainWindow window;
+    AppState &app = window.app();
+    app.ui = &f.ui;
+    loadRows(f, app);
+    app.list.setRows(rows + 1);
+    for (int row = 3; row <= rows; ++row) {
+        app.list.setText(row, colBefore, QStringLiteral("m%1.txt").arg(row));
+        app.list.setText(row, colPath, f.path(QStringLiteral("m%1.txt").arg(row)));
+        app.list.setText(row, colAfter, QStringLiteral("n%1").arg(row));
+    }
+    window.show();
+
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto *review = qobject_cast<RenameReviewWindow *>(QApplication::activeModalWidget());
+        QVERIFY(review);
+        QCOMPARE(review->windowTitle(), QStringLiteral("変更内容の確認"));
+        const RenameReviewModel *model = review->model();
+        QCOMPARE(model->rowCount(), rows);
+        auto *view = review->findChild<QTableView *>(QStringLiteral("grdReview"));
+        QVERIFY(view && view->isVisible());
+        QCOMPARE(view->model(), model);
+        auto cell = [model](int row, int col) { return model->index(row, col).data().toString(); };
+        QCOMPARE(QStringList({ cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3) }),
+            QStringList({ QStringLiteral("1"), QStringLiteral("a.txt"), QStringLiteral("x.txt"), QString() }));
+        QCOMPARE(cell(1, RenameReviewModel::MarkColumn), QStringLiteral("重複"));
+        QCOMPARE(cell(1, RenameReviewModel::ReasonColumn), QStringLiteral("前の行と同じ名前になります"));
+        QCOMPARE(cell(rows - 1, RenameReviewModel::FinalColumn), QStringLiteral("n%1.txt").arg(rows));
+        QCOMPARE(cell(rows - 1, RenameReviewModel::MarkColumn), QStringLiteral("ファイルなし"));
+        QVERIFY(review->findChild<QLabel *>(QStringLiteral("Label1"))
+                    ->text()
+                    .contains(QStringLiteral("存在しないファイル: 19998件")));
+        seen = true;
+        review->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    });
+    QAction *command = window.action(QStringLiteral("mKakunin"));
+    QVERIFY(command && command->isEnabled());
+    command->trigger();
+    QVERIFY(seen);
+    QCOMPARE(f.names(), (QStringList { QStringLiteral("a.txt"), QStringLiteral("b.txt") }));
+    QVERIFY(f.ui.shown.isEmpty());
 }
 
 void TestRenameWindow::failingDiskKeepsTheWindowAndTheList_data()

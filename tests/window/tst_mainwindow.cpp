@@ -29,8 +29,8 @@ const QStringList alwaysOn { QStringLiteral("mReadvmr"), QStringLiteral("mEnd"),
     QStringLiteral("moption"), QStringLiteral("rDelSel"), QStringLiteral("mVersion"), QStringLiteral("Toolbar1_2"),
     QStringLiteral("Toolbar1_10"), QStringLiteral("Toolbar1_11") };
 const QStringList loadedOn { QStringLiteral("mSounyu"), QStringLiteral("mFileC"), QStringLiteral("mSave"),
-    QStringLiteral("mFileFf"), QStringLiteral("chikan"), QStringLiteral("chikan2"), QStringLiteral("Toolbar1_1"),
-    QStringLiteral("Toolbar1_3") };
+    QStringLiteral("mFileFf"), QStringLiteral("chikan"), QStringLiteral("chikan2"), QStringLiteral("mKakunin"),
+    QStringLiteral("Toolbar1_1"), QStringLiteral("Toolbar1_3") };
 const QStringList pendingOn { QStringLiteral("mFileN"), QStringLiteral("Toolbar1_4") };
 const QStringList undoOn { QStringLiteral("mUndo") };
 const QStringList cutOn { QStringLiteral("mcut"), QStringLiteral("rCut"), QStringLiteral("Toolbar1_6") };
@@ -184,8 +184,8 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("mUndo"), QStringLiteral("mRedo"), QStringLiteral("-"),
                 QStringLiteral("mcut"), QStringLiteral("mCopy"), QStringLiteral("mPast"), QStringLiteral("-"),
                 QStringLiteral("mDelSel"), QStringLiteral("DelLis"), QStringLiteral("-"), QStringLiteral("chikan") }));
-        QCOMPARE(
-            names(menu("tool")->actions()), (QStringList { QStringLiteral("mRenban"), QStringLiteral("moption") }));
+        QCOMPARE(names(menu("tool")->actions()),
+            (QStringList { QStringLiteral("mRenban"), QStringLiteral("mKakunin"), QStringLiteral("moption") }));
         QCOMPARE(names(menu("mHelp")->actions()), (QStringList { QStringLiteral("mVersion") }));
         QCOMPARE(window().contextMenu()->objectName(), QStringLiteral("rightclick"));
         QCOMPARE(window().contextMenu()->title(), QStringLiteral("右クリックメニュー"));
@@ -214,6 +214,7 @@ private Q_SLOTS:
             QStringLiteral("DelLis=行の削除(&R)=Ctrl+L"),
             QStringLiteral("chikan=置換(&E)=Ctrl+H"),
             QStringLiteral("mRenban=連番入力(&C)=Ctrl+R"),
+            QStringLiteral("mKakunin=変更内容の確認(&V)="),
             QStringLiteral("moption=オプション(&O)="),
             QStringLiteral("rCut=切り取り(&T)="),
             QStringLiteral("rCopy=コピー(&C)="),
