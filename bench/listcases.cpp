@@ -9,6 +9,9 @@
 #include "clipboard/clipboardops.h"
 #include "serial/serialnumbering.h"
 #include "serial/serialtemplate.h"
+#include "textedit/texteditquestions.h"
+#include "textedit/textjob.h"
+#include "textedit/textsearch.h"
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"
 
@@ -16,6 +19,7 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QListWidget>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <memory>
@@ -254,6 +258,62 @@ QVector<CaseResult> serialExpand(const BenchContext &ctx)
     return results;
 }
 
+// 全て置換 of a regular expression with a group over 変換前 of every row into
+// 変換後, the preview answered at once, against the same replace over the names
+// in a plain vector.
+QVector<CaseResult> textEditReplace(const BenchContext &ctx)
+{
+    const int n = ctx.n;
+    AppState &app = benchApp();
+    fillRows(app, sharedFilesFolder(ctx), n);
+    QVector<QString> names;
+    names.reserve(n);
+    for (int r = 1; r <= n; ++r)
+        names.append(currentBaseName(app.list, r));
+    const QString pattern = QStringLiteral("_(\\d+)");
+    const QString replacement = QStringLiteral("_No\\1");
+    const QString expected = QString(names.last()).replace(QRegularExpression(pattern), replacement);
+    struct Accept : TextEditQuestions {
+        bool confirmChanges(const TextJobPlan &) override { return true; }
+    } accept;
+    QString failure;
+
+    auto ours = [&]() {
+        Trial t;
+        t.prepare = [&]() { fillRows(app, sharedFilesFolder(ctx), n); };
+        t.run = [&]() {
+            TextSearch search(app);
+            search.setQuestions(&accept);
+            search.selectColumn(SearchColumn::Before);
+            search.selectRows(SearchRows::All);
+            search.setRegex(true);
+            search.setSearchText(pattern);
+            search.setReplacement(replacement);
+            search.replaceAll();
+        };
+        t.tidy = [&]() {
+            if (app.list.text(n, colAfter) != expected)
+                failure = QStringLiteral("the names were not replaced");
+        };
+        return t;
+    };
+    auto base = [&]() {
+        Trial t;
+        t.run = [&]() {
+            const QRegularExpression re(pattern);
+            QVector<QString> out;
+            out.reserve(n);
+            for (const QString &name : names)
+                out.append(QString(name).replace(re, replacement));
+            if (out.last() != expected)
+                failure = QStringLiteral("the baseline is wrong");
+        };
+        return t;
+    };
+    const CaseResult result = compareTrials(QStringLiteral("textedit-replace"), n, 1.5, ours, base, ctx.timing);
+    return checkedResult(result, failure);
+}
+
 } // namespace
 
 QVector<BenchCase> listCases()
@@ -264,5 +324,6 @@ QVector<BenchCase> listCases()
         { QStringLiteral("paste-lines"), pasteLinesCase },
         { QStringLiteral("copy-block"), copyBlock },
         { QStringLiteral("fit-widths"), fitWidths },
+        { QStringLiteral("textedit-replace"), textEditReplace },
     };
 }

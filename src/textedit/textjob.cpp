@@ -66,13 +66,19 @@ TextJobPlan planTextJob(
             result.clear();
             plan.extensionsEmptied = true;
         }
-        const QString cell = list.text(row, plan.column);
-        const QString meant
-            = cell.isEmpty() ? (toExt ? currentExtension(list, row) : currentBaseName(list, row)) : cell;
-        // An empty cell already means the current name's part.
-        if (result == cell || (cell.isEmpty() && result == meant))
+        const QStringView cell = list.textView(row, plan.column);
+        if (result == cell)
             continue;
-        plan.changes.append(TextChange { row, meant, result });
+        QString meant;
+        if (cell.isEmpty()) {
+            // An empty cell already means the current name's part.
+            meant = toExt ? currentExtension(list, row) : currentBaseName(list, row);
+            if (result == meant)
+                continue;
+        } else {
+            meant = list.text(row, plan.column);
+        }
+        plan.changes.append(TextChange { row, std::move(meant), std::move(result) });
     }
     return plan;
 }

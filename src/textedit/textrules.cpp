@@ -84,36 +84,38 @@ QString TextReplacer::expand(const QRegularExpressionMatch &match) const
 QString TextReplacer::apply(const QString &text) const
 {
     Q_ASSERT(!m_problem);
-    QVector<QRegularExpressionMatch> matches;
     QRegularExpressionMatchIterator it = m_re.globalMatch(text);
-    while (it.hasNext())
-        matches.append(it.next());
-    if (matches.isEmpty())
+    if (!it.hasNext())
         return text;
 
-    if (!m_rule.which.all) {
-        const qsizetype count = matches.size();
-        const qsizetype n = m_rule.which.n;
-        qsizetype index;
-        if (n <= count)
-            index = m_rule.which.side == RuleSide::Left ? n - 1 : count - n;
-        else if (m_rule.which.fallBack)
-            index = m_rule.which.side == RuleSide::Left ? count - 1 : 0;
-        else
-            return text;
-        const QRegularExpressionMatch &m = matches.at(index);
-        return text.left(m.capturedStart()) + expand(m) + text.mid(m.capturedEnd());
+    if (m_rule.which.all) {
+        // Built on the way: most texts hold one match or none.
+        QString out;
+        qsizetype done = 0;
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            out += QStringView(text).mid(done, m.capturedStart() - done);
+            out += expand(m);
+            done = m.capturedEnd();
+        }
+        out += QStringView(text).mid(done);
+        return out;
     }
 
-    QString out;
-    qsizetype done = 0;
-    for (const QRegularExpressionMatch &m : matches) {
-        out += QStringView(text).mid(done, m.capturedStart() - done);
-        out += expand(m);
-        done = m.capturedEnd();
-    }
-    out += QStringView(text).mid(done);
-    return out;
+    QVector<QRegularExpressionMatch> matches;
+    while (it.hasNext())
+        matches.append(it.next());
+    const qsizetype count = matches.size();
+    const qsizetype n = m_rule.which.n;
+    qsizetype index;
+    if (n <= count)
+        index = m_rule.which.side == RuleSide::Left ? n - 1 : count - n;
+    else if (m_rule.which.fallBack)
+        index = m_rule.which.side == RuleSide::Left ? count - 1 : 0;
+    else
+        return text;
+    const QRegularExpressionMatch &m = matches.at(index);
+    return text.left(m.capturedStart()) + expand(m) + text.mid(m.capturedEnd());
 }
 
 QString insertText(const QString &text, RuleSide side, int position, const QString &insert)
