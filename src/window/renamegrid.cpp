@@ -4,8 +4,10 @@
 #include "app/celledit.h"
 #include "app/selectioncommands.h"
 #include "files/dropintake.h"
+#include "files/nameclashes.h"
 #include "files/nativepath.h"
 #include "files/pathnames.h"
+#include "files/renamecalls.h"
 #include "list/selectionops.h"
 #include "ui/twips.h"
 #include "window/renamegridaccessible.h"
@@ -53,6 +55,7 @@ QStringList localPaths(const QMimeData *mime)
 RenameGrid::RenameGrid(AppState &app, QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_app(app)
+    , m_clashes(new NameClashes(app.list, systemRenameCalls(), this))
     , m_accessibilityEvents(&QAccessible::updateAccessibility)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -183,11 +186,23 @@ QPoint RenameGrid::cellAt(const QPoint &pos) const
 QString RenameGrid::toolTipAt(const QPoint &viewportPos) const
 {
     const QPoint cell = cellAt(viewportPos);
-    if (cell.x() != colNumber || cell.y() < 1 || !m_app.list.hasStoredFilePath(cell.y()))
+    if (cell.x() != colNumber || cell.y() < 1)
+        return QString();
+    const QString clash = m_clashes->reasonAt(cell.y());
+    const QString stored = storedNameToolTip(cell.y());
+    if (clash.isEmpty())
+        return stored;
+    return QStringLiteral("変更後の名前が重複しています: %1").arg(clash)
+        + (stored.isEmpty() ? QString() : QStringLiteral("\n") + stored);
+}
+
+QString RenameGrid::storedNameToolTip(int row) const
+{
+    if (!m_app.list.hasStoredFilePath(row))
         return QString();
     // A name converted in a Shift_JIS folder is UTF-8 itself: what keeps the
     // old bytes is the folder, which renaming files never touches.
-    if (!holdsRawBytes(fileNameOf(m_app.list.filePath(cell.y()))))
+    if (!holdsRawBytes(fileNameOf(m_app.list.filePath(row))))
         return QStringLiteral("このファイルがあるフォルダの名前はShift_JISで保存されています。\n"
                               "ファイル名の更新では、フォルダの名前は変わりません。");
     return QStringLiteral("このファイルの名前はShift_JISで保存されています。\n"
@@ -197,6 +212,11 @@ QString RenameGrid::toolTipAt(const QPoint &viewportPos) const
 QColor RenameGrid::storedNameColor()
 {
     return QColor(255, 213, 128);
+}
+
+QColor RenameGrid::clashColor()
+{
+    return QColor(255, 150, 150);
 }
 
 bool RenameGrid::viewportEvent(QEvent *event)
@@ -309,9 +329,14 @@ void RenameGrid::paintCell(QPainter &p, const PaintStyle &style, int row, int co
         background = style.highlight;
         foreground = style.highlightedText;
     }
-    if (col == colNumber && row > 0 && list.hasStoredFilePath(row)) {
-        background = storedNameColor();
-        foreground = Qt::black;
+    if (col == colNumber && row > 0) {
+        if (!m_clashes->reasonAt(row).isEmpty()) {
+            background = clashColor();
+            foreground = Qt::black;
+        } else if (list.hasStoredFilePath(row)) {
+            background = storedNameColor();
+            foreground = Qt::black;
+        }
     }
     p.fillRect(rect, background);
     p.setPen(fixed ? style.fixedLine : style.line);

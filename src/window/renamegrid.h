@@ -9,6 +9,7 @@
 #include <functional>
 
 struct AppState;
+class NameClashes;
 class QAccessibleEvent;
 
 /// The grid grd: draws the rename list with its fixed header row and number
@@ -41,11 +42,14 @@ public:
     QPoint cellAt(const QPoint &viewportPos) const;
     void scrollToCell(int row, int col);
     /// The tooltip of the cell at a viewport position: the number cell of a
-    /// row whose file name, or only its folder's, is kept in Shift_JIS says
-    /// which; empty elsewhere.
+    /// row whose planned name clashes says with what, and that of a row whose
+    /// file name, or only its folder's, is kept in Shift_JIS says which; empty
+    /// elsewhere.
     QString toolTipAt(const QPoint &viewportPos) const;
     /// Background of the number cell of such a row.
     static QColor storedNameColor();
+    /// Background of the number cell of a row whose planned name clashes.
+    static QColor clashColor();
     /// First data row shown under the header.
     int topRow() const;
     int rowHeightPx() const;
@@ -74,6 +78,7 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    QString storedNameToolTip(int row) const;
     int colPx(int col) const;
     int colX(int col) const;
     int rowY(int row) const;
@@ -88,6 +93,7 @@ private:
     void drawCellText(QPainter &painter, const QRect &inner, Qt::Alignment align, const QString &text);
 
     AppState &m_app;
+    NameClashes *m_clashes;
     AccessibilityEventSink m_accessibilityEvents;
     bool m_textAnnouncementQueued = false;
     QPoint m_textChangedAt;

@@ -101,6 +101,7 @@ private Q_SLOTS:
     void dotNamesTypedInTheWindowAreRefused_data();
     void dotNamesTypedInTheWindowAreRefused();
     void reviewShowsEveryRowBeforeAnythingMoves();
+    void clashingNamesAreMarkedInTheNumberCell();
     void failingDiskKeepsTheWindowAndTheList_data();
     void failingDiskKeepsTheWindowAndTheList();
 };
@@ -254,6 +255,38 @@ void TestRenameWindow::reviewShowsEveryRowBeforeAnythingMoves()
     QVERIFY(seen);
     QCOMPARE(f.names(), (QStringList { QStringLiteral("a.txt"), QStringLiteral("b.txt") }));
     QVERIFY(f.ui.shown.isEmpty());
+}
+
+// Typing a name another row has marks both rows' number cells, with a
+// tooltip that names the other row; a different name takes the mark away.
+void TestRenameWindow::clashingNamesAreMarkedInTheNumberCell()
+{
+    RenameFixture f;
+    f.addRow(QStringLiteral("a.txt"), QString(), QString());
+    f.addRow(QStringLiteral("b.txt"), QString(), QString());
+    MainWindow window;
+    AppState &app = window.app();
+    app.ui = &f.ui;
+    loadRows(f, app);
+    window.show();
+    RenameGrid *grid = window.grid();
+    auto numberCell = [grid](int row) { return grid->cellRectPx(row, colNumber); };
+    auto colourOf = [grid, numberCell](int row) {
+        return grid->viewport()->grab().toImage().pixelColor(numberCell(row).topLeft() + QPoint(2, 2));
+    };
+
+    typeInCell(window, 1, colAfter, QStringLiteral("x"));
+    QCOMPARE(grid->toolTipAt(numberCell(1).center()), QString());
+    typeInCell(window, 2, colAfter, QStringLiteral("x"));
+    QCOMPARE(grid->toolTipAt(numberCell(1).center()),
+        QStringLiteral("変更後の名前が重複しています: 2行目と同じ名前になります"));
+    QCOMPARE(grid->toolTipAt(numberCell(2).center()),
+        QStringLiteral("変更後の名前が重複しています: 1行目と同じ名前になります"));
+    QCOMPARE(colourOf(2), RenameGrid::clashColor());
+
+    typeInCell(window, 2, colAfter, QStringLiteral("y"));
+    QCOMPARE(grid->toolTipAt(numberCell(2).center()), QString());
+    QVERIFY(colourOf(2) != RenameGrid::clashColor());
 }
 
 void TestRenameWindow::failingDiskKeepsTheWindowAndTheList_data()
