@@ -1,7 +1,10 @@
 #include "app/appstate.h"
+#include "clipboard/clipboardops.h"
+#include "fakeclipboard.h"
 #include "files/pathnames.h"
 #include "files/renameplan.h"
 #include "files/renaming.h"
+#include "list/editbox.h"
 #include "renamefaultcalls.h"
 #include "renamefixture.h"
 
@@ -29,6 +32,7 @@ private Q_SLOTS:
     void refusedAndFailedRowsAreReported();
     void refusalsAreAskedBeforeTheFirstMove_data();
     void refusalsAreAskedBeforeTheFirstMove();
+    void copyEditPasteRecipeKeepsEachExtensionOnce();
     void swapInTheList();
     void strandedRowFollowsItsFile();
 
@@ -364,6 +368,43 @@ void TestRenameFlow::refusalsAreAskedBeforeTheFirstMove()
         QCOMPARE(m_f->app.list.text(a, colPath), m_f->path(QStringLiteral("a.txt")));
         QVERIFY(m_f->ui.shownOfKind(QStringLiteral("report")).isEmpty());
     }
+}
+
+// The README's recipe: copy 変換前, edit the lines, paste them into 変換後
+// and 拡張子 with はい, rename. Every file gets the edited name with its
+// extension once, dotted names and names without an extension included.
+void TestRenameFlow::copyEditPasteRecipeKeepsEachExtensionOnce()
+{
+    const QStringList before { QStringLiteral("2024.01.05 京都.jpeg"), QStringLiteral("archive.tar.gz"),
+        QStringLiteral("readme"), QStringLiteral("report.docx") };
+    for (const QString &name : before)
+        m_f->addRow(name, QString(), QString());
+    FakeClipboard clipboard;
+    PlainEditBox editBox;
+    AppState &app = m_f->app;
+    app.settings = Settings::defaults();
+    app.clipboard = &clipboard;
+    app.editBox = &editBox;
+    app.focusedControl = [] { return QStringLiteral("grd"); };
+    const int n = int(before.size());
+
+    app.list.selectBlock(1, colBefore, n, colBefore);
+    copySelection(app);
+    QStringList lines = clipboard.text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines, before);
+    for (QString &line : lines)
+        line.prepend(QStringLiteral("旅_"));
+    clipboard.setText(lines.join(QStringLiteral("\r\n")));
+    app.list.selectBlock(1, colAfter, n, colExt);
+    m_f->ui.answers.enqueue(Answer::Yes); // the text after "." into 拡張子?
+    pasteIntoSelection(app);
+    bool cancelled = false;
+    applyRenames(app, cancelled);
+
+    QVERIFY(m_f->ui.unexpected.isEmpty());
+    QStringList expected = lines;
+    expected.sort();
+    QCOMPARE(m_f->names(), expected);
 }
 
 void TestRenameFlow::swapInTheList()
