@@ -303,6 +303,7 @@ struct RenamePlanner {
     void checkEachRequest();
     void checkRequest(int i);
     void refuseSharedTargets();
+    bool foldsCase(int i);
     void findHolders();
     void findHolder(int i);
     void keepNamesOfUnmovableHolders();
@@ -449,19 +450,46 @@ void RenamePlanner::checkRequest(int i)
     o.status = RenameStatus::Planned;
 }
 
-// One target, one request: the first keeps it.
+// One target, one request: the first keeps it. Two spellings of one name
+// are one target where the folder folds case: found here, not by a move
+// that fails halfway through the run.
 void RenamePlanner::refuseSharedTargets()
 {
     QSet<QString> targets;
     targets.reserve(n);
+    QHash<QString, int> folded;
+    folded.reserve(n);
     for (int i = 0; i < n; ++i) {
         if (out.at(i).status != RenameStatus::Planned)
             continue;
+        const QString &target = out.at(i).target;
         const qsizetype distinct = targets.size();
-        targets.insert(out.at(i).target);
-        if (targets.size() == distinct)
+        targets.insert(target);
+        if (targets.size() == distinct) {
+            refuse(i, QStringLiteral("前の行と同じ名前になります"), RenameRefusal::Clash);
+            continue;
+        }
+        const QString key = target.toCaseFolded();
+        const auto earlier = folded.constFind(key);
+        if (earlier == folded.constEnd())
+            folded.insert(key, i);
+        else if (foldsCase(i))
             refuse(i, QStringLiteral("前の行と同じ名前になります"), RenameRefusal::Clash);
     }
+}
+
+// Whether the folder of request i finds its file under another spelling of
+// its name.
+bool RenamePlanner::foldsCase(int i)
+{
+    const QString &name = names.at(i);
+    QString other = name.toUpper();
+    if (other == name)
+        other = name.toLower();
+    if (other == name)
+        return false; // no letter with a case: nothing to tell by
+    FileId found;
+    return calls.lstat(folders.at(folderOf.at(i)) + other, &found) == 0 && found == out.at(i).id;
 }
 
 void RenamePlanner::findHolders()

@@ -185,6 +185,8 @@ private Q_SLOTS:
     void hardLinkTargetIsRefused();
     void danglingSymlinkTargetIsRefused();
     void caseOnlyRenameOnCaseInsensitiveLookup();
+    void spellingsOfOneNameClashWhereTheVolumeFoldsCase_data();
+    void spellingsOfOneNameClashWhereTheVolumeFoldsCase();
     void manyTargetsInOneFolder_data();
     void manyTargetsInOneFolder();
     void listingGivesWhatLookupsGive();
@@ -388,6 +390,46 @@ void TestRenamePlan::caseOnlyRenameOnCaseInsensitiveLookup()
     const QVector<RenameOutcome> outcomes = performRenamePlan(plan, fs);
     QCOMPARE(outcomes.at(0).status, RenameStatus::Done);
     QCOMPARE(listing(dir.path()), (Listing { { QStringLiteral("A.txt"), "data" } }));
+}
+
+// Two rows asking for two spellings of one name: on a volume that folds case
+// the later one is refused before anything moves; elsewhere both are names.
+void TestRenamePlan::spellingsOfOneNameClashWhereTheVolumeFoldsCase_data()
+{
+    QTest::addColumn<bool>("caseInsensitive");
+    QTest::newRow("folds case: the later row refused") << true;
+    QTest::newRow("exact names: both planned") << false;
+}
+
+void TestRenamePlan::spellingsOfOneNameClashWhereTheVolumeFoldsCase()
+{
+    QFETCH(bool, caseInsensitive);
+    class CaseInsensitiveLookup : public RenameFaultCalls {
+    public:
+        bool fold = true;
+        int lstat(const QString &path, FileId *id) override
+        {
+            if (!fold)
+                return real().lstat(path, id);
+            const QString folder = folderOfPath(path);
+            const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            for (const QString &name : names) {
+                if (name.compare(fileNameOf(path), Qt::CaseInsensitive) == 0)
+                    return real().lstat(folder + name, id);
+            }
+            return ENOENT;
+        }
+    } fs;
+    fs.fold = caseInsensitive;
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("x.txt")), "x");
+    writeFile(dir.filePath(QStringLiteral("y.txt")), "y");
+    const QVector<RenameRequest> requests { { dir.filePath(QStringLiteral("x.txt")), QStringLiteral("Name.txt") },
+        { dir.filePath(QStringLiteral("y.txt")), QStringLiteral("name.TXT") } };
+    const RenamePlan plan = planRenames(requests, fs);
+    QCOMPARE(plan.outcomes.at(0).status, RenameStatus::Planned);
+    QCOMPARE(plan.outcomes.at(1).status, caseInsensitive ? RenameStatus::Refused : RenameStatus::Planned);
+    QCOMPARE(plan.outcomes.at(1).refusal, caseInsensitive ? RenameRefusal::Clash : RenameRefusal::None);
 }
 
 void TestRenamePlan::manyTargetsInOneFolder_data()
