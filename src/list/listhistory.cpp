@@ -28,7 +28,7 @@ qint64 ListStep::cellCount() const
                 using R = std::decay_t<decltype(r)>;
                 if constexpr (std::is_same_v<R, listrecord::Cells>)
                     n += qint64(r.cells.size());
-                else if constexpr (std::is_same_v<R, listrecord::RowsRemoved> || std::is_same_v<R, listrecord::Table>)
+                else if constexpr (std::is_same_v<R, listrecord::RowsRemoved> || std::is_same_v<R, listrecord::Cleared>)
                     n += r.cells.size();
             },
             record);
@@ -48,7 +48,7 @@ qint64 ListStep::bytes() const
                     for (const listrecord::Cell &c : r.cells)
                         n += qint64(sizeof(listrecord::Cell) - sizeof(QString)) + textBytes(c.text);
                 } else if constexpr (std::is_same_v<R,
-                                         listrecord::RowsRemoved> || std::is_same_v<R, listrecord::Table>) {
+                                         listrecord::RowsRemoved> || std::is_same_v<R, listrecord::Cleared>) {
                     n += textsBytes(r.cells) + textsBytes(r.paths);
                 } else if constexpr (std::is_same_v<R, listrecord::Reorder>) {
                     n += qint64(r.order.size()) * qint64(sizeof(int));

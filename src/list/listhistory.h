@@ -34,7 +34,8 @@ struct Cell {
 struct Cells {
     std::vector<Cell> cells;
 };
-/// Rows [row, row + count) were removed: their cells (Cols a row) and paths.
+/// Rows [row, row + count) were removed: their cells (Cols a row) and paths,
+/// or nothing but the count for rows that held neither a file nor a name.
 struct RowsRemoved {
     int row;
     int count;
@@ -61,8 +62,9 @@ struct Rotate {
 struct Reorder {
     QVector<int> order;
 };
-/// The whole table before it was replaced at once.
-struct Table {
+/// The whole table before a clear. Undo puts it back and keeps only the
+/// size of the cleared table it replaces, which redo clears again.
+struct Cleared {
     int rows;
     QVector<QString> cells;
     QVector<QString> paths;
@@ -71,7 +73,7 @@ struct Table {
 } // namespace listrecord
 
 using ListRecord = std::variant<listrecord::Cells, listrecord::RowsRemoved, listrecord::RowsInserted, listrecord::Swap,
-    listrecord::Rotate, listrecord::Reorder, listrecord::Table>;
+    listrecord::Rotate, listrecord::Reorder, listrecord::Cleared>;
 
 /// One undo step: the records of one command, in the order they were made.
 struct ListStep {

@@ -74,22 +74,33 @@ void RenameList::clearHistory()
     dropHistory();
 }
 
-QVector<QString> RenameList::takeCells(int row, int count)
+bool RenameList::rowsAreBlank(int row, int count) const
 {
-    QVector<QString> cells;
-    cells.reserve(count * Cols);
-    for (int i = row * Cols; i < (row + count) * Cols; ++i)
-        cells.append(std::move(m_cells[i]));
-    return cells;
+    // Row numbers do not count: they are written afresh when rows come back.
+    for (int r = row; r < row + count; ++r) {
+        if (!m_storedPaths.at(r).isEmpty())
+            return false;
+        for (int c = 1; c < Cols; ++c) {
+            if (!m_cells.at(r * Cols + c).isEmpty())
+                return false;
+        }
+    }
+    return true;
 }
 
-QVector<QString> RenameList::takePaths(int row, int count)
+listrecord::RowsRemoved RenameList::takeRows(int row, int count)
 {
-    QVector<QString> paths;
-    paths.reserve(count);
+    // The empty rows a fresh or cleared list is cut down from cost no memory.
+    listrecord::RowsRemoved removed { row, count, {}, {} };
+    if (rowsAreBlank(row, count))
+        return removed;
+    removed.cells.reserve(count * Cols);
+    for (int i = row * Cols; i < (row + count) * Cols; ++i)
+        removed.cells.append(std::move(m_cells[i]));
+    removed.paths.reserve(count);
     for (int r = row; r < row + count; ++r)
-        paths.append(std::move(m_storedPaths[r]));
-    return paths;
+        removed.paths.append(std::move(m_storedPaths[r]));
+    return removed;
 }
 
 void RenameList::putRows(int row, int count, QVector<QString> cells, QVector<QString> paths)
@@ -131,7 +142,7 @@ void RenameList::applyRecord(ListRecord &record)
                 putRows(r.row, r.count, std::move(r.cells), std::move(r.paths));
                 record = inserted;
             } else if constexpr (std::is_same_v<R, RowsInserted>) {
-                RowsRemoved removed { r.row, r.count, takeCells(r.row, r.count), takePaths(r.row, r.count) };
+                RowsRemoved removed = takeRows(r.row, r.count);
                 m_cells.erase(m_cells.begin() + r.row * Cols, m_cells.begin() + (r.row + r.count) * Cols);
                 m_storedPaths.erase(m_storedPaths.begin() + r.row, m_storedPaths.begin() + r.row + r.count);
                 m_rows -= r.count;
@@ -161,10 +172,20 @@ void RenameList::applyRecord(ListRecord &record)
                     m_storedPaths[i + 1] = std::move(paths[i]);
                 }
                 r.order = std::move(back);
-            } else if constexpr (std::is_same_v<R, Table>) {
-                std::swap(m_rows, r.rows);
-                std::swap(m_cells, r.cells);
-                std::swap(m_storedPaths, r.paths);
+            } else if constexpr (std::is_same_v<R, Cleared>) {
+                // Undo finds the list as the clear left it, redo as it was
+                // before: the cleared side is kept as its size alone.
+                if (!r.cells.isEmpty()) {
+                    std::swap(m_rows, r.rows);
+                    m_cells = std::move(r.cells);
+                    m_storedPaths = std::move(r.paths);
+                    r.cells = {};
+                    r.paths = {};
+                } else {
+                    std::swap(m_rows, r.rows);
+                    r.cells = std::exchange(m_cells, QVector<QString>(m_rows * Cols));
+                    r.paths = std::exchange(m_storedPaths, QVector<QString>(m_rows));
+                }
             }
         },
         record);

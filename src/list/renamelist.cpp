@@ -24,10 +24,7 @@ void RenameList::setRows(int rows)
         noteRecord(listrecord::RowsInserted { m_rows, rows - m_rows });
     } else if (isRecordingStep()) {
         // The rows dropped from the bottom go into the step whole.
-        const int count = m_rows - rows;
-        QVector<QString> cells = takeCells(rows, count);
-        QVector<QString> paths = takePaths(rows, count);
-        noteRecord(listrecord::RowsRemoved { rows, count, std::move(cells), std::move(paths) });
+        noteRecord(takeRows(rows, m_rows - rows));
     } else {
         dropHistory();
     }
@@ -202,9 +199,7 @@ void RenameList::removeRows(int row, int count)
     if (count <= 0)
         return;
     if (isRecordingStep()) {
-        QVector<QString> cells = takeCells(row, count);
-        QVector<QString> paths = takePaths(row, count);
-        noteRecord(listrecord::RowsRemoved { row, count, std::move(cells), std::move(paths) });
+        noteRecord(takeRows(row, count));
     } else {
         dropHistory();
     }
@@ -284,7 +279,7 @@ void RenameList::clear()
 {
     if (isRecordingStep()) {
         // The old table goes into the step as it is, without a copy.
-        noteRecord(listrecord::Table { m_rows, std::move(m_cells), std::move(m_storedPaths) });
+        noteRecord(listrecord::Cleared { m_rows, std::move(m_cells), std::move(m_storedPaths) });
         m_cells = QVector<QString>(m_rows * Cols);
         m_storedPaths = QVector<QString>(m_rows);
     } else {

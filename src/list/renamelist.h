@@ -162,8 +162,8 @@ private:
     void sealCells();
     void dropHistory();
     QString &slot(int row, int col);
-    QVector<QString> takeCells(int row, int count);
-    QVector<QString> takePaths(int row, int count);
+    bool rowsAreBlank(int row, int count) const;
+    listrecord::RowsRemoved takeRows(int row, int count);
     void putRows(int row, int count, QVector<QString> cells, QVector<QString> paths);
     void swapRows(int a, int b);
     void rotateRows(int first, int last, int delta);

@@ -370,6 +370,23 @@ private Q_SLOTS:
         QCOMPARE(list.rows(), rows + 1);
         QCOMPARE(list.text(11, colBefore), QStringLiteral("f11.txt"));
         QCOMPARE(list.text(rows, colNumber), QString::number(rows));
+
+        // A clear keeps the old table once; the 20 empty rows it is cut down
+        // to, and the cleared table that redo makes again, cost nothing.
+        const qint64 bytesBefore = list.history().bytes();
+        f.ui.answers.enqueue(Answer::No);
+        clearListCommand(f.app, false);
+        QCOMPARE(list.rows(), 21);
+        QVERIFY(list.history().nextUndo()->cellCount() <= qint64(rows + 1) * RenameList::Cols + 5);
+        undoListStep(f.app);
+        QCOMPARE(list.rows(), rows + 1);
+        QCOMPARE(list.text(rows, colPath), QStringLiteral("/d/f%1.txt").arg(rows));
+        QVERIFY(f.app.state.listHasFiles);
+        QVERIFY(list.history().bytes() < bytesBefore + 10000);
+        redoListStep(f.app);
+        QCOMPARE(list.rows(), 21);
+        QCOMPARE(list.text(1, colPath), QString());
+        QCOMPARE(list.text(20, colNumber), QStringLiteral("20"));
     }
 
     void theStackIsBounded()
