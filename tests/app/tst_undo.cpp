@@ -14,6 +14,7 @@
 #include "files/savefile.h"
 #include "list/editbox.h"
 #include "list/selectionops.h"
+#include "scriptedrenamequestions.h"
 #include "scripteduserinterface.h"
 #include "serial/serialnumbering.h"
 #include "textedit/textjob.h"
@@ -432,10 +433,25 @@ private Q_SLOTS:
     void aRenamingRunClearsTheSteps()
     {
         Fixture f;
+        ScriptedRenameQuestions questions;
+        f.app.renameQuestions = &questions;
         f.load();
         f.run(Command::Paste);
         QVERIFY(f.app.list.canUndo());
+
+        // A run cancelled before any file moves keeps the steps.
+        f.app.list.selectBlock(4, colAfter, 4, colAfter);
+        f.clipboard.hold(QStringLiteral("d/e"));
+        pasteIntoSelection(f.app);
+        questions.forbiddenCharsAnswers.enqueue(ForbiddenCharsAnswer::Cancel);
         bool cancelled = false;
+        applyRenames(f.app, cancelled);
+        QVERIFY(cancelled);
+        QCOMPARE(f.app.list.history().undoCount(), 2);
+        undoListStep(f.app);
+        QCOMPARE(f.app.list.text(4, colAfter), QString());
+
+        cancelled = false;
         applyRenames(f.app, cancelled);
         QVERIFY(!cancelled);
         QCOMPARE(f.app.list.text(1, colBefore), QStringLiteral("a.txt"));
