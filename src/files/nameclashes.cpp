@@ -5,10 +5,7 @@
 #include "files/renaming.h"
 #include "list/renamelist.h"
 
-#include <QSet>
-#include <QVector>
-
-#include <optional>
+#include <utility>
 
 NameClashes::NameClashes(const RenameList &list, RenameCalls &calls, QObject *parent)
     : QObject(parent)
@@ -16,107 +13,108 @@ NameClashes::NameClashes(const RenameList &list, RenameCalls &calls, QObject *pa
     , m_calls(calls)
 {
     connect(&m_list, &RenameList::textsChanged, this, [this] { m_stale = true; });
-    connect(&m_list, &RenameList::shapeChanged, this, [this] {
-        m_stale = true;
-        // Another list: what the disk said about the last one is not kept.
-        m_onDisk.clear();
-    });
+    connect(&m_list, &RenameList::shapeChanged, this, [this] { m_stale = true; });
+}
+
+namespace {
+
+void replaceRow(QMultiHash<QString, int> &rows, const QString &old, const QString &now, int row)
+{
+    if (old == now)
+        return;
+    if (!old.isEmpty())
+        rows.remove(old, row);
+    if (!now.isEmpty())
+        rows.insert(now, row);
+}
+
+} // namespace
+
+void NameClashes::setSource(int row, QString source)
+{
+    SeenRow &seen = m_seen[row];
+    replaceRow(m_rowsBySource, seen.source, source, row);
+    seen.source = std::move(source);
+}
+
+void NameClashes::setTarget(int row, QString target)
+{
+    SeenRow &seen = m_seen[row];
+    replaceRow(m_rowsByTarget, seen.target, target, row);
+    seen.target = std::move(target);
+}
+
+void NameClashes::update()
+{
+    m_stale = false;
+    const int rows = m_list.rows();
+    for (int row = rows; row < m_seen.size(); ++row) {
+        setSource(row, QString());
+        setTarget(row, QString());
+    }
+    m_seen.resize(qMax(rows, 1));
+    for (int row = 1; row < rows; ++row) {
+        SeenRow &seen = m_seen[row];
+        const bool samePath = seen.shownPath == m_list.textView(row, colPath);
+        if (samePath && seen.after == m_list.textView(row, colAfter) && seen.ext == m_list.textView(row, colExt))
+            continue;
+        if (!samePath) {
+            seen.shownPath = m_list.text(row, colPath);
+            setSource(row, m_list.filePath(row));
+        }
+        seen.after = m_list.text(row, colAfter);
+        seen.ext = m_list.text(row, colExt);
+        QString target;
+        if (!seen.source.isEmpty()) {
+            const QString name = composeNewName(seen.source, seen.after, seen.ext);
+            if (!name.isEmpty())
+                target = folderOfPath(seen.source) + name;
+            if (target == seen.source)
+                target.clear();
+        }
+        setTarget(row, std::move(target));
+    }
+    // Disk answers for names no longer planned are not kept.
+    for (auto it = m_onDisk.begin(); it != m_onDisk.end();) {
+        if (m_rowsByTarget.contains(it.key()))
+            ++it;
+        else
+            it = m_onDisk.erase(it);
+    }
 }
 
 QString NameClashes::reasonAt(int row)
 {
     if (m_stale)
         update();
-    return m_reasons.value(row);
-}
-
-void NameClashes::update()
-{
-    m_stale = false;
-    m_reasons.clear();
-    struct Planned {
-        int row;
-        QString source;
-        QString target;
-    };
-    QVector<Planned> planned;
-    QHash<QString, int> rowOfSource;
-    for (int row = 1; row < m_list.rows(); ++row) {
-        const QString source = m_list.filePath(row);
-        if (source.isEmpty())
-            continue;
-        rowOfSource.insert(source, row);
-        const QString name = composeNewName(source, m_list.text(row, colAfter), m_list.text(row, colExt));
-        if (name.isEmpty())
-            continue;
-        QString target = folderOfPath(source) + name;
-        if (target != source)
-            planned.append({ row, source, std::move(target) });
+    if (row < 1 || row >= m_seen.size())
+        return QString();
+    const SeenRow &seen = m_seen.at(row);
+    if (seen.target.isEmpty())
+        return QString();
+    int other = -1;
+    for (auto it = m_rowsByTarget.constFind(seen.target); it != m_rowsByTarget.cend() && it.key() == seen.target;
+         ++it) {
+        if (it.value() != row && (other < 0 || it.value() < other))
+            other = it.value();
     }
-
-    QHash<QString, int> firstRowOf;
-    QHash<QString, int> secondRowOf;
-    QSet<int> moving;
-    for (const Planned &p : qAsConst(planned)) {
-        moving.insert(p.row);
-        const auto first = firstRowOf.constFind(p.target);
-        if (first == firstRowOf.constEnd())
-            firstRowOf.insert(p.target, p.row);
-        else if (!secondRowOf.contains(p.target))
-            secondRowOf.insert(p.target, p.row);
-    }
-
-    // Rows whose name only the disk can tell about, by folder.
-    QVector<const Planned *> toLookUp;
-    QHash<QString, int> lookUpsIn;
-    for (const Planned &p : qAsConst(planned)) {
-        const int first = firstRowOf.value(p.target);
-        if (first != p.row || secondRowOf.contains(p.target)) {
-            const int other = first != p.row ? first : secondRowOf.value(p.target);
-            m_reasons.insert(p.row, QStringLiteral("%1行目と同じ名前になります").arg(other));
-            continue;
+    if (other >= 0)
+        return QStringLiteral("%1行目と同じ名前になります").arg(other);
+    if (m_rowsBySource.contains(seen.target)) {
+        // A file of the list that moves away frees the name.
+        for (auto it = m_rowsBySource.constFind(seen.target); it != m_rowsBySource.cend() && it.key() == seen.target;
+             ++it) {
+            const int holder = it.value();
+            if (holder != row && m_seen.at(holder).target.isEmpty())
+                return QStringLiteral("%1行目のファイルがこの名前のまま残ります").arg(holder);
         }
-        const int holder = rowOfSource.value(p.target, -1);
-        if (holder >= 0) {
-            // A file of the list that moves away frees the name.
-            if (holder != p.row && !moving.contains(holder))
-                m_reasons.insert(p.row, QStringLiteral("%1行目のファイルがこの名前のまま残ります").arg(holder));
-            continue;
-        }
-        // The file's own name in another case, on a volume that folds case.
-        if (p.target.compare(p.source, Qt::CaseInsensitive) == 0)
-            continue;
-        toLookUp.append(&p);
-        if (!m_onDisk.contains(p.target))
-            ++lookUpsIn[folderOfPath(p.target)];
+        return QString();
     }
-
-    // Where many new names share a folder, one listing answers for them all.
-    constexpr int worthListing = 32;
-    QHash<QString, QSet<QString>> listed;
-    for (auto it = lookUpsIn.constBegin(); it != lookUpsIn.constEnd(); ++it) {
-        if (it.value() < worthListing)
-            continue;
-        const std::optional<QStringList> names = m_calls.entryNamesUpTo(it.key(), 8 * it.value());
-        if (names)
-            listed.insert(it.key(), QSet<QString>(names->cbegin(), names->cend()));
-    }
-
-    QHash<QString, bool> onDisk;
-    onDisk.reserve(toLookUp.size());
-    for (const Planned *p : qAsConst(toLookUp)) {
-        bool there = false;
-        const auto known = m_onDisk.constFind(p->target);
-        if (known != m_onDisk.constEnd()) {
-            there = known.value();
-        } else {
-            const auto names = listed.constFind(folderOfPath(p->target));
-            there = names != listed.constEnd() ? names->contains(fileNameOf(p->target))
-                                               : m_calls.lstat(p->target, nullptr) == 0;
-        }
-        onDisk.insert(p->target, there);
-        if (there)
-            m_reasons.insert(p->row, QStringLiteral("同じ名前のファイルが既にあります"));
-    }
-    m_onDisk = std::move(onDisk);
+    // The file's own name in another case, on a volume that folds case.
+    if (seen.target.compare(seen.source, Qt::CaseInsensitive) == 0)
+        return QString();
+    auto known = m_onDisk.find(seen.target);
+    if (known == m_onDisk.end())
+        known = m_onDisk.insert(seen.target, m_calls.lstat(seen.target, nullptr) == 0);
+    return known.value() ? QStringLiteral("同じ名前のファイルが既にあります") : QString();
 }

@@ -16,12 +16,7 @@ public:
         lookedUp << fileNameOf(path);
         return RenameFaultCalls::lstat(path, id);
     }
-    int listings = 0;
-    std::optional<QStringList> entryNamesUpTo(const QString &folder, int limit) override
-    {
-        ++listings;
-        return RenameFaultCalls::entryNamesUpTo(folder, limit);
-    }
+
     static QString fileNameOf(const QString &path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 };
 
@@ -68,31 +63,39 @@ void TestNameClashes::rowsWhosePlannedNameClashes()
     QCOMPARE(clashes.reasonAt(2), QString());
     QCOMPARE(clashes.reasonAt(4), QString());
     QCOMPARE(clashes.reasonAt(3), QStringLiteral("同じ名前のファイルが既にあります"));
+
+    // Rows removed above: each row's marks follow its own cells.
+    f.app.list.setText(2, colAfter, QStringLiteral("x"));
+    QCOMPARE(clashes.reasonAt(1), QStringLiteral("2行目と同じ名前になります"));
+    f.app.list.removeRows(1, 2);
+    QCOMPARE(clashes.reasonAt(1), QStringLiteral("同じ名前のファイルが既にあります"));
+    QCOMPARE(clashes.reasonAt(2), QString());
+    QCOMPARE(clashes.reasonAt(f.app.list.rows()), QString());
 }
 
-// Once per change of the list, and the disk only for names not planned
-// before: many in one folder are answered by one listing of it.
+// The rows are compared once per change of the list; the disk is asked only
+// about the rows asked about, and about each name once while it stays planned.
 void TestNameClashes::aCommandLooksUpOnlyNewNames()
 {
     RenameFixture f;
     for (int i = 1; i <= 100; ++i)
-        f.addRow(QStringLiteral("f%1.txt").arg(i), QStringLiteral("n%1").arg(i), QString());
+        f.addRow(QStringLiteral("f%1.txt").arg(i), QStringLiteral("n%1").arg(i), QString(), false);
     QFile taken(f.path(QStringLiteral("n50.txt")));
     QVERIFY(taken.open(QIODevice::WriteOnly));
     taken.close();
     CountingCalls calls;
     NameClashes clashes(f.app.list, calls);
-    QCOMPARE(clashes.reasonAt(1), QString());
-    QCOMPARE(calls.listings, 1);
-    QCOMPARE(calls.lookedUp.size(), 0);
-    QCOMPARE(clashes.reasonAt(50), QStringLiteral("同じ名前のファイルが既にあります"));
-    for (int row = 2; row <= 100; ++row)
+    for (int row = 41; row <= 60; ++row)
+        QCOMPARE(clashes.reasonAt(row), row == 50 ? QStringLiteral("同じ名前のファイルが既にあります") : QString());
+    QCOMPARE(calls.lookedUp.size(), 20);
+    for (int row = 41; row <= 60; ++row)
         clashes.reasonAt(row);
-    QCOMPARE(calls.listings, 1);
+    QCOMPARE(calls.lookedUp.size(), 20);
 
     calls.lookedUp.clear();
-    f.app.list.setText(7, colAfter, QStringLiteral("new"));
-    QCOMPARE(clashes.reasonAt(7), QString());
+    f.app.list.setText(45, colAfter, QStringLiteral("new"));
+    for (int row = 41; row <= 60; ++row)
+        QCOMPARE(clashes.reasonAt(row), row == 50 ? QStringLiteral("同じ名前のファイルが既にあります") : QString());
     QCOMPARE(calls.lookedUp, QStringList { QStringLiteral("new.txt") });
 }
 
