@@ -41,4 +41,6 @@ public:
         = 0;
     /// The modal report window listing skipped files (text: paths each followed by CR LF).
     virtual void showFileReport(const QString &title, const QString &label, const QString &text) = 0;
+    /// Opens the folder in the desktop's file manager; nothing where there is none.
+    virtual void showFolder(const QString &folder) { Q_UNUSED(folder) }
 };

@@ -280,6 +280,7 @@ void finishJournal(
     run.removal = { writes.remove(path) };
     if (run.removal)
         flushFolder(folderOfPath(QDir::fromNativeSeparators(path)), writes); // a finished journal may come back
+    systemFileWriteCalls().remove(journalFoldersPath(path));
     lock.release();
 }
 
@@ -331,6 +332,74 @@ quint64 xxHash64(QByteArrayView bytes)
     h *= prime3;
     h ^= h >> 32;
     return h;
+}
+
+QString journalFoldersPath(const QString &journal)
+{
+    return journal + QStringLiteral(".folders");
+}
+
+namespace {
+
+const QByteArray foldersMagic = "VEMORA RENAME FOLDERS 1";
+
+} // namespace
+
+QByteArray encodeJournalFolders(const QString &runId, const QStringList &folders)
+{
+    QByteArray bytes = foldersMagic + '\t' + runId.toLatin1() + '\n';
+    for (const QString &folder : folders)
+        bytes += field(folder) + '\n';
+    return bytes;
+}
+
+QStringList decodeJournalFolders(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (lines.isEmpty() || !lines.first().startsWith(foldersMagic))
+        return {};
+    lines.removeFirst();
+    QStringList folders;
+    for (const QByteArray &line : qAsConst(lines)) {
+        if (!line.isEmpty())
+            folders << unfield(line);
+    }
+    return folders;
+}
+
+SalvagedJournal salvageJournal(const QByteArray &bytes)
+{
+    SalvagedJournal found;
+    QSet<QString> folders;
+    const QList<QByteArray> lines = bytes.split('\n');
+    // The version line tells where a file line's paths begin; a journal of
+    // no known version tells nothing.
+    if (lines.isEmpty())
+        return found;
+    int head = 0;
+    if (lines.first() == magic)
+        head = 5;
+    else if (lines.first() == secondMagic || lines.first() == firstMagic)
+        head = 3;
+    else
+        return found;
+    // The last line may be cut anywhere: only lines that end are read.
+    for (int i = 1; i + 1 < lines.size(); ++i) {
+        const QList<QByteArray> f = lines.at(i).split('\t');
+        if (f.at(0) != "file" || f.size() < head + 2)
+            continue;
+        const QString source = unfield(f.at(head));
+        if (source.isEmpty())
+            continue;
+        const QString folder = folderOfPath(source);
+        if (!folders.contains(folder)) {
+            folders.insert(folder);
+            found.folders << folder;
+        }
+        for (int t = head + 2; t < f.size(); ++t)
+            found.sourceOfTemporary.insert(unfield(f.at(t)), source);
+    }
+    return found;
 }
 
 QString journalPath(const QString &dataDir)
@@ -579,6 +648,7 @@ SettledJournalRemoval removeJournal(
     done.removal = { writes.remove(path) };
     if (done.removal)
         flushFolder(folderOfPath(QDir::fromNativeSeparators(path)), writes);
+    systemFileWriteCalls().remove(journalFoldersPath(path));
     return done;
 }
 
@@ -597,14 +667,25 @@ JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const 
     // The next start acts only on a journal no one else may have written: one
     // in a folder others can write would protect nothing.
     const QString folder = QFileInfo(path).absolutePath();
-    if (QFileInfo(folder).isDir() && !isFolderTheUsersAlone(folder))
+    const QString index = journalFoldersPath(path);
+    if (QFileInfo(folder).isDir() && !isFolderTheUsersAlone(folder)) {
         run.journalWrite.error = WriteResult::FolderNotPrivate;
-    else
+    } else {
+        // Beside the journal, flushed with it: should the journal be lost or
+        // damaged, the next start still knows where to look for the run's
+        // temporary names.
+        writeFileSafely(index, encodeJournalFolders(plan.runId, foldersOf(journal)), FolderSync::ByCaller,
+            FileAccess::Private, systemFileWriteCalls());
         run.journalWrite = writeJournalLocked(path, journal, &lock, true, writes, &placed);
+        if (!placed)
+            systemFileWriteCalls().remove(index);
+    }
     if (!run.journalWrite && !withoutJournal(run.journalWrite)) {
         // A journal whose folder flush failed stands; its run never began.
-        if (placed)
+        if (placed) {
             writes.remove(path);
+            systemFileWriteCalls().remove(index);
+        }
         return run;
     }
     run.performed = true;

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -57,6 +58,21 @@ qint64 maxJournalBytes();
 /// A journal whose run went to its end: the journal and a last line "done".
 /// No start ever acts on one.
 bool isFinishedJournal(const QByteArray &bytes);
+
+/// The small index kept beside a journal: the run's id and the folders it
+/// renames in, so that its temporary names can be looked for where the
+/// journal itself cannot be read at all.
+QString journalFoldersPath(const QString &journal);
+QByteArray encodeJournalFolders(const QString &runId, const QStringList &folders);
+QStringList decodeJournalFolders(const QByteArray &bytes);
+
+/// What a journal that cannot be decoded whole still tells, line by line:
+/// the folders of its files and the old path of each temporary name.
+struct SalvagedJournal {
+    QStringList folders;
+    QHash<QString, QString> sourceOfTemporary;
+};
+SalvagedJournal salvageJournal(const QByteArray &bytes);
 
 /// Writes the journal so that it is on disk before the caller goes on:
 /// temporary file, fsync of it, rename over the journal, fsync of the folder.

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <utility>
@@ -108,11 +109,13 @@ struct FolderListing {
     bool usable = false;
 };
 
-QString freeTemporaryName(const QString &folder, RenameCalls &calls, QSet<QString> &taken)
+QString freeTemporaryName(const QString &folder, const QString &runId, RenameCalls &calls, QSet<QString> &taken)
 {
     for (;;) {
         const QString candidate = folder
-            + QStringLiteral(".vemora-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+            + QStringLiteral(".vemora-%1-%2")
+                  .arg(runId)
+                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         if (taken.contains(candidate))
             continue;
         const int error = calls.lstat(candidate, nullptr);
@@ -124,6 +127,15 @@ QString freeTemporaryName(const QString &folder, RenameCalls &calls, QSet<QStrin
             return QString(); // the folder cannot be examined: leave the cycle unplanned
     }
 }
+
+bool isHexDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+    });
+}
+
+const QLatin1String temporaryPrefix(".vemora-");
 
 } // namespace
 
@@ -141,6 +153,26 @@ QVector<RenameStep> RenamePlan::allSteps() const
     for (const RenameGroup &g : groups)
         steps += g.steps;
     return steps;
+}
+
+bool isTemporaryName(const QString &name)
+{
+    if (!name.startsWith(temporaryPrefix))
+        return false;
+    const QStringView rest = QStringView(name).mid(temporaryPrefix.size());
+    const qsizetype dash = rest.indexOf(QLatin1Char('-'));
+    if (dash < 0)
+        return isHexDigits(rest);
+    return isHexDigits(rest.left(dash)) && isHexDigits(rest.mid(dash + 1));
+}
+
+QString runIdOfTemporaryName(const QString &name)
+{
+    if (!isTemporaryName(name))
+        return QString();
+    const QStringView rest = QStringView(name).mid(temporaryPrefix.size());
+    const qsizetype dash = rest.indexOf(QLatin1Char('-'));
+    return dash < 0 ? QString() : rest.left(dash).toString();
 }
 
 QString renameErrorText(int error)
@@ -307,7 +339,10 @@ struct RenamePlanner {
     void findHolders();
     void findHolder(int i);
     void keepNamesOfUnmovableHolders();
-    QString temporaryFor(int k) { return freeTemporaryName(folderOfPath(requests.at(k).source), calls, temporaries); }
+    QString temporaryFor(int k)
+    {
+        return freeTemporaryName(folderOfPath(requests.at(k).source), plan.runId, calls, temporaries);
+    }
     void refuseAll(const QVector<int> &ks)
     {
         for (int k : ks)
@@ -668,6 +703,7 @@ void RenamePlanner::groupCycles()
 RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &calls)
 {
     RenamePlanner planner(requests, calls);
+    planner.plan.runId = QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
     planner.groupByFolder();
     planner.checkEachRequest();
     planner.refuseSharedTargets();

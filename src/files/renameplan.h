@@ -63,6 +63,9 @@ struct RenameGroup {
 struct RenamePlan {
     QVector<RenameOutcome> outcomes; // one per request, same order
     QVector<RenameGroup> groups;
+    /// The run's own mark (16 hex digits), part of each temporary name it
+    /// gives: a name left behind tells its run without the journal.
+    QString runId;
 
     int stepCount() const;
     QVector<RenameStep> allSteps() const;
@@ -79,6 +82,12 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
 /// rest would need the name it did not free) or rolls its cycle back.
 /// Returns the outcome of every request with where its file is now.
 QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &calls);
+
+/// Whether name is one the renaming gives a file for a while: ".vemora-"
+/// and hex digits (the run's id, "-", a number; or one number).
+bool isTemporaryName(const QString &name);
+/// The run's id in such a name; empty for one without.
+QString runIdOfTemporaryName(const QString &name);
 
 /// Short Japanese text for an errno value of a failed rename.
 QString renameErrorText(int error);

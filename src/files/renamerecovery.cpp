@@ -7,7 +7,9 @@
 #include "app/writefailure.h"
 #include "files/nativepath.h"
 #include "files/pathnames.h"
+#include "files/renameplan.h"
 #include "settings/safefile.h"
+#include "settings/startupfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,13 +42,22 @@ const QString &unsettledSuffix()
     return suffix;
 }
 
+const QString &damagedSuffix()
+{
+    static const QString suffix = QStringLiteral(".damaged");
+    return suffix;
+}
+
 QString setAside(const QString &path, RenameCalls &calls)
 {
     for (int n = 1; n < 100; ++n) {
-        const QString kept = path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged%1").arg(n));
+        const QString kept = path + damagedSuffix() + (n == 1 ? QString() : QString::number(n));
         const int error = moveWithoutReplacing(calls, path, kept);
-        if (error == 0)
+        if (error == 0) {
+            // Its index goes with it: each later start looks where it says.
+            moveWithoutReplacing(calls, journalFoldersPath(path), journalFoldersPath(kept));
             return kept;
+        }
         if (error != EEXIST)
             break;
     }
@@ -533,6 +544,136 @@ void removeFinished(const QString &path, RenameCalls &calls)
 {
     if (calls.unlink(path) == 0)
         syncFolderOf(path);
+    calls.unlink(journalFoldersPath(path));
+}
+
+// The journals set aside as damaged or not to be trusted: the name and a
+// number, nothing after it.
+QStringList damagedJournals(const QString &dataDir)
+{
+    const QString stem = fileNameOf(journalPath(dataDir)) + damagedSuffix();
+    QStringList paths;
+    for (const QString &name : QDir(dataDir).entryList(
+             { stem + QLatin1Char('*') }, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name)) {
+        const QStringView number = QStringView(name).mid(stem.size());
+        if (std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }))
+            paths << QDir(dataDir).filePath(name);
+    }
+    return paths;
+}
+
+// A file under the program's temporary name, and its old path where a
+// journal tells it.
+struct StrandedFile {
+    QString path;
+    QString oldPath;
+};
+
+// What the set-aside journals tell of where their runs left files: the
+// folders each names as far as it can be read, else those its index kept.
+// Old names come only from a journal that is the user's alone.
+QVector<StrandedFile> findStrandedFiles(const QString &dataDir, RenameCalls &calls)
+{
+    QStringList folders;
+    QHash<QString, QString> sourceOf;
+    for (const QString &journal : damagedJournals(dataDir)) {
+        const StartupFile file(journal, maxJournalBytes(), false);
+        if (file.isRead()) {
+            SalvagedJournal salvaged = salvageJournal(file.bytes());
+            folders += salvaged.folders;
+            if (file.isTheUsersAlone()) {
+                for (auto it = salvaged.sourceOfTemporary.constBegin(); it != salvaged.sourceOfTemporary.constEnd();
+                     ++it)
+                    sourceOf.insert(it.key(), it.value());
+            }
+        }
+        const StartupFile index(journalFoldersPath(journal), maxJournalBytes(), false);
+        if (index.isRead())
+            folders += decodeJournalFolders(index.bytes());
+    }
+    folders.removeDuplicates();
+    QVector<StrandedFile> found;
+    for (const QString &folder : qAsConst(folders)) {
+        QStringList names = calls.entryNames(folder);
+        names.sort();
+        for (const QString &name : qAsConst(names)) {
+            if (!isTemporaryName(name))
+                continue;
+            const QString path = folder + name;
+            // A run renames within a folder: an old path elsewhere is no
+            // file's old name but a damaged line.
+            QString oldPath = sourceOf.value(path);
+            if (folderOfPath(oldPath) != folder)
+                oldPath.clear();
+            found.append({ path, oldPath });
+        }
+    }
+    return found;
+}
+
+QString strandedLine(const StrandedFile &f, const QString &why)
+{
+    return QStringLiteral("%1（%2）\r\n").arg(QDir::toNativeSeparators(readablePath(f.path)), why);
+}
+
+const QString &unknownOldName()
+{
+    static const QString text = QStringLiteral("元の名前は記録に残っていません");
+    return text;
+}
+
+// No file stays under a name the user is not shown: each one found is
+// listed with its folder, and is given its old name where a journal tells
+// it, or its folder is shown. Asked again at every start while any is left.
+void offerStrandedFiles(AppState &app, RenameCalls &calls)
+{
+    const QVector<StrandedFile> found = findStrandedFiles(app.dataDir, calls);
+    if (found.isEmpty())
+        return;
+    QString details;
+    for (const StrandedFile &f : found) {
+        const QString at = QDir::toNativeSeparators(readablePath(f.path));
+        details += f.oldPath.isEmpty() ? QStringLiteral("  %1（%2）\n").arg(at, unknownOldName())
+                                       : QStringLiteral("  %1 → %2\n").arg(at, fileNameOf(readablePath(f.oldPath)));
+    }
+    const Answer answer = app.ui->askYesNoCancelWithDetails(
+        QStringLiteral("前回までの名前の変更で、一時的な名前（.vemora-…）のまま残っているファイルが%1個あります。\r\n"
+                       "元の名前に戻しますか？\r\n"
+                       "（いいえ：ファイルのあるフォルダを開きます。キャンセル：次に起動したときにもう一度尋ねます）")
+            .arg(found.size()),
+        QStringLiteral("Vemora"), details);
+    if (answer == Answer::Cancel)
+        return;
+    QString lines;
+    QStringList shownFolders;
+    for (const StrandedFile &f : found) {
+        if (answer == Answer::No || f.oldPath.isEmpty()) {
+            lines += strandedLine(f,
+                f.oldPath.isEmpty() ? unknownOldName()
+                                    : QStringLiteral("元の名前：%1").arg(fileNameOf(readablePath(f.oldPath))));
+            if (!shownFolders.contains(folderOfPath(f.path)))
+                shownFolders << folderOfPath(f.path);
+            continue;
+        }
+        const int error = moveWithoutReplacing(calls, f.path, f.oldPath);
+        if (error != 0) {
+            lines += strandedLine(f,
+                QStringLiteral("%1に戻せませんでした：%2")
+                    .arg(fileNameOf(readablePath(f.oldPath)),
+                        error == leftUnderBothNames ? twoNamesReason() : renameErrorText(error)));
+            if (!shownFolders.contains(folderOfPath(f.path)))
+                shownFolders << folderOfPath(f.path);
+        } else {
+            syncFolderOf(f.oldPath);
+        }
+    }
+    if (!lines.isEmpty())
+        app.ui->showFileReport(
+            QStringLiteral("一時的な名前のファイル"), QStringLiteral("以下のファイルは一時的な名前のままです"), lines);
+    if (answer == Answer::No) {
+        for (const QString &folder : qAsConst(shownFolders))
+            app.ui->showFolder(folder);
+    }
 }
 
 void retrySetAsideJournals(AppState &app, RenameCalls &calls, const QStringList &paths)
@@ -620,7 +761,9 @@ bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
     // Those set aside before this start: one kept just now was asked about.
     const QStringList setAside = app.dataDir.isEmpty() ? QStringList() : setAsideJournals(app.dataDir);
     const LastRunJournal last = settleLastRun(app, calls, false);
-    if (last == LastRunJournal::Settled && app.ui)
+    if (last == LastRunJournal::Settled && app.ui) {
         retrySetAsideJournals(app, calls, setAside);
+        offerStrandedFiles(app, calls);
+    }
     return last == LastRunJournal::Settled || last == LastRunJournal::NoDataFolder;
 }

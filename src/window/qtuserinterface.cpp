@@ -3,6 +3,7 @@
 #include "files/nativepath.h"
 #include "files/reportwindow.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
@@ -120,4 +121,9 @@ QString QtUserInterface::saveFileName(
 void QtUserInterface::showFileReport(const QString &title, const QString &label, const QString &text)
 {
     showReportWindow(m_parent, title, label, text);
+}
+
+void QtUserInterface::showFolder(const QString &folder)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }

@@ -20,6 +20,7 @@ public:
     QString saveFileName(
         const QString &filter, const QString &title, bool confirmOverwrite, const QString &folder) override;
     void showFileReport(const QString &title, const QString &label, const QString &text) override;
+    void showFolder(const QString &folder) override;
 
     /// "desc|*.vmr|desc2|*.a;*.b|" in Qt's form: "desc (*.vmr);;desc2 (*.a *.b)".
     static QString qtFilter(const QString &filter);

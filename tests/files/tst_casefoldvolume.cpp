@@ -163,6 +163,8 @@ private Q_SLOTS:
     void recoveryKilledAndMountedAgain();
     void folderSwappedBeforeTheFirstMove();
     void journalUnreadableThisTimeIsReadAgain();
+    void strandedFileOfADamagedJournalAfterARemount_data();
+    void strandedFileOfADamagedJournalAfterARemount();
 
 private:
     bool mount(QString *why);
@@ -587,6 +589,55 @@ void TestCaseFoldVolume::journalUnreadableThisTimeIsReadAgain()
     QVERIFY(QFile::remove(eio));
     m_ui.shown.clear();
     verifyRecovered(true);
+}
+
+void TestCaseFoldVolume::strandedFileOfADamagedJournalAfterARemount_data()
+{
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("the journal cut short") << false;
+    QTest::newRow("nothing of the journal left: its index") << true;
+}
+
+// Killed inside the first case-only rename, the file under its temporary
+// name, the journal damaged and the volume mounted again: the start finds
+// the file by that name and gives it back its old one where the journal
+// still tells it; where nothing of the journal is left, its index says where
+// to look and the file is listed with its folder.
+void TestCaseFoldVolume::strandedFileOfADamagedJournalAfterARemount()
+{
+    QFETCH(bool, emptied);
+    runKilledChild(1);
+    if (QTest::currentTestFailed())
+        return;
+    QFile f(journal());
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const QByteArray bytes = emptied ? QByteArray() : f.readAll().chopped(7);
+    f.resize(0);
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    QString why;
+    QVERIFY2(mountAgain(&why), qPrintable(why));
+    QStringList temporaries
+        = QDir(backingFolder()).entryList({ QStringLiteral(".vemora-*") }, QDir::Files | QDir::Hidden);
+    QCOMPARE(temporaries.size(), 1);
+
+    QVERIFY(recover(Answer::Yes));
+    QVERIFY(m_ui.unexpected.isEmpty());
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("warning")).size(), 1);
+    const auto asked = m_ui.shownOfKind(QStringLiteral("yesNoCancel"));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked.at(0).details.contains(folder() + QLatin1Char('/') + temporaries.first()));
+    const auto reports = m_ui.shownOfKind(QStringLiteral("report"));
+    if (emptied) {
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.at(0).text,
+            folder() + QLatin1Char('/') + temporaries.first()
+                + QStringLiteral("（元の名前は記録に残っていません）\r\n"));
+    } else {
+        QCOMPARE(reports.size(), 0);
+        QCOMPARE(listing(backingFolder()), oldNames());
+    }
 }
 
 int main(int argc, char *argv[])

@@ -791,24 +791,40 @@ void TestJournal::filesChangedBySomeoneElse()
 
 void TestJournal::damagedJournalIsSetAside_data()
 {
-    QTest::addColumn<int>("cut"); // bytes cut from the end; -1: a byte changed
-    QTest::newRow("truncated") << 10;
-    QTest::newRow("cut at a line end") << 1;
-    QTest::newRow("one byte changed") << -1;
+    QTest::addColumn<int>("killAfter");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("back"); // はい to the question about temporary names
+    // Steps 4 to 8 open and close the cycle and the swap through temporary names.
+    for (int k : { 0, 4, 5, 6, 7, 9, 12 }) {
+        for (const char *damage : { "truncated", "cut at a line end", "one byte changed", "emptied" })
+            QTest::addRow("killed after %d steps, %s", k, damage) << k << QString::fromLatin1(damage) << true;
+    }
+    QTest::newRow("killed after 6 steps, truncated, the folder shown") << 6 << "truncated" << false;
+    QTest::newRow("killed after 6 steps, emptied, the folder shown") << 6 << "emptied" << false;
 }
 
+// A damaged journal is set aside, never acted on; but the files its run left
+// under temporary names are looked for in the folders it names (or its
+// index, where nothing of it can be read), listed, and given back their old
+// names where it still tells them. None is left unshown.
 void TestJournal::damagedJournalIsSetAside()
 {
-    QFETCH(int, cut);
-    runKilledChild(6);
+    QFETCH(int, killAfter);
+    QFETCH(QString, damage);
+    QFETCH(bool, back);
+    runKilledChild(killAfter);
     if (QTest::currentTestFailed())
         return;
     const QString path = journalPath(m_data->path());
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadWrite));
     QByteArray bytes = f.readAll();
-    if (cut > 0)
-        bytes.chop(cut);
+    if (damage == QLatin1String("truncated"))
+        bytes.chop(10);
+    else if (damage == QLatin1String("cut at a line end"))
+        bytes.chop(1);
+    else if (damage == QLatin1String("emptied"))
+        bytes.clear();
     else
         bytes[bytes.size() / 2] = bytes.at(bytes.size() / 2) ^ 1;
     f.resize(0);
@@ -816,20 +832,69 @@ void TestJournal::damagedJournalIsSetAside()
     f.write(bytes);
     f.close();
     const Listing before = listing(m_files->path());
+    QStringList temporaries;
+    for (const QString &name : before.keys()) {
+        if (name.startsWith(QLatin1String(".vemora-")))
+            temporaries << name;
+    }
 
-    // Reported once and kept, untouched, beside where it was.
+    if (!temporaries.isEmpty())
+        m_ui.answers << (back ? Answer::Yes : Answer::No);
     QVERIFY(recoverInterruptedRenames(*m_app));
+    QVERIFY(m_ui.unexpected.isEmpty());
+    // Reported once and kept, untouched, beside where it was.
     QCOMPARE(m_ui.shownOfKind(QStringLiteral("warning")).size(), 1);
-    QVERIFY(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).isEmpty());
-    QCOMPARE(listing(m_files->path()), before);
     QVERIFY(!QFile::exists(path));
     QFile kept(path + QStringLiteral(".damaged"));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), bytes);
     QVERIFY(m_ui.shownOfKind(QStringLiteral("warning")).at(0).text.contains(kept.fileName()));
 
+    const QList<ScriptedUserInterface::Shown> asked = m_ui.shownOfKind(QStringLiteral("yesNoCancel"));
+    QCOMPARE(asked.size(), temporaries.isEmpty() ? 0 : 1);
+    const Listing after = listing(m_files->path());
+    // Every file is still there once, with its content.
+    QList<QByteArray> contentsBefore = before.values();
+    QList<QByteArray> contentsAfter = after.values();
+    std::sort(contentsBefore.begin(), contentsBefore.end());
+    std::sort(contentsAfter.begin(), contentsAfter.end());
+    QCOMPARE(contentsAfter, contentsBefore);
+    if (temporaries.isEmpty())
+        return;
+    const QString reportText = m_ui.shownOfKind(QStringLiteral("report")).isEmpty()
+        ? QString()
+        : m_ui.shownOfKind(QStringLiteral("report")).at(0).text;
+    for (const QString &t : qAsConst(temporaries)) {
+        QVERIFY(asked.at(0).details.contains(m_files->filePath(t)));
+        // Given back its old name, or listed with its folder.
+        const bool stays = after.contains(t);
+        QCOMPARE(reportText.contains(m_files->filePath(t)), stays);
+        if (!stays) {
+            const QString name = QString::fromLatin1(before.value(t).mid(int(strlen("content of "))));
+            QCOMPARE(after.value(name), before.value(t));
+        }
+    }
+    if (!back) {
+        QCOMPARE(after, before);
+        QCOMPARE(m_ui.shownOfKind(QStringLiteral("folder")).size(), 1);
+        QCOMPARE(m_ui.shownOfKind(QStringLiteral("folder")).at(0).text, m_files->path() + QLatin1Char('/'));
+    }
+    // A journal cut short still tells each temporary name's old name: a file
+    // stays only where that name is taken (by the file a cycle moved there).
+    if (damage != QLatin1String("emptied") && damage != QLatin1String("one byte changed") && back) {
+        for (const QString &line : reportText.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            QVERIFY2(line.endsWith(QStringLiteral("に戻せませんでした：同じ名前のファイルが既にあります）")),
+                qPrintable(line));
+    }
+
+    // The next start asks again only about what is left.
+    m_ui.shown.clear();
+    const bool left = !reportText.isEmpty();
+    if (left)
+        m_ui.answers << Answer::Cancel;
     QVERIFY(recoverInterruptedRenames(*m_app));
-    QCOMPARE(m_ui.shown.size(), 1);
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("yesNoCancel")).size(), left ? 1 : 0);
+    QCOMPARE(m_ui.shownOfKind(QStringLiteral("warning")).size(), 0);
 }
 
 void TestJournal::cancelAsksAgainNextTime()

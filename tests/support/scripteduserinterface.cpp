@@ -77,6 +77,11 @@ void ScriptedUserInterface::showFileReport(const QString &title, const QString &
     shown.append({ QStringLiteral("report"), text, title, label });
 }
 
+void ScriptedUserInterface::showFolder(const QString &folder)
+{
+    shown.append({ QStringLiteral("folder"), folder, QString(), QString() });
+}
+
 QList<ScriptedUserInterface::Shown> ScriptedUserInterface::shownOfKind(const QString &kind) const
 {
     QList<Shown> out;

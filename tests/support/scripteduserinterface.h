@@ -14,7 +14,7 @@ class ScriptedUserInterface : public UserInterface {
 public:
     struct Shown {
         QString kind; // "yesNoCancel", "yesNo", "yesNoDefaultNo", "okCancel", "message", "warning", "open", "save",
-                      // "report"
+                      // "report", "folder"
         QString text; // message text, filter for file dialogs, report text
         QString title;
         QString label; // report label; "overwrite" for a save dialog asking before overwrite
@@ -38,6 +38,7 @@ public:
     QString saveFileName(
         const QString &filter, const QString &title, bool confirmOverwrite, const QString &folder) override;
     void showFileReport(const QString &title, const QString &label, const QString &text) override;
+    void showFolder(const QString &folder) override;
 
     /// The shown entries of one kind.
     QList<Shown> shownOfKind(const QString &kind) const;
