@@ -8,9 +8,11 @@
 #include "files/folderwalk.h"
 #include "files/nativepath.h"
 #include "files/pathnames.h"
+#include "files/renamecalls.h"
 #include "files/rowfile.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -121,12 +123,22 @@ bool collectFolderFiles(AppState &app, DropState &drop, const QString &folder, i
         return false;
     if (!folderChoiceReaches(drop.folderChoice, level))
         return true;
-    const QString identity = folderIdentity(folder);
-    if (identity.isEmpty() || drop.walked.contains(identity))
+    int error = 0;
+    const QString identity = folderIdentity(folder, &error);
+    // A folder that vanished meanwhile is no file to take; any other that
+    // cannot be looked at (a path over the system's limit) is said.
+    if (identity.isEmpty()) {
+        if (error != ENOENT)
+            addUnopenableLine(drop.skipped.unopenable, readablePath(folder), error);
+        return true;
+    }
+    if (drop.walked.contains(identity))
         return true;
     drop.walked.insert(identity);
 
     const FolderEntries entries = listFolder(folder);
+    if (!entries.readable && entries.error != ENOENT)
+        addUnopenableLine(drop.skipped.unopenable, readablePath(folder), entries.error);
     for (const QString &name : entries.files) {
         drop.entries.append(joinPath(folder, name));
         ++drop.filesFound;
@@ -180,7 +192,12 @@ bool addDroppedFiles(AppState &app, DropState &drop)
         }
         const std::optional<QString> &date = dates.at(dateOf.at(i));
         if (!date) {
-            addReportLine(drop.skipped.missing, readablePath(path));
+            // Gone, or there but out of reach (a path over the system's limit).
+            const int error = systemRenameCalls().lstat(path, nullptr);
+            if (error == 0 || error == ENOENT || error == ENOTDIR)
+                addReportLine(drop.skipped.missing, readablePath(path));
+            else
+                addUnopenableLine(drop.skipped.unopenable, readablePath(path), error);
             continue;
         }
         // A name that is neither UTF-8 nor code page 932 could not be shown
@@ -227,19 +244,24 @@ void dropPaths(AppState &app, const QStringList &paths)
     showSkippedFiles(app, drop.skipped);
 
     if (drop.importMode == ImportMethod::ClearAndLoad && !drop.saveFiles.isEmpty()) {
-        if (const std::optional<SaveData> data = readSaveFile(drop.saveFiles.first())) {
+        const SaveFileRead read = readSaveFileWithReason(drop.saveFiles.first());
+        if (read.data) {
             noteFileFolder(app, drop.saveFiles.first());
-            loadSaveRecords(app, 1, *data);
+            loadSaveRecords(app, 1, *read.data);
             tookAny = true;
+        } else {
+            reportUnreadableSaveFile(app, drop.saveFiles.first(), read);
         }
     } else if (drop.importMode == ImportMethod::Expand) {
         // A save file that cannot be read is left out; the others still load.
         for (const QString &file : qAsConst(drop.saveFiles)) {
-            const std::optional<SaveData> data = readSaveFile(file);
-            if (!data)
+            const SaveFileRead read = readSaveFileWithReason(file);
+            if (!read.data) {
+                reportUnreadableSaveFile(app, file, read);
                 continue;
+            }
             noteFileFolder(app, file);
-            loadSaveRecords(app, listIsEmpty(app.list) ? 1 : app.list.rows(), *data);
+            loadSaveRecords(app, listIsEmpty(app.list) ? 1 : app.list.rows(), *read.data);
             tookAny = true;
         }
     }

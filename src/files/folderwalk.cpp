@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -102,6 +103,7 @@ FolderEntries listFolder(const QString &folder)
     const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
     if (!dir) {
+        entries.error = errno;
         if (fd >= 0)
             ::close(fd);
         entries.readable = false;
@@ -130,11 +132,14 @@ FolderEntries listFolder(const QString &folder)
     return entries;
 }
 
-QString folderIdentity(const QString &folder)
+QString folderIdentity(const QString &folder, int *error)
 {
     struct stat st;
-    if (::stat(nativeFromPath(folder).constData(), &st) != 0)
+    if (::stat(nativeFromPath(folder).constData(), &st) != 0) {
+        if (error)
+            *error = errno;
         return QString();
+    }
     return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
 }
 #else
@@ -144,6 +149,7 @@ FolderEntries listFolder(const QString &folder)
     const QDir dir(folder);
     if (!dir.exists()) {
         entries.readable = false;
+        entries.error = ENOENT;
         return entries;
     }
     entries.files = dir.entryList(QDir::Files | QDir::NoDotAndDotDot);
@@ -157,8 +163,11 @@ FolderEntries listFolder(const QString &folder)
     return entries;
 }
 
-QString folderIdentity(const QString &folder)
+QString folderIdentity(const QString &folder, int *error)
 {
-    return QFileInfo(folder).canonicalFilePath();
+    const QString identity = QFileInfo(folder).canonicalFilePath();
+    if (identity.isEmpty() && error)
+        *error = ENOENT;
+    return identity;
 }
 #endif

@@ -15,8 +15,9 @@ struct FolderEntries {
     /// 932: the list could not show them, so they are only reported, each as
     /// its name shown as well as it can be (a trailing separator marks a folder).
     QStringList unreadable;
-    /// False when the folder could not be opened.
+    /// False when the folder could not be opened; error tells why.
     bool readable = true;
+    int error = 0;
 };
 
 FolderEntries listFolder(const QString &folder);
@@ -28,7 +29,7 @@ void sortNames(QStringList &names);
 
 /// The same text for every path of one folder (symlinks and alternative
 /// spellings included); empty when the folder cannot be looked at.
-QString folderIdentity(const QString &folder);
+QString folderIdentity(const QString &folder, int *error = nullptr);
 
 /// folder and name joined with one separator.
 QString joinPath(const QString &folder, const QString &name);

@@ -758,6 +758,9 @@ bool recoverInterruptedRenames(AppState &app)
 
 bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
 {
+    // Backups cut short while they were written.
+    if (!app.dataDir.isEmpty())
+        removeInterruptedWrites(QDir(app.dataDir).filePath(QStringLiteral("Backup.vmr")));
     // Those set aside before this start: one kept just now was asked about.
     const QStringList setAside = app.dataDir.isEmpty() ? QStringList() : setAsideJournals(app.dataDir);
     const LastRunJournal last = settleLastRun(app, calls, false);

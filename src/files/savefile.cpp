@@ -18,6 +18,7 @@
 #include <QIODevice>
 #include <QSet>
 
+#include <cerrno>
 #include <functional>
 #include <utility>
 
@@ -35,17 +36,18 @@ const QString crLf = QStringLiteral("\r\n");
 // a save file and is not read into memory.
 constexpr qint64 maxSaveFileBytes = qint64(512) * 1024 * 1024;
 
-// A failed or refused read is nullopt; the caller's list stays as it was.
-std::optional<SaveData> parseSaveData(RecordLineReader &reader)
+// A failed or refused read has no data; the caller's list stays as it was.
+SaveFileRead parseSaveData(RecordLineReader &reader)
 {
+    SaveFileRead read;
     // The count must be a plain number: readNumber() would take garbage as 0.
     const std::optional<QString> first = reader.readText();
-    if (!first)
-        return std::nullopt;
     bool ok = false;
-    const int count = first->trimmed().toInt(&ok);
-    if (!ok || count < 1)
-        return std::nullopt;
+    const int count = first ? first->trimmed().toInt(&ok) : 0;
+    if (!ok || count < 1) {
+        read.failure = SaveFileRead::Failure::NotASaveFile;
+        return read;
+    }
 
     SaveData data;
     data.count = count;
@@ -57,14 +59,83 @@ std::optional<SaveData> parseSaveData(RecordLineReader &reader)
         std::optional<QString> name = reader.readText();
         std::optional<QString> ext = reader.readText();
         std::optional<QString> path = reader.readText();
-        if (!name || !ext || !path)
-            return std::nullopt;
+        if (!name || !ext || !path) {
+            read.failure = SaveFileRead::Failure::EndsEarly;
+            read.expected = count - 1;
+            read.found = k - 1;
+            return read;
+        }
         record.name = std::move(*name);
         record.ext = std::move(*ext);
         record.path = std::move(*path);
         data.records.append(std::move(record));
     }
-    return data;
+    read.data = std::move(data);
+    return read;
+}
+
+SaveFileRead readDevice(QIODevice &device)
+{
+    SaveFileRead read;
+    if ((!device.isOpen() && !device.open(QIODevice::ReadOnly)) || !device.isReadable()) {
+        read.failure = SaveFileRead::Failure::CannotOpen;
+        read.error = EIO;
+        return read;
+    }
+    if (!device.isSequential() && device.size() - device.pos() > maxSaveFileBytes) {
+        read.failure = SaveFileRead::Failure::TooLarge;
+        return read;
+    }
+    RecordLineReader reader = RecordLineReader::fromDevice(&device);
+    return parseSaveData(reader);
+}
+
+SaveFileRead cannotOpen(int error)
+{
+    SaveFileRead read;
+    read.failure = SaveFileRead::Failure::CannotOpen;
+    read.error = error;
+    return read;
+}
+
+SaveFileRead openAndRead(const QString &path)
+{
+    // Opening a pipe waits for a writer and a device may never end: only a
+    // plain file (or a link to one) is read.
+    if (path.isEmpty())
+        return cannotOpen(ENOENT);
+    QFile file;
+#ifdef Q_OS_UNIX
+    // Opened by the system, which names a save file in a Shift_JIS folder as
+    // Qt cannot, and tells why it cannot be opened.
+    const int fd = ::open(nativeFromPath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return cannotOpen(errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        SaveFileRead read;
+        read.failure = SaveFileRead::Failure::NotAFile;
+        return read;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return cannotOpen(EIO);
+    }
+    return readDevice(file);
+#else
+    if (!QFileInfo::exists(path))
+        return cannotOpen(ENOENT);
+    if (!QFileInfo(path).isFile()) {
+        SaveFileRead read;
+        read.failure = SaveFileRead::Failure::NotAFile;
+        return read;
+    }
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return cannotOpen(EACCES);
+    return readDevice(file);
+#endif
 }
 
 bool listIsEmpty(const RenameList &list)
@@ -77,6 +148,35 @@ bool listIsEmpty(const RenameList &list)
 void addReportLine(QString &text, const QString &path)
 {
     text += path;
+    text += crLf;
+}
+
+void addUnopenableLine(QString &text, const QString &path, int error)
+{
+    QString why;
+    switch (error) {
+    case ENAMETOOLONG:
+        why = QStringLiteral("パスが長すぎます");
+        break;
+    case EACCES:
+    case EPERM:
+        why = QStringLiteral("アクセスが拒否されました");
+        break;
+    case ELOOP:
+        why = QStringLiteral("シンボリックリンクがたどり切れないほど続いています");
+        break;
+    case EIO:
+        why = QStringLiteral("ディスクの読み書きでエラーが起きました");
+        break;
+    case EMFILE:
+    case ENFILE:
+        why = QStringLiteral("同時に開けるファイルの数を超えました");
+        break;
+    default:
+        why = qt_error_string(error);
+        break;
+    }
+    text += QStringLiteral("%1（%2）").arg(path, why);
     text += crLf;
 }
 
@@ -98,6 +198,9 @@ void showSkippedFiles(AppState &app, const SkippedFiles &skipped)
     if (!skipped.unreadableNames.isEmpty())
         app.ui->showFileReport(QStringLiteral("取り込めなかったファイル"),
             QStringLiteral("以下のファイルは名前を読み取れないため、取り込まれませんでした"), skipped.unreadableNames);
+    if (!skipped.unopenable.isEmpty())
+        app.ui->showFileReport(QStringLiteral("開けなかったファイル"),
+            QStringLiteral("以下のファイルやフォルダは開けなかったため、取り込まれませんでした"), skipped.unopenable);
     if (!skipped.overCapacity.isEmpty())
         app.ui->showFileReport(
             QStringLiteral("取り込めなかったファイル"), overCapacityLabel(app.list.capacity()), skipped.overCapacity);
@@ -188,48 +291,58 @@ WriteResult writeSaveData(
     return writeFileSafely(path, encodeSaveData(data), sync, access, calls);
 }
 
+QString SaveFileRead::reason() const
+{
+    switch (failure) {
+    case Failure::None:
+        return QString();
+    case Failure::CannotOpen:
+        return qt_error_string(error);
+    case Failure::NotAFile:
+        return QStringLiteral("普通のファイルではありません");
+    case Failure::TooLarge:
+        return QStringLiteral("保存ファイルにしては大きすぎます");
+    case Failure::NotASaveFile:
+        return QStringLiteral("Vemoraの保存ファイルではありません（最初の行が行数ではありません）");
+    case Failure::EndsEarly:
+        return QStringLiteral("ファイルが途中で終わっています（%1件のうち%2件までしかありません）")
+            .arg(expected)
+            .arg(found);
+    }
+    return QString();
+}
+
 std::optional<SaveData> readSaveFile(QIODevice &device)
 {
-    if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    if (!device.isReadable())
-        return std::nullopt;
-    if (!device.isSequential() && device.size() - device.pos() > maxSaveFileBytes)
-        return std::nullopt;
-    RecordLineReader reader = RecordLineReader::fromDevice(&device);
-    return parseSaveData(reader);
+    return readDevice(device).data;
 }
 
 std::optional<SaveData> readSaveFile(const QString &path)
 {
-    // Opening a pipe waits for a writer and a device may never end: only a
-    // plain file (or a link to one) is read.
-    if (path.isEmpty())
-        return std::nullopt;
-    QFile file;
-#ifdef Q_OS_UNIX
-    // A save file in a Shift_JIS folder: Qt cannot name it, the system can.
-    if (holdsRawBytes(path)) {
-        const int fd = ::open(nativeFromPath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        struct stat st;
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            if (fd >= 0)
-                ::close(fd);
-            return std::nullopt;
-        }
-        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        return readSaveFile(static_cast<QIODevice &>(file));
+    return readSaveFileWithReason(path).data;
+}
+
+SaveFileRead readSaveFileWithReason(const QString &path)
+{
+    SaveFileRead read = openAndRead(path);
+    if (!read.data)
+        return read;
+    // A list file made by hand names its files as seen from where it lies.
+    const QString folder = QFileInfo(path).absolutePath();
+    for (SaveRecord &record : read.data->records) {
+        if (!record.path.isEmpty() && QDir::isRelativePath(record.path))
+            record.path = QDir::cleanPath(QDir(folder).filePath(record.path));
     }
-#endif
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return readSaveFile(static_cast<QIODevice &>(file));
+    return read;
+}
+
+void reportUnreadableSaveFile(AppState &app, const QString &path, const SaveFileRead &read)
+{
+    if (read.data || !app.ui)
+        return;
+    app.ui->showWarning(QStringLiteral("ファイルを読み込めませんでした。\n%1\n（%2）\nリストは変えていません。")
+                            .arg(QDir::toNativeSeparators(readablePath(path)), read.reason()),
+        QString());
 }
 
 int loadSaveRecords(AppState &app, int startRow, const SaveData &data)
@@ -340,6 +453,8 @@ void saveListCommand(AppState &app)
     path = vmrPathToWrite(*app.ui, path, QStringLiteral("ファイルの保存"));
     if (path.isEmpty())
         return;
+    // What an earlier save to this name left when it was cut short.
+    removeInterruptedWrites(path);
     const WriteResult written
         = writeFileSafely(path, encodeListRecords(app.list), FolderSync::Now, FileAccess::Shared, app.fileWrites());
     if (written || written.placedUnflushed())
@@ -364,9 +479,12 @@ void readListCommand(AppState &app)
         = app.ui->openFileName(QStringLiteral("vmr(Vemora save file)|*.vmr|"), QString(), fileDialogFolder(app));
     if (path.isEmpty())
         return;
-    const std::optional<SaveData> data = readSaveFile(path);
-    if (!data)
+    const SaveFileRead read = readSaveFileWithReason(path);
+    if (!read.data) {
+        reportUnreadableSaveFile(app, path, read);
         return;
+    }
+    const std::optional<SaveData> &data = read.data;
     noteFileFolder(app, path);
     Answer answer = Answer::Yes;
     if (app.state.listHasFiles)

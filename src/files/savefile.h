@@ -44,9 +44,33 @@ QByteArray encodeListRecords(const RenameList &list);
 /// With FolderSync::ByCaller the caller flushes the folder (syncFolderOf).
 WriteResult writeSaveData(const QString &path, const SaveData &data, FolderSync sync = FolderSync::Now,
     FileAccess access = FileAccess::Shared, FileWriteCalls &calls = systemFileWriteCalls());
+/// A save file read, or why it could not be.
+struct SaveFileRead {
+    enum class Failure {
+        None,
+        CannotOpen, ///< error tells why
+        NotAFile, ///< a folder, a FIFO, a device
+        TooLarge,
+        NotASaveFile, ///< the first line is no row count
+        EndsEarly, ///< fewer records than its count; found of expected
+    };
+    std::optional<SaveData> data;
+    Failure failure = Failure::None;
+    int error = 0;
+    int expected = 0;
+    int found = 0;
+
+    /// The reason as a message gives it.
+    QString reason() const;
+};
 /// Reads a whole save file; nullopt when it is unreadable, truncated or bad.
 std::optional<SaveData> readSaveFile(QIODevice &device);
 std::optional<SaveData> readSaveFile(const QString &path);
+/// The same with the reason of a failure. Relative paths of its records name
+/// files beside the save file, wherever the program was started.
+SaveFileRead readSaveFileWithReason(const QString &path);
+/// Says that the save file could not be read, and why; the list is kept.
+void reportUnreadableSaveFile(AppState &app, const QString &path, const SaveFileRead &read);
 /// Puts records into the list: startRow 1 replaces, otherwise appends after
 /// startRow - 1 rows. Records are taken up to the list's capacity. Reports
 /// duplicates, missing files and records beyond the capacity; returns the
@@ -59,8 +83,12 @@ struct SkippedFiles {
     QString missing;
     QString unreadableNames;
     QString overCapacity;
+    /// Files and folders that could not be opened, each with the reason.
+    QString unopenable;
 };
 void addReportLine(QString &text, const QString &path);
+/// A line of SkippedFiles::unopenable: the path and why it could not be opened.
+void addUnopenableLine(QString &text, const QString &path, int error);
 /// The label of the report of files beyond a list of capacity rows.
 QString overCapacityLabel(int capacity);
 /// The reports of the non-empty texts, one after the other.

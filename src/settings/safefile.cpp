@@ -8,9 +8,11 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,6 +184,38 @@ int writeAndPlace(FileWriteCalls &calls, int fd, const QByteArray &bytes, const 
     if (error != 0)
         calls.remove(temporary);
     return error;
+}
+
+int removeInterruptedWrites(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QFileInfo target(path);
+    const QByteArray stem = nativeFromPath(target.fileName()) + '.';
+    DIR *dir = ::opendir(nativeFromPath(target.absolutePath()).constData());
+    if (!dir)
+        return 0;
+    auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    int removed = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.size() != stem.size() + 12 || !name.startsWith(stem) || !name.endsWith(".tmp"))
+            continue;
+        const QByteArray digits = name.mid(stem.size(), 8);
+        if (!std::all_of(digits.begin(), digits.end(), isHex))
+            continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            continue;
+        if (::unlinkat(::dirfd(dir), name.constData(), 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+#else
+    Q_UNUSED(path)
+    return 0;
+#endif
 }
 
 int syncFolderOf(const QString &path)

@@ -74,6 +74,12 @@ WriteResult writeFileSafely(
 int writeAndPlace(
     FileWriteCalls &calls, int fd, const QByteArray &bytes, const QString &temporary, const QString &path);
 
+/// Removes what writes of path cut short left beside it: "path.XXXXXXXX.tmp"
+/// (eight hex digits) that is a regular file of the user's that no one else
+/// may write, as the program makes them; anything else of such a name stays.
+/// The number removed.
+int removeInterruptedWrites(const QString &path);
+
 /// Makes a rename or a new file in path's folder durable. 0 also where the
 /// file system cannot flush a folder at all; otherwise the errno.
 int syncFolderOf(const QString &path);

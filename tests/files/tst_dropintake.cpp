@@ -5,6 +5,7 @@
 #include "intakefixture.h"
 #include "scripteddropquestions.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void clearAndLoadReplacesList();
     void severalSaveFilesLoadInOrder();
     void capacityOverflowIsReported();
+    void pathOutOfReachIsReported();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -632,6 +634,49 @@ void TestDropIntake::capacityOverflowIsReported()
     QCOMPARE(reports.at(1).title, QStringLiteral("取り込めなかったファイル"));
     QCOMPARE(reports.at(1).label, overCapacityLabel(capacity));
     QCOMPARE(reports.at(1).text, crlfJoined({ files.at(1), files.at(2) }));
+}
+
+// Folders so deep that their paths pass the system's limit cannot be
+// opened: each is reported with the reason, and the rest of the drop is taken.
+void TestDropIntake::pathOutOfReachIsReported()
+{
+    const QString top = path(QStringLiteral("deep"));
+    QVERIFY(QDir().mkdir(top));
+    makeFile(top + QStringLiteral("/near.txt"));
+    const QByteArray part(250, 'd');
+    int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(fd >= 0);
+    QString deepest = top;
+    for (int level = 0; level < 20; ++level) {
+        QCOMPARE(::mkdirat(fd, part.constData(), 0700), 0);
+        const int next = ::openat(fd, part.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        QVERIFY(fd >= 0);
+        deepest += QLatin1Char('/') + QString::fromLatin1(part);
+    }
+    const int file = ::openat(fd, "far.txt", O_CREAT | O_WRONLY, 0600);
+    QVERIFY(file >= 0);
+    ::close(file);
+    ::close(fd);
+
+    IntakeApp t;
+    t.app.settings.folderDropMode = FoldersToDepth;
+    t.app.settings.folderDepth = 40;
+    dropPaths(t.app, { top });
+    QProcess::execute(QStringLiteral("rm"), { QStringLiteral("-rf"), top });
+
+    QCOMPARE(t.paths(), QStringList { top + QStringLiteral("/near.txt") });
+    const auto reports = t.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.at(0).title, QStringLiteral("開けなかったファイル"));
+    QCOMPARE(reports.at(0).label, QStringLiteral("以下のファイルやフォルダは開けなかったため、取り込まれませんでした"));
+    const QStringList lines = reports.at(0).text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines.at(0).endsWith(QStringLiteral("（パスが長すぎます）")));
+    const QString reported = lines.at(0).chopped(int(QStringLiteral("（パスが長すぎます）").size()));
+    QVERIFY(deepest.startsWith(reported));
+    QVERIFY(QFile::encodeName(reported).size() >= 4096);
 }
 
 QTEST_GUILESS_MAIN(TestDropIntake)

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void init();
     void stateAtStart_data();
     void stateAtStart();
+    void interruptedBackupWritesAreRemoved();
 
 private:
     std::unique_ptr<RenameFixture> m_f;
@@ -180,6 +181,28 @@ void TestJournalStart::stateAtStart()
         QCOMPARE(m_f->names(), QStringList { QStringLiteral("b.doc") });
     }
     QVERIFY(!QFileInfo::exists(journal));
+}
+
+// A backup cut short while it was written leaves Backup.vmr.XXXXXXXX.tmp in
+// the data folder: the next start removes it, when it is what the program
+// makes (the user's, a regular file no one else may write); nothing else.
+void TestJournalStart::interruptedBackupWritesAreRemoved()
+{
+    const QString backup = m_f->data.filePath(QStringLiteral("Backup.vmr"));
+    const QString ours = backup + QStringLiteral(".0123abcd.tmp");
+    const QString others = backup + QStringLiteral(".0123abce.tmp");
+    QVERIFY(writeFile(ours, "cut short"));
+    QVERIFY(writeFile(others, "someone's"));
+    QCOMPARE(::chmod(QFile::encodeName(ours).constData(), 0600), 0);
+    QCOMPARE(::chmod(QFile::encodeName(others).constData(), 0666), 0);
+    QVERIFY(QDir().mkdir(backup + QStringLiteral(".01234567.tmp")));
+    QVERIFY(writeFile(backup + QStringLiteral(".tmp"), "no number"));
+
+    QVERIFY(recoverInterruptedRenames(m_f->app));
+    QVERIFY(m_f->ui.shown.isEmpty());
+    QCOMPARE(QDir(m_f->data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        (QStringList { QStringLiteral("Backup.vmr.01234567.tmp"), QStringLiteral("Backup.vmr.0123abce.tmp"),
+            QStringLiteral("Backup.vmr.tmp") }));
 }
 
 QTEST_GUILESS_MAIN(TestJournalStart)

@@ -1,10 +1,12 @@
 #include "faultfilewritecalls.h"
+#include "files/dropintake.h"
 #include "files/filedate.h"
 #include "files/pathnames.h"
 #include "files/savefile.h"
 #include "intakefixture.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QTemporaryDir>
 
 class TestSaveFile : public QObject {
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void cancelLeavesListAlone();
     void brokenFilesLeaveListUntouched_data();
     void brokenFilesLeaveListUntouched();
+    void relativePathsNameFilesBesideTheSaveFile();
+    void interruptedSavesAreRemovedWhenTheProgramsOwn();
     void readingPastCapacityReportsTheRest();
     void fortyThousandRowsRoundTrip();
 
@@ -436,26 +440,38 @@ void TestSaveFile::cancelLeavesListAlone()
 void TestSaveFile::brokenFilesLeaveListUntouched_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("truncated: count 4, two records") << QByteArray("4\r\n\"\",\"\",\"/a\"\r\n\"\",\"\",\"/b\"\r\n");
-    QTest::newRow("truncated inside a record") << QByteArray("2\r\n\"\",\"\"");
-    QTest::newRow("count is text") << QByteArray("\"abc\"\r\n\"\",\"\",\"/a\"\r\n");
-    QTest::newRow("count has trailing letters") << QByteArray("2x\r\n\"\",\"\",\"/a\"\r\n");
-    QTest::newRow("count 0") << QByteArray("0\r\n");
-    QTest::newRow("count -1") << QByteArray("-1\r\n\"\",\"\",\"/a\"\r\n");
-    QTest::newRow("count 99999 beyond 16 bits") << QByteArray("99999\r\n\"\",\"\",\"/a\"\r\n");
-    QTest::newRow("count beyond 64 bits") << QByteArray("99999999999999999999999\r\n");
+    QTest::addColumn<QString>("reason"); // "": any reason
+    const QString notASaveFile = QStringLiteral("Vemoraの保存ファイルではありません（最初の行が行数ではありません）");
+    const QString endsEarly = QStringLiteral("ファイルが途中で終わっています（%1件のうち%2件までしかありません）");
+    QTest::newRow("empty file") << QByteArray() << notASaveFile;
+    QTest::newRow("truncated: count 4, two records")
+        << QByteArray("4\r\n\"\",\"\",\"/a\"\r\n\"\",\"\",\"/b\"\r\n") << endsEarly.arg(3).arg(2);
+    QTest::newRow("truncated inside a record") << QByteArray("2\r\n\"\",\"\"") << endsEarly.arg(1).arg(0);
+    QTest::newRow("count is text") << QByteArray("\"abc\"\r\n\"\",\"\",\"/a\"\r\n") << notASaveFile;
+    QTest::newRow("count has trailing letters") << QByteArray("2x\r\n\"\",\"\",\"/a\"\r\n") << notASaveFile;
+    QTest::newRow("count 0") << QByteArray("0\r\n") << notASaveFile;
+    QTest::newRow("count -1") << QByteArray("-1\r\n\"\",\"\",\"/a\"\r\n") << notASaveFile;
+    QTest::newRow("count 99999 beyond 16 bits")
+        << QByteArray("99999\r\n\"\",\"\",\"/a\"\r\n") << endsEarly.arg(99998).arg(1);
+    QTest::newRow("count beyond 64 bits") << QByteArray("99999999999999999999999\r\n") << notASaveFile;
     QByteArray garbage;
     for (int i = 0; i < 4096; ++i)
         garbage.append(char((i * 7919 + 13) & 0xff));
-    QTest::newRow("binary garbage") << garbage;
-    QTest::newRow("lone quote") << QByteArray("\"");
+    QTest::newRow("binary garbage") << garbage << QString();
+    QTest::newRow("lone quote") << QByteArray("\"") << QString();
+    QTest::newRow("a folder") << QByteArray("<folder>") << QStringLiteral("普通のファイルではありません");
+    QTest::newRow("not there") << QByteArray("<missing>") << qt_error_string(ENOENT);
 }
 
 void TestSaveFile::brokenFilesLeaveListUntouched()
 {
     QFETCH(QByteArray, content);
-    const QString file = makeFile(path(QStringLiteral("bad.vmr")), content);
+    QFETCH(QString, reason);
+    const QString file = path(QStringLiteral("bad.vmr"));
+    if (content == "<folder>")
+        QVERIFY(QDir().mkdir(file));
+    else if (content != "<missing>")
+        makeFile(file, content);
     IntakeApp r;
     const QString kept = makeFile(path(QStringLiteral("kept.txt")));
     r.fill({ kept });
@@ -464,10 +480,90 @@ void TestSaveFile::brokenFilesLeaveListUntouched()
     r.ui.answers << Answer::Yes;
     readListCommand(r.app);
     QCOMPARE(r.rows(), before);
-    QCOMPARE(r.ui.shown.size(), 1); // the open dialog, nothing after it
+    // The open dialog, then what went wrong: the file and the reason.
+    QVERIFY(r.ui.unexpected.isEmpty());
+    QCOMPARE(r.ui.shown.size(), 2);
+    QCOMPARE(r.ui.shown.at(1).kind, QStringLiteral("warning"));
+    const QString head = QStringLiteral("ファイルを読み込めませんでした。\n%1\n（").arg(file);
+    const QString tail = QStringLiteral("）\nリストは変えていません。");
+    QVERIFY2(r.ui.shown.at(1).text.startsWith(head) && r.ui.shown.at(1).text.endsWith(tail),
+        qPrintable(r.ui.shown.at(1).text));
+    if (!reason.isEmpty())
+        QCOMPARE(r.ui.shown.at(1).text, head + reason + tail);
 
+    // Dropped, it is said alike.
+    r.ui.shown.clear();
+    r.app.settings.saveFileDropMode = SaveFilesExpand;
+    dropPaths(r.app, { file });
+    QCOMPARE(r.rows(), before);
+    QCOMPARE(r.ui.shownOfKind(QStringLiteral("warning")).size(), 1);
+    if (!reason.isEmpty())
+        QCOMPARE(r.ui.shownOfKind(QStringLiteral("warning")).at(0).text, head + reason + tail);
+
+    if (content.startsWith('<'))
+        return;
     QBuffer buffer(&content);
     QVERIFY(!readSaveFile(buffer));
+}
+
+// A list file made by hand may name its files relative to itself: they are
+// found beside it whatever the working folder, and what still names no file
+// is reported with the path looked at.
+void TestSaveFile::relativePathsNameFilesBesideTheSaveFile()
+{
+    const QString a = makeFile(path(QStringLiteral("lists/a.txt")));
+    const QString b = makeFile(path(QStringLiteral("b.txt")));
+    const QString elsewhere = makeFile(path(QStringLiteral("other/c.txt")));
+    SaveData data;
+    data.count = 5;
+    data.records = { { QStringLiteral("x"), QString(), QStringLiteral("a.txt") },
+        { QStringLiteral("y"), QString(), QStringLiteral("../b.txt") },
+        { QStringLiteral("z"), QString(), QStringLiteral("gone.txt") }, { QStringLiteral("w"), QString(), elsewhere } };
+    const QString file = path(QStringLiteral("lists/list.vmr"));
+    QVERIFY(writeSaveData(file, data));
+    QTemporaryDir otherFolder;
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(otherFolder.path()));
+    makeFile(otherFolder.filePath(QStringLiteral("a.txt"))); // not the file meant
+
+    IntakeApp r;
+    r.ui.fileNames << file;
+    readListCommand(r.app);
+    QVERIFY(QDir::setCurrent(current));
+
+    QCOMPARE(r.paths(), (QStringList { a, b, elsewhere }));
+    QCOMPARE(r.app.list.text(1, colAfter), QStringLiteral("x"));
+    const auto reports = r.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.at(0).title, QStringLiteral("存在しないファイル"));
+    QCOMPARE(reports.at(0).text, path(QStringLiteral("lists/gone.txt")) + QStringLiteral("\r\n"));
+}
+
+// A save cut short leaves "list.vmr.XXXXXXXX.tmp" beside the file: the next
+// save to that name removes it, but only what the program could have made
+// (the user's, a regular file no one else may write, the name's pattern).
+void TestSaveFile::interruptedSavesAreRemovedWhenTheProgramsOwn()
+{
+    IntakeApp t;
+    t.fill(threeFiles());
+    const QString file = path(QStringLiteral("list.vmr"));
+    const QString ours = makeFile(file + QStringLiteral(".0123abcd.tmp"));
+    const QString shared = makeFile(file + QStringLiteral(".0123abce.tmp"));
+    QVERIFY(QFile::setPermissions(shared, QFile::permissions(shared) | QFile::WriteGroup));
+    const QString otherPattern = makeFile(file + QStringLiteral(".notmine.tmp"));
+    const QString otherName = makeFile(path(QStringLiteral("other.vmr.0123abcd.tmp")));
+    QVERIFY(QDir().mkdir(file + QStringLiteral(".0123abcf.tmp")));
+    QVERIFY(QFile::link(otherName, file + QStringLiteral(".01234567.tmp")));
+    QVERIFY(QFile::setPermissions(ours, QFile::ReadOwner | QFile::WriteOwner));
+    t.ui.fileNames << file;
+    saveListCommand(t.app);
+
+    QVERIFY(t.ui.unexpected.isEmpty());
+    QVERIFY(!QFileInfo::exists(ours));
+    for (const QString &kept : { shared, otherPattern, otherName, file + QStringLiteral(".0123abcf.tmp") })
+        QVERIFY2(QFileInfo::exists(kept), qPrintable(kept));
+    QVERIFY(QFileInfo(file + QStringLiteral(".01234567.tmp")).isSymLink());
+    QVERIFY(readSaveFile(file).has_value());
 }
 
 void TestSaveFile::readingPastCapacityReportsTheRest()
