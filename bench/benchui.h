@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/userinterface.h"
-#include "files/dropquestions.h"
-#include "files/renamequestions.h"
+#include "intake/dropquestions.h"
+#include "rename/renamequestions.h"
 
 #include <QString>
 

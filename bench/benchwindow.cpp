@@ -6,7 +6,7 @@
 
 #include "app/appstate.h"
 #include "app/listoperations.h"
-#include "files/filedate.h"
+#include "intake/filedate.h"
 #include "serial/serialpreviewdialog.h"
 #include "serial/serialquestions.h"
 #include "window/mainwindow.h"

@@ -7,9 +7,9 @@
 
 #include "app/appstate.h"
 #include "app/listoperations.h"
-#include "files/dropintake.h"
-#include "files/listflows.h"
-#include "files/savefile.h"
+#include "intake/dropintake.h"
+#include "intake/savefile.h"
+#include "rename/renamecommands.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "benchfiles.h"
 #include "cases.h"
 
-#include "files/dropintake.h"
+#include "intake/dropintake.h"
 #include "window/application.h"
 #include "window/mainwindow.h"
 

@@ -2,7 +2,7 @@
 // counts and checksum), so that the search reaches the line parser rather
 // than stopping at the checksum. What is accepted encodes and decodes to the
 // same journal.
-#include "files/journal.h"
+#include "rename/journal.h"
 
 #include <QByteArray>
 

@@ -2,7 +2,7 @@
 // program's path gives back exactly those bytes; the text shown for it holds
 // no stray surrogate; and each part shown decoded encodes back to its bytes
 // as code page 932, which is what a save file relies on to find it again.
-#include "files/nativepath.h"
+#include "io/nativepath.h"
 
 #include <QByteArray>
 #include <QList>

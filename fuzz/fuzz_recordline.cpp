@@ -1,7 +1,7 @@
 // Any bytes read as a stream of record fields: the reader ends, every field it
 // gives survives a write and a second read unchanged, and the fields are
 // bounded by the input.
-#include "settings/recordline.h"
+#include "io/recordline.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // Any save file: the reader accepts it whole or not at all, what it accepts
 // writes and reads back unchanged, and loading it (replacing and appending)
 // keeps the list within its capacity with its header and numbers intact.
-#include "files/savefile.h"
+#include "intake/savefile.h"
 #include "support/fuzzapp.h"
 
 #include <QBuffer>

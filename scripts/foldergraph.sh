@@ -9,7 +9,9 @@
 #                                            fails when a folder circle exists or
 #                                            when a core source named in LIST (one
 #                                            path a line), or its own header,
-#                                            includes a header from window/ or ui/
+#                                            includes a header from window/ or ui/,
+#                                            or when io/ or list/ include a header
+#                                            of a folder above them
 set -euo pipefail
 
 check=
@@ -40,6 +42,16 @@ if ! edges | awk '{ print $1, $2 }' | tsort >/dev/null 2>"${TMPDIR:-/tmp}/folder
   status=1
 fi
 rm -f "${TMPDIR:-/tmp}/foldergraph.$$"
+
+# The ground floor: io/ includes only io/, list/ only list/ and io/.
+while read -r from to _; do
+  case "$from:$to" in
+    io:* | list:[!i]* | list:i[!o]*)
+      echo "folder $from includes $to/, a folder above it" >&2
+      status=1
+      ;;
+  esac
+done < <(edges)
 
 while IFS= read -r source; do
   [ -n "$source" ] || continue

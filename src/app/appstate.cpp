@@ -1,6 +1,6 @@
 #include "app/appstate.h"
 
-#include "settings/safefile.h"
+#include "io/safefile.h"
 
 #include <QDir>
 

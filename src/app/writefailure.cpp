@@ -2,7 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/userinterface.h"
-#include "settings/safefile.h"
+#include "io/safefile.h"
 
 #include <QDir>
 

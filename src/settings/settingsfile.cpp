@@ -1,10 +1,10 @@
 #include "settings/settingsfile.h"
 
-#include "settings/pathbytes.h"
-#include "settings/recordline.h"
-#include "settings/safefile.h"
+#include "io/pathbytes.h"
+#include "io/recordline.h"
+#include "io/safefile.h"
+#include "io/startupfile.h"
 #include "settings/settings.h"
-#include "settings/startupfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "settings/windowplacement.h"
 
-#include "settings/recordline.h"
-#include "settings/safefile.h"
-#include "settings/startupfile.h"
+#include "io/recordline.h"
+#include "io/safefile.h"
+#include "io/startupfile.h"
 
 #include <QDir>
 #include <QFile>

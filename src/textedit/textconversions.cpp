@@ -1,6 +1,6 @@
 #include "textedit/textconversions.h"
 
-#include "files/renaming.h"
+#include "rename/renaming.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "window/application.h"
 
-#include "files/dropintake.h"
-#include "files/journal.h"
-#include "files/nativepath.h"
+#include "intake/dropintake.h"
+#include "io/nativepath.h"
+#include "rename/journal.h"
 #include "window/deferrediconstyle.h"
 #include "window/lazyicon.h"
 #include "window/mainwindow.h"

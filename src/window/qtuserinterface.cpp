@@ -1,7 +1,7 @@
 #include "window/qtuserinterface.h"
 
-#include "files/nativepath.h"
-#include "files/reportwindow.h"
+#include "io/nativepath.h"
+#include "ui/reportwindow.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "files/nativepath.h"
+#include "io/nativepath.h"
 #include "list/renamelist.h"
 #include "scripteduserinterface.h"
 #include "window/application.h"

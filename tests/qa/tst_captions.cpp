@@ -1,17 +1,17 @@
 // Every window and dialog, shown in the Japanese font the program runs with,
 // must show its captions whole and keep its controls apart.
 #include "captionfit.h"
-#include "files/dropdialogs.h"
-#include "files/dropintake.h"
-#include "files/renamedialogs.h"
-#include "files/reportwindow.h"
-#include "files/savefile.h"
+#include "intake/dropdialogs.h"
+#include "intake/dropintake.h"
+#include "intake/savefile.h"
 #include "list/renamelist.h"
+#include "rename/renamedialogs.h"
 #include "serial/serialpreviewdialog.h"
 #include "serial/serialtemplatedialog.h"
 #include "settings/optionsdialog.h"
 #include "settings/optionsvalues.h"
 #include "textedit/texteditdialog.h"
+#include "ui/reportwindow.h"
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"
 

@@ -1,9 +1,9 @@
 // Long random sessions in the real main window: commands in any order, on any
 // selection (header cells included), with any answers, and files on disk that
 // come and go. Whatever happens, the list keeps its shape and no file is lost.
-#include "../files/scripteddropquestions.h"
 #include "../serial/scriptedserialquestions.h"
-#include "files/dropintake.h"
+#include "intake/dropintake.h"
+#include "scripteddropquestions.h"
 #include "scriptedrenamequestions.h"
 #include "scripteduserinterface.h"
 #include "window/mainwindow.h"

@@ -1,9 +1,9 @@
 #include "faultfilewritecalls.h"
 #include "filecontent.h"
-#include "settings/safefile.h"
+#include "io/safefile.h"
+#include "io/textencoding.h"
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
-#include "settings/textencoding.h"
 
 #include <QCoreApplication>
 #include <QDir>

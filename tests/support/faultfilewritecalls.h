@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/safefile.h"
+#include "io/safefile.h"
 
 #include <QHash>
 #include <QString>

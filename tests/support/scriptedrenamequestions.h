@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/renamequestions.h"
+#include "rename/renamequestions.h"
 
 #include <QQueue>
 #include <QStringList>

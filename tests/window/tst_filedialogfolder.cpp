@@ -1,6 +1,6 @@
 #include "app/listoperations.h"
-#include "files/pathnames.h"
-#include "files/savefile.h"
+#include "intake/savefile.h"
+#include "io/pathnames.h"
 #include "scripteduserinterface.h"
 #include "window/mainwindow.h"
 #include "window/qtuserinterface.h"

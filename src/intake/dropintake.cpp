@@ -1,0 +1,270 @@
+#include "intake/dropintake.h"
+
+#include "app/appstate.h"
+#include "app/celledit.h"
+#include "app/filedialogfolder.h"
+#include "intake/dropquestions.h"
+#include "intake/filedate.h"
+#include "intake/folderwalk.h"
+#include "io/nativepath.h"
+#include "io/pathnames.h"
+#include "list/rowfile.h"
+#include "rename/renamecalls.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+bool listIsEmpty(const RenameList &list)
+{
+    return list.text(1, colPath).isEmpty();
+}
+
+} // namespace
+
+bool isSaveFilePath(const QString &path)
+{
+    return path.endsWith(QStringLiteral("vmr"));
+}
+
+void takeDroppedSaveFiles(AppState &app, DropState &drop)
+{
+    QVector<int> positions;
+    for (int i = 0; i < drop.entries.size(); ++i) {
+        if (isSaveFilePath(drop.entries.at(i)))
+            positions.append(i);
+    }
+    if (positions.isEmpty())
+        return;
+    switch (app.settings.saveFileDropMode) {
+    case SaveFilesExpand:
+        drop.importMode = ImportMethod::Expand;
+        break;
+    case SaveFilesAsk: {
+        const bool clearOffered = drop.entries.size() == 1 && app.state.listHasFiles;
+        ImportMethod answer
+            = app.dropQuestions ? app.dropQuestions->askImportMethod(clearOffered) : ImportMethod::AsFile;
+        if (answer == ImportMethod::ClearAndLoad && !clearOffered)
+            answer = ImportMethod::AsFile;
+        drop.importMode = answer;
+        break;
+    }
+    default:
+        // Save files become rows like other files.
+        return;
+    }
+    if (drop.importMode == ImportMethod::Expand) {
+        for (int k = int(positions.size()) - 1; k >= 0; --k)
+            drop.saveFiles.prepend(drop.entries.takeAt(positions.at(k)));
+    } else if (drop.importMode == ImportMethod::ClearAndLoad) {
+        // Stays in the drop list: its row is overwritten when the list is replaced.
+        drop.saveFiles.append(drop.entries.at(positions.first()));
+    }
+}
+
+void expandDroppedFolders(AppState &app, DropState &drop)
+{
+    drop.folderChoiceForAll = false;
+    drop.noApplyQuestion = false;
+    app.state.dropCancelled = false;
+    const int mode = app.settings.folderDropMode;
+    if (mode == FoldersToDepth) {
+        drop.folderChoice = folderChoiceForDepth(app.settings.folderDepth);
+        drop.folderChoiceForAll = true;
+    } else if (mode == FoldersNotTaken) {
+        // Each folder is entered, but the walk reaches none of its levels.
+        drop.folderChoice = FolderChoice::Cancelled;
+    }
+
+    // Told apart all at once, as a drop of thousands of files needs; after a
+    // folder's question or walk, which take time, each entry is looked at
+    // again as it comes.
+    const QVector<bool> isFolder = areFolderPaths(drop.entries);
+    QVector<int> folders;
+    const int count = int(drop.entries.size());
+    for (int i = 0; i < count; ++i) {
+        const QString entry = drop.entries.at(i);
+        if (!(folders.isEmpty() ? isFolder.at(i) : isFolderPath(entry)))
+            continue;
+        if (!drop.folderChoiceForAll && mode == FoldersAsk) {
+            const QString caption = QStringLiteral("フォルダ名　") + fileNameOf(readablePath(entry));
+            const int slider = qBound(1, app.settings.folderDepth, 5);
+            FolderAnswer answer;
+            if (app.dropQuestions)
+                answer = app.dropQuestions->askFolderDepth(caption, slider, !drop.noApplyQuestion);
+            drop.folderChoice = answer.folderChoice;
+            if (drop.folderChoice == FolderChoice::Cancelled) {
+                app.state.dropCancelled = true;
+                break;
+            }
+            if (answer.apply == FolderAnswer::Apply::Yes)
+                drop.folderChoiceForAll = true;
+            else if (answer.apply == FolderAnswer::Apply::NoToAll)
+                drop.noApplyQuestion = true;
+        }
+        folders.append(i);
+        if (drop.folderChoice != FolderChoice::NotTaken && !collectFolderFiles(app, drop, entry, 1)) {
+            app.state.dropCancelled = true;
+            break;
+        }
+    }
+    if (app.dropQuestions)
+        app.dropQuestions->walkFinished();
+    if (app.state.dropCancelled)
+        return;
+    for (int k = int(folders.size()) - 1; k >= 0; --k)
+        drop.entries.removeAt(folders.at(k));
+}
+
+bool collectFolderFiles(AppState &app, DropState &drop, const QString &folder, int level)
+{
+    if (app.dropQuestions && !app.dropQuestions->walkProgress(drop.filesFound, readablePath(folder)))
+        return false;
+    if (!folderChoiceReaches(drop.folderChoice, level))
+        return true;
+    int error = 0;
+    const QString identity = folderIdentity(folder, &error);
+    // A folder that vanished meanwhile is no file to take; any other that
+    // cannot be looked at (a path over the system's limit) is said.
+    if (identity.isEmpty()) {
+        if (error != ENOENT)
+            addUnopenableLine(drop.skipped.unopenable, readablePath(folder), error);
+        return true;
+    }
+    if (drop.walked.contains(identity))
+        return true;
+    drop.walked.insert(identity);
+
+    const FolderEntries entries = listFolder(folder);
+    if (!entries.readable && entries.error != ENOENT)
+        addUnopenableLine(drop.skipped.unopenable, readablePath(folder), entries.error);
+    for (const QString &name : entries.files) {
+        drop.entries.append(joinPath(folder, name));
+        ++drop.filesFound;
+    }
+    for (const QString &name : entries.unreadable)
+        addReportLine(drop.skipped.unreadableNames, joinPath(readablePath(folder), name));
+    for (const QString &name : entries.folders) {
+        if (!collectFolderFiles(app, drop, joinPath(folder, name), level + 1))
+            return false;
+    }
+    return true;
+}
+
+bool addDroppedFiles(AppState &app, DropState &drop)
+{
+    if (drop.entries.isEmpty())
+        return false;
+    RenameList &list = app.list;
+    const bool empty = listIsEmpty(list);
+    const int kept = empty ? 0 : list.dataRows();
+
+    // The listed paths and those already taken from this drop: each file
+    // becomes one row.
+    QSet<QString> seen;
+    seen.reserve(kept + int(drop.entries.size()));
+    for (int row = 1; row <= kept; ++row)
+        seen.insert(list.filePath(row));
+
+    struct Added {
+        QString path;
+        QString date;
+    };
+    QVector<Added> added;
+    // The dates of the files not listed yet, read all at once.
+    QStringList toDate;
+    QVector<int> dateOf(drop.entries.size(), -1);
+    for (int i = 0; i < drop.entries.size(); ++i) {
+        if (!seen.contains(drop.entries.at(i))) {
+            dateOf[i] = int(toDate.size());
+            toDate << drop.entries.at(i);
+        }
+    }
+    const QVector<std::optional<QString>> dates = fileDatesOf(toDate);
+
+    const int room = list.capacity() - kept;
+    for (int i = 0; i < drop.entries.size(); ++i) {
+        const QString &path = drop.entries.at(i);
+        if (seen.contains(path)) {
+            addReportLine(drop.skipped.duplicates, readablePath(path));
+            continue;
+        }
+        const std::optional<QString> &date = dates.at(dateOf.at(i));
+        if (!date) {
+            // Gone, or there but out of reach (a path over the system's limit).
+            const int error = systemRenameCalls().lstat(path, nullptr);
+            if (error == 0 || error == ENOENT || error == ENOTDIR)
+                addReportLine(drop.skipped.missing, readablePath(path));
+            else
+                addUnopenableLine(drop.skipped.unopenable, readablePath(path), error);
+            continue;
+        }
+        // A name that is neither UTF-8 nor code page 932 could not be shown
+        // as what it is: reported as a folder walk reports it.
+        if (!shownPath(path)) {
+            addReportLine(drop.skipped.unreadableNames, readablePath(path));
+            continue;
+        }
+        if (added.size() >= room) {
+            addReportLine(drop.skipped.overCapacity, readablePath(path));
+            continue;
+        }
+        seen.insert(path);
+        added.append({ path, *date });
+    }
+    if (added.isEmpty())
+        return false;
+
+    list.setRows(kept + int(added.size()) + 1);
+    for (int i = 0; i < added.size(); ++i) {
+        const int row = kept + 1 + i;
+        setRowFile(list, row, added.at(i).path);
+        list.setText(row, colAfter, QString());
+        list.setText(row, colExt, QString());
+        list.setText(row, colCreated, added.at(i).date);
+    }
+    return true;
+}
+
+void dropPaths(AppState &app, const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    DropState drop;
+    drop.entries = paths;
+    commitCellEdit(app);
+    UndoStep step(app.list, &app.state);
+
+    takeDroppedSaveFiles(app, drop);
+    expandDroppedFolders(app, drop);
+    if (app.state.dropCancelled)
+        return;
+    bool tookAny = addDroppedFiles(app, drop);
+    showSkippedFiles(app, drop.skipped);
+
+    if (drop.importMode == ImportMethod::ClearAndLoad && !drop.saveFiles.isEmpty()) {
+        const SaveFileRead read = readSaveFileWithReason(drop.saveFiles.first());
+        if (read.data) {
+            noteFileFolder(app, drop.saveFiles.first());
+            loadSaveRecords(app, 1, *read.data);
+            tookAny = true;
+        } else {
+            reportUnreadableSaveFile(app, drop.saveFiles.first(), read);
+        }
+    } else if (drop.importMode == ImportMethod::Expand) {
+        // A save file that cannot be read is left out; the others still load.
+        for (const QString &file : qAsConst(drop.saveFiles)) {
+            const SaveFileRead read = readSaveFileWithReason(file);
+            if (!read.data) {
+                reportUnreadableSaveFile(app, file, read);
+                continue;
+            }
+            noteFileFolder(app, file);
+            loadSaveRecords(app, listIsEmpty(app.list) ? 1 : app.list.rows(), *read.data);
+            tookAny = true;
+        }
+    }
+    if (tookAny)
+        refreshAfterIntake(app);
+}

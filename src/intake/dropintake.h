@@ -1,0 +1,43 @@
+#pragma once
+
+#include "intake/dropquestions.h"
+#include "intake/savefile.h"
+
+#include <QSet>
+#include <QStringList>
+
+struct AppState;
+
+/// One drop onto the list: the full paths in the order delivered.
+void dropPaths(AppState &app, const QStringList &paths);
+
+/// The state of one drop, passed through its steps.
+struct DropState {
+    QStringList entries;
+    /// Save files set aside for loading after the files, in drop order.
+    QStringList saveFiles;
+    ImportMethod importMode = ImportMethod::None;
+    FolderChoice folderChoice = FolderChoice::Cancelled;
+    bool folderChoiceForAll = false;
+    bool noApplyQuestion = false;
+    /// Files the walks have found so far.
+    int filesFound = 0;
+    /// Folders already walked, so that each is walked once per drop.
+    QSet<QString> walked;
+    SkippedFiles skipped;
+};
+
+/// True when the path's last three characters are "vmr" (case-sensitive).
+bool isSaveFilePath(const QString &path);
+
+void takeDroppedSaveFiles(AppState &app, DropState &drop);
+/// Replaces the dropped folders by their files; sets dropCancelled when the
+/// user cancelled.
+void expandDroppedFolders(AppState &app, DropState &drop);
+/// Appends the folder's files, then its subfolders' (depth first), while
+/// folderChoice reaches level (the dropped folder is level 1). False when the
+/// walk was cancelled.
+bool collectFolderFiles(AppState &app, DropState &drop, const QString &folder, int level);
+/// Appends the entries as rows, leaving out listed paths and what does not
+/// fit; true when a row was added. Reports are left in drop.skipped.
+bool addDroppedFiles(AppState &app, DropState &drop);

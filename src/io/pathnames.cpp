@@ -1,0 +1,29 @@
+#include "io/pathnames.h"
+
+bool isPathSeparator(QChar c)
+{
+#ifdef Q_OS_WIN
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+#else
+    return c == QLatin1Char('/');
+#endif
+}
+
+int lastPathSeparator(const QString &path)
+{
+    for (int i = int(path.size()) - 1; i >= 0; --i) {
+        if (isPathSeparator(path.at(i)))
+            return i;
+    }
+    return -1;
+}
+
+QString folderOfPath(const QString &path)
+{
+    return path.left(lastPathSeparator(path) + 1);
+}
+
+QString fileNameOf(const QString &path)
+{
+    return path.mid(lastPathSeparator(path) + 1);
+}

@@ -1,0 +1,99 @@
+#include "rename/renamecommands.h"
+
+#include "app/appstate.h"
+#include "app/celledit.h"
+#include "app/listoperations.h"
+#include "app/userinterface.h"
+#include "rename/renaming.h"
+
+namespace {
+
+const QString programTitle = QStringLiteral("Vemora");
+const QString confirmTitle = QStringLiteral("更新確認");
+const QString applyQuestion = QStringLiteral("ファイル名を更新しますか？");
+
+Answer askYesNoCancel(AppState &app, const QString &text, const QString &title)
+{
+    // Without an interface nothing can be asked; cancelling keeps the list.
+    return app.ui ? app.ui->askYesNoCancel(text, title) : Answer::Cancel;
+}
+
+// After the user chose to rename before closing: a run that went through
+// clears renamePending. One that did not (cancelled in the forbidden-character
+// question, no backup written) keeps the window, or the edits would be lost.
+bool renamesSettled(const AppState &app)
+{
+    return !app.state.renamePending;
+}
+
+using RenameRun = void (*)(AppState &, bool &);
+
+// The answer to "rename before closing?": Yes closes once the run went
+// through, No closes, Cancel keeps the window.
+bool closeAfterAnswer(AppState &app, Answer answer, RenameRun rename)
+{
+    switch (answer) {
+    case Answer::Yes: {
+        bool renameCancelled = false;
+        rename(app, renameCancelled);
+        return renamesSettled(app);
+    }
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+void clearListCommand(AppState &app, bool fromToolbar)
+{
+    commitCellEdit(app);
+    if (!fromToolbar && app.list.text(1, colBefore).isEmpty())
+        return;
+    switch (askYesNoCancel(app, applyQuestion, fromToolbar ? confirmTitle : programTitle)) {
+    case Answer::Yes: {
+        bool renameCancelled = false;
+        backupAndRename(app, renameCancelled);
+        if (renameCancelled)
+            return;
+        break;
+    }
+    case Answer::No:
+        break;
+    case Answer::Cancel:
+        return;
+    }
+    UndoStep step(app.list, &app.state);
+    app.list.clear();
+    resetList(app);
+    renumberRows(app.list);
+}
+
+void applyRenamesCommand(AppState &app, bool fromToolbar)
+{
+    commitCellEdit(app);
+    if (!app.ui || !app.ui->askOkCancel(applyQuestion, fromToolbar ? confirmTitle : programTitle))
+        return;
+    bool renameCancelled = false;
+    backupAndRename(app, renameCancelled);
+}
+
+bool confirmClose(AppState &app)
+{
+    if (!app.state.renamePending)
+        return true;
+    const QString text = QStringLiteral("ファイル名が更新されていません\r\nファイル名を更新しますか？");
+    return closeAfterAnswer(app, askYesNoCancel(app, text, confirmTitle), backupAndRename);
+}
+
+bool quitProgram(AppState &app)
+{
+    if (!app.state.renamePending)
+        return true;
+    if (app.list.text(1, colBefore).isEmpty())
+        return true;
+    return closeAfterAnswer(app, askYesNoCancel(app, applyQuestion, confirmTitle), applyRenames);
+}

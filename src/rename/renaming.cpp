@@ -1,0 +1,507 @@
+#include "rename/renaming.h"
+
+#include "app/appstate.h"
+#include "app/celledit.h"
+#include "app/filedialogfolder.h"
+#include "app/userinterface.h"
+#include "app/writefailure.h"
+#include "intake/savefile.h"
+#include "io/nativepath.h"
+#include "io/pathnames.h"
+#include "io/safefile.h"
+#include "list/rowfile.h"
+#include "rename/journal.h"
+#include "rename/renamecalls.h"
+#include "rename/renameplan.h"
+#include "rename/renamequestions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+// Names the folder the backup really went to: an installed program keeps its
+// data in the user's settings folder, not beside the executable.
+QString backupAnnouncement(const QString &backupPath)
+{
+    const QFileInfo backup(backupPath);
+    return QStringLiteral("%1に%2を作成しました。\n"
+                          "ファイルの位置、名前などを変更すると正常に修復されないので注意してください。")
+        .arg(QDir::toNativeSeparators(backup.absolutePath()), backup.fileName());
+}
+
+// Field 3 of the backup: where each file is to be after this run.
+QVector<QString> pathsAfterPlan(const RenameList &list, const RenamePlan &plan, const QVector<int> &requestRows)
+{
+    QVector<QString> pathAfterRun(list.rows());
+    for (int row = 1; row < list.rows(); ++row)
+        pathAfterRun[row] = list.text(row, colPath);
+    for (int i = 0; i < plan.outcomes.size(); ++i) {
+        if (plan.outcomes.at(i).status == RenameStatus::Planned)
+            pathAfterRun[requestRows.at(i)] = readablePath(plan.outcomes.at(i).target);
+    }
+    return pathAfterRun;
+}
+
+FileAccess backupAccess(const AppState &app, const QString &backupPath)
+{
+    // The automatic backup in the data folder is the user's alone; one the
+    // user placed is a save file like any other.
+    return QFileInfo(backupPath).absolutePath() == QFileInfo(app.dataDir).absoluteFilePath() ? FileAccess::Private
+                                                                                             : FileAccess::Shared;
+}
+
+// The undo of an earlier run stays as Backup.vmr.1 until the new backup is
+// on the disk for sure: a power cut before the folder's flush could bring
+// back either name. A second link to it where the volume has links, else a
+// copy. False when there was none to keep, or it could not be kept.
+bool keepPreviousBackup(AppState &app, RenameCalls &calls, const QString &backupPath, const QString &previous)
+{
+    FileStatus old;
+    if (calls.status(backupPath, &old) != 0)
+        return false;
+    app.fileWrites().remove(previous);
+    if (calls.link(backupPath, previous) == 0)
+        return true;
+    QFile file(backupPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return bool(writeFileSafely(previous, file.readAll(), FolderSync::ByCaller, FileAccess::Private, app.fileWrites()));
+}
+
+QString previousBackupPath(const QString &backupPath)
+{
+    return backupPath + QStringLiteral(".1");
+}
+
+// False when the backup could not be written: the user is told, and nothing
+// is renamed, since the run could then not be undone.
+bool writeBackup(
+    AppState &app, RenameCalls &calls, const QString &backupPath, const SaveData &backup, bool announceBackup)
+{
+    // Only the data folder's own backup is replaced at every run; one the
+    // user picked was asked about before it was replaced.
+    const QString previous = previousBackupPath(backupPath);
+    const bool keptPrevious
+        = backupAccess(app, backupPath) == FileAccess::Private && keepPreviousBackup(app, calls, backupPath, previous);
+    // Flushed with its folder: a backup that may not survive a power cut is
+    // no backup to rename on.
+    const WriteResult written
+        = writeSaveData(backupPath, backup, FolderSync::Now, backupAccess(app, backupPath), app.fileWrites());
+    if (written.placedUnflushed()) {
+        if (app.ui)
+            app.ui->showWarning(
+                unflushedWriteText(
+                    QStringLiteral("バックアップファイルを作成しましたが、ディスクに確実に書き込めませんでした。"),
+                    backupPath, written,
+                    (keptPrevious ? QStringLiteral("前のバックアップは%1として残してあります。\n")
+                                        .arg(QFileInfo(previous).fileName())
+                                  : QString())
+                        + QStringLiteral("ファイル名は変更していません。")),
+                QString());
+        return false;
+    }
+    // Flushed, or never replaced: the earlier one is Backup.vmr itself.
+    if (keptPrevious)
+        app.fileWrites().remove(previous);
+    if (!written) {
+        reportWriteFailure(app, QStringLiteral("バックアップファイルを作成できませんでした。"), backupPath, written,
+            QStringLiteral("ファイル名は変更していません。"));
+        return false;
+    }
+    if (announceBackup && app.ui)
+        app.ui->showMessage(backupAnnouncement(backupPath), QString());
+    return true;
+}
+
+// What the run leaves for the user to read afterwards.
+struct RunReports {
+    QString missing;
+    QString failed;
+    /// Every planned file reached its target.
+    bool asPlanned = true;
+};
+
+void showRenamedRow(RenameList &list, int row, const QString &finalPath)
+{
+    setRowFile(list, row, finalPath);
+    list.setText(row, colAfter, QString());
+    list.setText(row, colExt, QString());
+}
+
+// The row follows its file and names the planned target in full, so that
+// applying again finishes the job.
+void showStrandedRow(RenameList &list, int row, const RenameOutcome &o)
+{
+    const QString target = fileNameOf(readablePath(o.target));
+    const int dot = target.lastIndexOf(QLatin1Char('.'));
+    setRowFile(list, row, o.finalPath);
+    list.setText(row, colAfter, dot > 0 ? target.left(dot) : target);
+    list.setText(row, colExt, dot > 0 ? target.mid(dot + 1) : QString());
+}
+
+RunReports updateRows(
+    RenameList &list, const RunRequests &run, const RenamePlan &plan, const QVector<RenameOutcome> &outcomes)
+{
+    RunReports reports;
+    for (int i = 0; i < outcomes.size(); ++i) {
+        const RenameOutcome &o = outcomes.at(i);
+        const int row = run.rows.at(i);
+        const QString source = readablePath(run.requests.at(i).source);
+        if (o.status == RenameStatus::Done) {
+            showRenamedRow(list, row, o.finalPath);
+            continue;
+        }
+        if (plan.outcomes.at(i).status == RenameStatus::Planned)
+            reports.asPlanned = false;
+        switch (o.status) {
+        case RenameStatus::Missing:
+            reports.missing += source + crlf;
+            break;
+        case RenameStatus::Refused:
+        case RenameStatus::Failed:
+            reports.failed += QStringLiteral("%1（%2）").arg(source, o.reason) + crlf;
+            break;
+        case RenameStatus::Stranded:
+            showStrandedRow(list, row, o);
+            reports.failed += QStringLiteral("%1（%2）").arg(source, o.reason) + crlf;
+            break;
+        default:
+            break;
+        }
+    }
+    return reports;
+}
+
+// The backup promised the paths of the plan; where files stayed behind, it is
+// written again so that it still finds them.
+void correctBackup(AppState &app, const QString &backupPath, SaveData backup, const RunRequests &run,
+    const QVector<RenameOutcome> &outcomes)
+{
+    for (int i = 0; i < outcomes.size(); ++i)
+        backup.records[run.rows.at(i) - 1].path = readablePath(outcomes.at(i).finalPath);
+    reportWriteFailure(app, QStringLiteral("バックアップファイルを書き直せませんでした。"), backupPath,
+        writeSaveData(backupPath, backup, FolderSync::Now, backupAccess(app, backupPath), app.fileWrites()),
+        QStringLiteral("名前を変更できなかったファイルの行は、バックアップでは変更後の名前になっています。"));
+}
+
+void showRunReports(AppState &app, const RunReports &reports)
+{
+    if (app.ui && !reports.missing.isEmpty())
+        app.ui->showFileReport(QStringLiteral("存在しないファイル"),
+            QStringLiteral("以下のファイルが存在しませんでした"), reports.missing);
+    if (app.ui && !reports.failed.isEmpty())
+        app.ui->showFileReport(QStringLiteral("変更できなかったファイル"),
+            QStringLiteral("以下のファイルは名前を変更できませんでした"), reports.failed);
+}
+
+// Without its journal a run cut short cannot be put right: the user decides,
+// and the safe answer is the default.
+bool askToRenameWithoutJournal(AppState &app, const WriteResult &failure)
+{
+    if (!app.ui)
+        return false;
+    return app.ui->askYesNoDefaultNo(
+        writeFailureText(QStringLiteral("名前の変更を記録するファイルを作成できませんでした。"),
+            journalPath(app.dataDir), failure,
+            QStringLiteral("記録がないと、名前の変更が停電などで中断したとき、次に起動したときに元に戻せません。\n"
+                           "記録なしで名前を変更しますか？")),
+        QString());
+}
+
+JournaledRun performUnderJournal(AppState &app, const RenamePlan &plan, RenameCalls &calls)
+{
+    const QString path = app.dataDir.isEmpty() ? QString() : journalPath(app.dataDir);
+    return runJournaledPlan(
+        plan, calls, path, [&app](const WriteResult &failure) { return askToRenameWithoutJournal(app, failure); },
+        app.fileWrites());
+}
+
+// What the end of a journaled run could not make sure of.
+void reportJournalEnd(AppState &app, const JournaledRun &done)
+{
+    reportFolderFlushFailure(app, done.folderFlushError);
+    if (!done.removal)
+        reportWriteFailure(app,
+            QStringLiteral("ファイル名の変更は終わりましたが、記録ファイルを削除できませんでした。"),
+            journalPath(app.dataDir), done.removal,
+            done.finishMark ? QStringLiteral(
+                "記録には変更が終わったことを書き込んだので、次に起動したときに元に戻すことはありません。")
+                            : QStringLiteral("次に起動したときに「中断されました」と表示されたら、「いいえ」を選ぶと名"
+                                             "前はこのままになります。"));
+}
+
+// The one run of the renaming: check, plan, backup, perform, report.
+// renameCancelled is set when the run stops before it renames anything.
+void runRenames(
+    AppState &app, bool &renameCancelled, RenameCalls &calls, const QString &backupPath, bool announceBackup)
+{
+    commitCellEdit(app);
+    // One journal at a time: a run cut short earlier is settled first. While
+    // its journal stays, nothing is renamed and the caller keeps the list.
+    switch (recoverLastRun(app, calls)) {
+    case LastRunJournal::Settled:
+    case LastRunJournal::NoDataFolder:
+        break;
+    case LastRunJournal::Busy:
+        if (app.ui)
+            app.ui->showWarning(
+                QStringLiteral("ほかのウィンドウで名前の変更が進んでいるため、ファイル名を変更できません。\n"
+                               "終わってから、もう一度実行してください。"),
+                QString());
+        renameCancelled = true;
+        return;
+    case LastRunJournal::Kept:
+    case LastRunJournal::Unreadable:
+        renameCancelled = true;
+        return;
+    }
+
+    QVector<int> rowsNotToRename;
+    checkForbiddenChars(app, renameCancelled, rowsNotToRename);
+    if (renameCancelled)
+        return;
+
+    RenameList &list = app.list;
+    const RunRequests run = requestsOf(list, rowsNotToRename);
+    const RenamePlan plan = planRenames(run.requests, calls);
+    // Every refusal is known before the first move: the user decides whether
+    // the rest goes on without them, or nothing moves at all.
+    const int refused = int(std::count_if(plan.outcomes.cbegin(), plan.outcomes.cend(),
+        [](const RenameOutcome &o) { return o.status == RenameStatus::Refused; }));
+    if (refused > 0 && (!app.renameQuestions || !app.renameQuestions->askRenameRest(refused, refusalList(run, plan)))) {
+        renameCancelled = true;
+        return;
+    }
+
+    SaveData backup;
+    if (!backupPath.isEmpty()) {
+        backup = backupRecords(list, pathsAfterPlan(list, plan, run.rows));
+        if (!writeBackup(app, calls, backupPath, backup, announceBackup)) {
+            renameCancelled = true;
+            return;
+        }
+    }
+
+    const JournaledRun done = performUnderJournal(app, plan, calls);
+    if (!done.performed) {
+        // Nothing moved: the backup names every file where it is.
+        if (!backupPath.isEmpty())
+            reportWriteFailure(app, QStringLiteral("バックアップファイルを書き直せませんでした。"), backupPath,
+                writeSaveData(backupPath, backupRecords(list, {}), FolderSync::Now, backupAccess(app, backupPath),
+                    app.fileWrites()));
+        renameCancelled = true;
+        return;
+    }
+    const QVector<RenameOutcome> &outcomes = done.outcomes;
+
+    // The rows now describe other files: no earlier step fits them.
+    list.clearHistory();
+    const RunReports reports = updateRows(list, run, plan, outcomes);
+    if (!backupPath.isEmpty() && !reports.asPlanned)
+        correctBackup(app, backupPath, backup, run, outcomes);
+    showRunReports(app, reports);
+    reportJournalEnd(app, done);
+    app.state.renamePending = false;
+}
+
+} // namespace
+
+RunRequests requestsOf(const RenameList &list, const QVector<int> &rowsNotToRename)
+{
+    const QSet<int> skippedRows(rowsNotToRename.begin(), rowsNotToRename.end());
+    RunRequests run;
+    for (int row = 1; row < list.rows(); ++row) {
+        if (skippedRows.contains(row))
+            continue;
+        // The file's real bytes: a Shift_JIS name is renamed as itself.
+        const QString path = list.filePath(row);
+        if (path.isEmpty())
+            continue;
+        const QString name = composeNewName(path, list.text(row, colAfter), list.text(row, colExt));
+        if (name.isEmpty())
+            continue;
+        run.requests.append({ path, name });
+        run.rows.append(row);
+    }
+    return run;
+}
+
+QString refusalList(const RunRequests &run, const RenamePlan &plan)
+{
+    QString text;
+    for (int i = 0; i < plan.outcomes.size(); ++i) {
+        const RenameOutcome &o = plan.outcomes.at(i);
+        if (o.status == RenameStatus::Refused)
+            text += QStringLiteral("%1（%2）").arg(readablePath(run.requests.at(i).source), o.reason) + crlf;
+    }
+    return text;
+}
+
+const QVector<ForbiddenChar> &forbiddenChars()
+{
+    static const QVector<ForbiddenChar> table {
+        { QLatin1Char('/'), QChar(0xFF0F) },
+        { QLatin1Char('<'), QChar(0xFF1C) },
+        { QLatin1Char('>'), QChar(0xFF1E) },
+        { QLatin1Char('?'), QChar(0xFF1F) },
+        { QLatin1Char('|'), QChar(0xFF5C) },
+        { QLatin1Char('\\'), QChar(0xFFE5) },
+        { QLatin1Char(','), QChar(0xFF0C) },
+        { QLatin1Char(';'), QChar(0xFF1B) },
+        { QLatin1Char(':'), QChar(0xFF1A) },
+    };
+    return table;
+}
+
+bool hasForbiddenChars(const QString &text)
+{
+    // One pass over the text, every new name of the list is checked.
+    const QVector<ForbiddenChar> &table = forbiddenChars();
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            continue;
+        for (const ForbiddenChar &f : table) {
+            if (c == f.character)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString replaceForbiddenChars(const QString &text)
+{
+    QString result = text;
+    for (const ForbiddenChar &f : forbiddenChars())
+        result.replace(f.character, f.replacement);
+    return result;
+}
+
+QString composeNewName(const QString &path, const QString &after, const QString &ext)
+{
+    if (after.isEmpty() && ext.isEmpty())
+        return QString();
+    // "." and ".." name no file: joined to an extension they would make a
+    // hidden "..txt". Kept as typed, they are refused as invalid names.
+    if (after == QLatin1String(".") || after == QLatin1String(".."))
+        return after;
+    if (!after.isEmpty() && !ext.isEmpty())
+        return after + QLatin1Char('.') + ext;
+    const QString current = fileNameOf(path);
+    const int dot = current.lastIndexOf(QLatin1Char('.'));
+    const bool hasExtension = dot > 0;
+    if (ext.isEmpty())
+        return hasExtension ? after + current.mid(dot) : after;
+    return (hasExtension ? current.left(dot) : current) + QLatin1Char('.') + ext;
+}
+
+QString composeNewPath(const QString &path, const QString &after, const QString &ext)
+{
+    const QString name = composeNewName(path, after, ext);
+    return name.isEmpty() ? QString() : folderOfPath(path) + name;
+}
+
+SaveData backupRecords(const RenameList &list, const QVector<QString> &pathAfterRun)
+{
+    SaveData data;
+    data.count = list.rows();
+    data.records.reserve(list.dataRows());
+    // A backup of a full list is made before every run: the name is cut
+    // where it stands, and an extension the row before had is shared.
+    QString lastExt;
+    for (int row = 1; row < list.rows(); ++row) {
+        SaveRecord record;
+        record.name = fileNameOf(list.text(row, colPath));
+        const int dot = int(record.name.indexOf(QLatin1Char('.')));
+        if (dot >= 0) {
+            const QStringView ext = QStringView(record.name).mid(dot + 1);
+            if (ext != lastExt || lastExt.isNull())
+                lastExt = ext.toString();
+            record.ext = lastExt;
+            record.name.truncate(dot);
+        }
+        record.path = row < pathAfterRun.size() ? pathAfterRun.at(row) : list.text(row, colPath);
+        data.records.append(std::move(record));
+    }
+    return data;
+}
+
+void checkForbiddenChars(AppState &app, bool &renameCancelled, QVector<int> &rowsNotToRename)
+{
+    RenameList &list = app.list;
+    // Converted names are a change of the list like any other, kept when the
+    // run then stops before a file is renamed.
+    UndoStep step(list, &app.state);
+    std::optional<ForbiddenCharsAnswer> answer;
+    for (int row = 1; row < list.rows(); ++row) {
+        const QString after = list.text(row, colAfter);
+        if (!hasForbiddenChars(after))
+            continue;
+        if (!answer)
+            answer = app.renameQuestions ? app.renameQuestions->askForbiddenChars() : ForbiddenCharsAnswer::Cancel;
+        switch (*answer) {
+        case ForbiddenCharsAnswer::Convert:
+            list.setText(row, colAfter, replaceForbiddenChars(after));
+            break;
+        case ForbiddenCharsAnswer::LeaveRows:
+            rowsNotToRename.append(row);
+            break;
+        default:
+            renameCancelled = true;
+            return;
+        }
+    }
+}
+
+void applyRenames(AppState &app, bool &renameCancelled)
+{
+    applyRenames(app, renameCancelled, systemRenameCalls());
+}
+
+void applyRenames(AppState &app, bool &renameCancelled, RenameCalls &calls)
+{
+    runRenames(app, renameCancelled, calls, QString(), false);
+}
+
+void backupAndRename(AppState &app, bool &renameCancelled)
+{
+    backupAndRename(app, renameCancelled, systemRenameCalls());
+}
+
+void backupAndRename(AppState &app, bool &renameCancelled, RenameCalls &calls)
+{
+    switch (app.settings.backupMode) {
+    case BackupInDataFolder:
+        runRenames(app, renameCancelled, calls, QDir(app.dataDir).filePath(QStringLiteral("Backup.vmr")), true);
+        return;
+    case BackupAsk: {
+        if (!app.ui)
+            return;
+        if (!app.ui->askYesNo(
+                QStringLiteral("現在の状態に戻せるバックアップファイルを作りますか？"), QStringLiteral("確認"))) {
+            runRenames(app, renameCancelled, calls, QString(), false);
+            return;
+        }
+        const QString chosen = app.ui->saveFileName(QStringLiteral("vmr(Vemora Save File)|*.vmr|"),
+            QStringLiteral("バックアップファイルの保存"), true, fileDialogFolder(app));
+        if (chosen.isEmpty())
+            return;
+        // いいえ to replacing the file with ".vmr" appended ends the step as a
+        // cancelled dialog does.
+        const QString backupPath = vmrPathToWrite(*app.ui, chosen, QStringLiteral("バックアップファイルの保存"));
+        if (backupPath.isEmpty())
+            return;
+        runRenames(app, renameCancelled, calls, backupPath, false);
+        return;
+    }
+    default:
+        runRenames(app, renameCancelled, calls, QString(), false);
+        return;
+    }
+}

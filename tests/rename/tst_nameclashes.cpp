@@ -1,0 +1,103 @@
+#include "rename/nameclashes.h"
+#include "renamefaultcalls.h"
+#include "renamefixture.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+// The real file system, with the names looked up kept.
+class CountingCalls : public RenameFaultCalls {
+public:
+    QStringList lookedUp;
+    int lstat(const QString &path, FileId *id) override
+    {
+        lookedUp << fileNameOf(path);
+        return RenameFaultCalls::lstat(path, id);
+    }
+
+    static QString fileNameOf(const QString &path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+};
+
+} // namespace
+
+class TestNameClashes : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void rowsWhosePlannedNameClashes();
+    void aCommandLooksUpOnlyNewNames();
+};
+
+void TestNameClashes::rowsWhosePlannedNameClashes()
+{
+    RenameFixture f;
+    QFile taken(f.path(QStringLiteral("taken.txt")));
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    f.addRow(QStringLiteral("a.txt"), QStringLiteral("x"), QString()); // 1: shares x.txt with 2
+    f.addRow(QStringLiteral("b.txt"), QStringLiteral("x"), QString()); // 2
+    f.addRow(QStringLiteral("c.txt"), QStringLiteral("taken"), QString()); // 3: a file not listed
+    f.addRow(QStringLiteral("d.txt"), QStringLiteral("e"), QString()); // 4: e.txt stays
+    f.addRow(QStringLiteral("e.txt"), QString(), QString()); // 5
+    f.addRow(QStringLiteral("f.txt"), QStringLiteral("g"), QString()); // 6: g.txt moves away
+    f.addRow(QStringLiteral("g.txt"), QStringLiteral("h"), QString()); // 7
+    f.addRow(QStringLiteral("i.txt"), QStringLiteral("I"), QString()); // 8: its own name in another case
+    f.addRow(QStringLiteral("j.txt"), QStringLiteral("j"), QStringLiteral("txt")); // 9: unchanged
+    CountingCalls calls;
+    NameClashes clashes(f.app.list, calls);
+
+    QStringList reasons;
+    for (int row = 1; row < f.app.list.rows(); ++row)
+        reasons << clashes.reasonAt(row);
+    QCOMPARE(reasons,
+        (QStringList { QStringLiteral("2行目と同じ名前になります"), QStringLiteral("1行目と同じ名前になります"),
+            QStringLiteral("同じ名前のファイルが既にあります"),
+            QStringLiteral("5行目のファイルがこの名前のまま残ります"), QString(), QString(), QString(), QString(),
+            QString() }));
+
+    // 5 moves too: 4 can have its name; 2 takes another.
+    f.app.list.setText(5, colAfter, QStringLiteral("k"));
+    f.app.list.setText(2, colAfter, QStringLiteral("y"));
+    QCOMPARE(clashes.reasonAt(1), QString());
+    QCOMPARE(clashes.reasonAt(2), QString());
+    QCOMPARE(clashes.reasonAt(4), QString());
+    QCOMPARE(clashes.reasonAt(3), QStringLiteral("同じ名前のファイルが既にあります"));
+
+    // Rows removed above: each row's marks follow its own cells.
+    f.app.list.setText(2, colAfter, QStringLiteral("x"));
+    QCOMPARE(clashes.reasonAt(1), QStringLiteral("2行目と同じ名前になります"));
+    f.app.list.removeRows(1, 2);
+    QCOMPARE(clashes.reasonAt(1), QStringLiteral("同じ名前のファイルが既にあります"));
+    QCOMPARE(clashes.reasonAt(2), QString());
+    QCOMPARE(clashes.reasonAt(f.app.list.rows()), QString());
+}
+
+// The rows are compared once per change of the list; the disk is asked only
+// about the rows asked about, and about each name once while it stays planned.
+void TestNameClashes::aCommandLooksUpOnlyNewNames()
+{
+    RenameFixture f;
+    for (int i = 1; i <= 100; ++i)
+        f.addRow(QStringLiteral("f%1.txt").arg(i), QStringLiteral("n%1").arg(i), QString(), false);
+    QFile taken(f.path(QStringLiteral("n50.txt")));
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    CountingCalls calls;
+    NameClashes clashes(f.app.list, calls);
+    for (int row = 41; row <= 60; ++row)
+        QCOMPARE(clashes.reasonAt(row), row == 50 ? QStringLiteral("同じ名前のファイルが既にあります") : QString());
+    QCOMPARE(calls.lookedUp.size(), 20);
+    for (int row = 41; row <= 60; ++row)
+        clashes.reasonAt(row);
+    QCOMPARE(calls.lookedUp.size(), 20);
+
+    calls.lookedUp.clear();
+    f.app.list.setText(45, colAfter, QStringLiteral("new"));
+    for (int row = 41; row <= 60; ++row)
+        QCOMPARE(clashes.reasonAt(row), row == 50 ? QStringLiteral("同じ名前のファイルが既にあります") : QString());
+    QCOMPARE(calls.lookedUp, QStringList { QStringLiteral("new.txt") });
+}
+
+QTEST_GUILESS_MAIN(TestNameClashes)
+#include "tst_nameclashes.moc"

@@ -1,0 +1,116 @@
+#include "ui/reportwindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+class TestReportWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsReportReadOnlyAndScrolls();
+    void resizeRule_data();
+    void resizeRule();
+    void reportsInARowShowOnlyTheirOwnPaths();
+
+private:
+    // Runs check on the open Form8 once the modal window is up, then presses OK.
+    void whenShown(const std::function<void(ReportWindow *)> &check);
+};
+
+void TestReportWindow::whenShown(const std::function<void(ReportWindow *)> &check)
+{
+    QTimer::singleShot(0, this, [check] {
+        auto *window = qobject_cast<ReportWindow *>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        check(window);
+        auto *ok = window->findChild<QPushButton *>(QStringLiteral("Command1"));
+        QVERIFY(ok);
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        ok->click();
+        // Closing empties the text for the next report.
+        QCOMPARE(window->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->toPlainText(), QString());
+    });
+}
+
+void TestReportWindow::showsReportReadOnlyAndScrolls()
+{
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QStringLiteral("/home/user/写真/とても長いフォルダの名前/img%1.jpg\r\n").arg(i);
+    bool checked = false;
+    whenShown([&](ReportWindow *window) {
+        QCOMPARE(window->objectName(), QStringLiteral("Form8"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("存在しないファイル"));
+        QVERIFY(window->isModal());
+        QCOMPARE(window->findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+            QStringLiteral("以下のファイルが存在しませんでした"));
+        auto *text1 = window->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+        QVERIFY(text1->isReadOnly());
+        QCOMPARE(text1->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QVERIFY(text1->verticalScrollBar()->isVisible());
+        QVERIFY(text1->verticalScrollBar()->maximum() > 0);
+        QVERIFY(text1->horizontalScrollBar()->isVisible());
+        QVERIFY(text1->palette().color(QPalette::Base) != QApplication::palette().color(QPalette::Base));
+        // Typing changes nothing.
+        const QString before = text1->toPlainText();
+        QTest::keyClicks(text1, QStringLiteral("abc"));
+        QCOMPARE(text1->toPlainText(), before);
+        const QRect screen = window->screen()->geometry();
+        QCOMPARE(window->frameGeometry().center().x() / 4, screen.center().x() / 4);
+        checked = true;
+    });
+    showReportWindow(
+        nullptr, QStringLiteral("存在しないファイル"), QStringLiteral("以下のファイルが存在しませんでした"), text);
+    QVERIFY(checked);
+}
+
+void TestReportWindow::resizeRule_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("textSize");
+    // Width less 120 twips (8 px), height less 1080 twips (72 px).
+    QTest::newRow("larger") << QSize(600, 400) << QSize(592, 328);
+    QTest::newRow("smaller") << QSize(300, 200) << QSize(292, 128);
+}
+
+void TestReportWindow::resizeRule()
+{
+    QFETCH(QSize, size);
+    QFETCH(QSize, textSize);
+    ReportWindow window;
+    window.show();
+    window.resize(size);
+    QCOMPARE(window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->size(), textSize);
+
+    // At the minimised height of 360 twips (24 px) nothing is resized.
+    window.resize(size.width() + 40, 24);
+    if (window.height() == 24)
+        QCOMPARE(window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->size(), textSize);
+}
+
+void TestReportWindow::reportsInARowShowOnlyTheirOwnPaths()
+{
+    QStringList seen;
+    auto record = [&](ReportWindow *window) {
+        seen << window->windowTitle() + QLatin1Char(':')
+                + window->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->toPlainText();
+    };
+    whenShown(record);
+    showReportWindow(nullptr, QStringLiteral("重複ファイル"), QStringLiteral("以下のファイルが重複していました"),
+        QStringLiteral("/a\r\n"));
+    whenShown(record);
+    showReportWindow(nullptr, QStringLiteral("存在しないファイル"),
+        QStringLiteral("以下のファイルが存在しませんでした"), QStringLiteral("/b\r\n"));
+    QCOMPARE(seen, QStringList({ QStringLiteral("重複ファイル:/a\n"), QStringLiteral("存在しないファイル:/b\n") }));
+}
+
+QTEST_MAIN(TestReportWindow)
+#include "tst_reportwindow.moc"
