@@ -9,7 +9,6 @@
 #include "io/nativepath.h"
 #include "io/pathnames.h"
 #include "list/rowfile.h"
-#include "rename/renamecalls.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -193,7 +192,7 @@ bool addDroppedFiles(AppState &app, DropState &drop)
         const std::optional<QString> &date = dates.at(dateOf.at(i));
         if (!date) {
             // Gone, or there but out of reach (a path over the system's limit).
-            const int error = systemRenameCalls().lstat(path, nullptr);
+            const int error = entryError(path);
             if (error == 0 || error == ENOENT || error == ENOTDIR)
                 addReportLine(drop.skipped.missing, readablePath(path));
             else

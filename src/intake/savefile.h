@@ -1,6 +1,6 @@
 #pragma once
 
-#include "io/safefile.h"
+#include "list/savefileformat.h"
 
 #include <QString>
 #include <QVector>
@@ -13,62 +13,6 @@ class QIODevice;
 class RenameList;
 struct AppState;
 
-/// One record of a save file: list records hold the new name, the new
-/// extension and the path; backup records the name to give back and the path
-/// the file has after the run.
-struct SaveRecord {
-    QString name;
-    QString ext;
-    QString path;
-};
-
-/// A whole save file: count is the list's row count (records + 1).
-struct SaveData {
-    int count = 1;
-    QVector<SaveRecord> records;
-};
-
-/// The path a save dialog's answer is written to: chosen with ".vmr" appended
-/// when its name has none. "" when that appended name is an existing file's
-/// and the user, asked under title, does not want it replaced.
-QString vmrPathToWrite(UserInterface &ui, const QString &chosen, const QString &title);
-
-/// The list records of every data row.
-SaveData listRecords(const RenameList &list);
-/// The file's bytes in the record format (code page 932, or UTF-8 with a BOM
-/// when a text cannot be represented).
-QByteArray encodeSaveData(const SaveData &data);
-/// encodeSaveData of listRecords, read straight from the cells.
-QByteArray encodeListRecords(const RenameList &list);
-/// Writes the file safely: a failed write leaves an existing file intact.
-/// With FolderSync::ByCaller the caller flushes the folder (syncFolderOf).
-WriteResult writeSaveData(const QString &path, const SaveData &data, FolderSync sync = FolderSync::Now,
-    FileAccess access = FileAccess::Shared, FileWriteCalls &calls = systemFileWriteCalls());
-/// A save file read, or why it could not be.
-struct SaveFileRead {
-    enum class Failure {
-        None,
-        CannotOpen, ///< error tells why
-        NotAFile, ///< a folder, a FIFO, a device
-        TooLarge,
-        NotASaveFile, ///< the first line is no row count
-        EndsEarly, ///< fewer records than its count; found of expected
-    };
-    std::optional<SaveData> data;
-    Failure failure = Failure::None;
-    int error = 0;
-    int expected = 0;
-    int found = 0;
-
-    /// The reason as a message gives it.
-    QString reason() const;
-};
-/// Reads a whole save file; nullopt when it is unreadable, truncated or bad.
-std::optional<SaveData> readSaveFile(QIODevice &device);
-std::optional<SaveData> readSaveFile(const QString &path);
-/// The same with the reason of a failure. Relative paths of its records name
-/// files beside the save file, wherever the program was started.
-SaveFileRead readSaveFileWithReason(const QString &path);
 /// Says that the save file could not be read, and why; the list is kept.
 void reportUnreadableSaveFile(AppState &app, const QString &path, const SaveFileRead &read);
 /// Puts records into the list: startRow 1 replaces, otherwise appends after

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 
 #ifdef Q_OS_UNIX
 #include <climits>
@@ -126,6 +127,18 @@ bool pathExists(const QString &path)
     return ::lstat(nativeFromPath(path).constData(), &st) == 0;
 #else
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+#endif
+}
+
+int entryError(const QString &path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return ENOENT;
+#ifdef Q_OS_UNIX
+    struct stat st;
+    return ::lstat(nativeFromPath(path).constData(), &st) == 0 ? 0 : errno;
+#else
+    return pathExists(path) ? 0 : ENOENT;
 #endif
 }
 

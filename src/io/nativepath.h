@@ -34,6 +34,8 @@ QString pathFromFileUrl(const QUrl &url);
 
 /// True when something exists at path (links not followed).
 bool pathExists(const QString &path);
+/// 0 when the entry itself is there, or the errno that looking at it gave.
+int entryError(const QString &path);
 /// True when path is a folder (links followed).
 bool isFolderPath(const QString &path);
 /// isFolderPath of each path, in order, a few threads at once.
