@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHash>
 #include <QPair>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -551,12 +552,15 @@ void removeFinished(const QString &path, RenameCalls &calls)
 // number, nothing after it.
 QStringList damagedJournals(const QString &dataDir)
 {
-    const QString stem = fileNameOf(journalPath(dataDir)) + damagedSuffix();
+    // The last run's journal, or one kept with unsettled files, set aside.
+    const QString stem = QRegularExpression::escape(fileNameOf(journalPath(dataDir)));
+    static const QString pattern = QStringLiteral("^%1(%2[0-9]*)?%3[0-9]*$");
+    const QRegularExpression setAsideName(
+        pattern.arg(stem, QRegularExpression::escape(unsettledSuffix()), QRegularExpression::escape(damagedSuffix())));
     QStringList paths;
-    for (const QString &name : QDir(dataDir).entryList(
-             { stem + QLatin1Char('*') }, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name)) {
-        const QStringView number = QStringView(name).mid(stem.size());
-        if (std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }))
+    for (const QString &name : QDir(dataDir).entryList({ fileNameOf(journalPath(dataDir)) + QLatin1Char('*') },
+             QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (setAsideName.match(name).hasMatch())
             paths << QDir(dataDir).filePath(name);
     }
     return paths;

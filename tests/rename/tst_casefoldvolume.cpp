@@ -5,6 +5,8 @@
 // drivers (no RENAME_NOREPLACE), and once with CASEFOLDFS_NOREPLACE set as a
 // volume that honours it (ntfs3, SMB, casefold folders).
 #include "app/appstate.h"
+#include "faultfilewritecalls.h"
+#include "intake/savefile.h"
 #include "rename/journal.h"
 #include "rename/renamecalls.h"
 #include "rename/renameplan.h"
@@ -165,6 +167,7 @@ private Q_SLOTS:
     void journalUnreadableThisTimeIsReadAgain();
     void strandedFileOfADamagedJournalAfterARemount_data();
     void strandedFileOfADamagedJournalAfterARemount();
+    void backupAndWritesCutShortOnTheVolume();
 
 private:
     bool mount(QString *why);
@@ -638,6 +641,57 @@ void TestCaseFoldVolume::strandedFileOfADamagedJournalAfterARemount()
         QCOMPARE(reports.size(), 0);
         QCOMPARE(listing(backingFolder()), oldNames());
     }
+}
+
+// The data folder on the volume, mounted again: a backup write cut short is
+// removed at the start; an unflushed backup keeps the earlier one as
+// Backup.vmr.1, a copy where the volume has no hard links, until a backup
+// is flushed.
+void TestCaseFoldVolume::backupAndWritesCutShortOnTheVolume()
+{
+    const QString backingData = m_root->filePath(QStringLiteral("backing/data"));
+    QVERIFY(QDir().mkpath(backingData));
+    QCOMPARE(::chmod(QFile::encodeName(backingData).constData(), 0700), 0);
+    m_app->dataDir = m_root->filePath(QStringLiteral("mnt/data"));
+    const QString backup = m_app->dataDir + QStringLiteral("/Backup.vmr");
+    const QString cutShort = backingData + QStringLiteral("/Backup.vmr.0123abcd.tmp");
+    for (const QString &file : { backingData + QStringLiteral("/Backup.vmr"), cutShort }) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("an earlier run's undo");
+        f.close();
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+    }
+    QString why;
+    QVERIFY2(mountAgain(&why), qPrintable(why));
+    QVERIFY(recoverInterruptedRenames(*m_app));
+    QCOMPARE(QDir(backingData).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Backup.vmr") });
+
+    RenameList &list = m_app->list;
+    list.setRows(2);
+    list.setText(1, colBefore, QStringLiteral("x"));
+    list.setText(1, colPath, folder() + QStringLiteral("/x"));
+    list.setText(1, colAfter, QStringLiteral("z"));
+    m_app->settings.backupMode = 1;
+    FaultFileWriteCalls writes;
+    writes.failCall = QStringLiteral("syncFolder");
+    m_app->fileWriteCalls = &writes;
+    bool cancelled = false;
+    backupAndRename(*m_app, cancelled);
+    QVERIFY(cancelled);
+    QCOMPARE(QDir(backingData).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { QStringLiteral("Backup.vmr"), QStringLiteral("Backup.vmr.1") }));
+    QFile previous(backup + QStringLiteral(".1"));
+    QVERIFY(previous.open(QIODevice::ReadOnly));
+    QCOMPARE(previous.readAll(), QByteArray("an earlier run's undo"));
+    QVERIFY(readSaveFile(backup).has_value());
+
+    m_app->fileWriteCalls = nullptr;
+    cancelled = false;
+    backupAndRename(*m_app, cancelled);
+    QVERIFY(!cancelled);
+    QCOMPARE(QDir(backingData).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Backup.vmr") });
+    QVERIFY(listing(backingFolder()).contains(QStringLiteral("z")));
 }
 
 int main(int argc, char *argv[])

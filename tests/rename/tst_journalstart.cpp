@@ -43,6 +43,8 @@ private Q_SLOTS:
     void stateAtStart_data();
     void stateAtStart();
     void interruptedBackupWritesAreRemoved();
+    void setAsideJournalGivesBackItsTemporaryNames_data();
+    void setAsideJournalGivesBackItsTemporaryNames();
 
 private:
     std::unique_ptr<RenameFixture> m_f;
@@ -203,6 +205,42 @@ void TestJournalStart::interruptedBackupWritesAreRemoved()
     QCOMPARE(QDir(m_f->data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
         (QStringList { QStringLiteral("Backup.vmr.01234567.tmp"), QStringLiteral("Backup.vmr.0123abce.tmp"),
             QStringLiteral("Backup.vmr.tmp") }));
+}
+
+void TestJournalStart::setAsideJournalGivesBackItsTemporaryNames_data()
+{
+    QTest::addColumn<QString>("keptAs");
+    QTest::newRow("the last run's, set aside") << ".damaged";
+    QTest::newRow("the last run's, set aside third") << ".damaged3";
+    QTest::newRow("one kept with unsettled files, set aside") << ".unsettled2.damaged";
+}
+
+// A journal set aside earlier, still naming a file its run left under a
+// temporary name: each start offers to give the file back its old name.
+void TestJournalStart::setAsideJournalGivesBackItsTemporaryNames()
+{
+    QFETCH(QString, keptAs);
+    m_f->addRow(QStringLiteral("a.doc"), QString(), QString());
+    const QString source = m_f->path(QStringLiteral("a.doc"));
+    const QString temporary = m_f->path(QStringLiteral(".vemora-0123456789abcdef-89abcdef"));
+    Journal journal;
+    journal.files.append({ {}, source, m_f->path(QStringLiteral("b.doc")), { temporary } });
+    const QString kept = journalPath(m_f->data.path()) + keptAs;
+    QVERIFY(writeFile(kept, encodeJournal(journal)));
+    QCOMPARE(::chmod(QFile::encodeName(kept).constData(), 0600), 0);
+    QVERIFY(QFile::rename(source, temporary));
+
+    m_f->ui.answers << Answer::Yes;
+    QVERIFY(recoverInterruptedRenames(m_f->app));
+    QVERIFY(m_f->ui.unexpected.isEmpty());
+    QCOMPARE(m_f->ui.shown.size(), 1);
+    QCOMPARE(m_f->ui.shown.at(0).details, QStringLiteral("  %1 → a.doc\n").arg(temporary));
+    QCOMPARE(m_f->names(), QStringList { QStringLiteral("a.doc") });
+    QCOMPARE(m_f->read(QStringLiteral("a.doc")), QByteArray("a.doc"));
+
+    // Nothing is left to ask about.
+    QVERIFY(recoverInterruptedRenames(m_f->app));
+    QCOMPARE(m_f->ui.shown.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestJournalStart)
