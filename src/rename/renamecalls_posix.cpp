@@ -1,0 +1,326 @@
+#include "rename/renamecalls.h"
+
+#include "io/nativepath.h"
+#include "io/pathbytes.h"
+
+#include <cerrno>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
+#endif
+
+// The calls of POSIX systems: renameat2 where Linux has it, link and unlink
+// where a file system refuses RENAME_NOREPLACE.
+namespace {
+
+// The system calls end a path at its first NUL: a path holding one would name
+// another file than the one the list shows.
+bool hasNul(const QString &path)
+{
+    return path.contains(QChar(0));
+}
+
+// Names that are not UTF-8 (Shift_JIS from old archives) keep their bytes.
+QByteArray nativeName(const QString &path)
+{
+    return nativeFromPath(path);
+}
+
+QString qtName(const char *name)
+{
+    return pathFromNative(QByteArrayView(name));
+}
+
+class SystemRenameCalls : public RenameCalls {
+public:
+    ~SystemRenameCalls() override { endRun(); }
+
+    // Within a run, each move opens its folder (kept open while the moves
+    // stay there), checks that it is the folder planned, and moves by name
+    // inside it: no walk along the folder's path for each of thousands of
+    // files, and a folder swapped in before or during the run is not touched.
+    void beginRun() override { m_inRun = true; }
+    void endRun() override
+    {
+        m_inRun = false;
+        closeFolder();
+    }
+
+    int checkSource(const QString &from, const FileId &folder, const FileId &source) override
+    {
+        if (hasNul(from))
+            return ENOENT;
+        const qsizetype cut = m_inRun ? from.lastIndexOf(QLatin1Char('/')) + 1 : 0;
+        if (cut <= 0 || cut == from.size() || folderHandleFor(QStringView(from).left(cut)) < 0)
+            return RenameCalls::checkSource(from, folder, source);
+        if (m_openFolderId != folder)
+            return ESTALE;
+        struct stat st;
+        if (::fstatat(m_folderFd, nativeName(from.mid(cut)).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+        return FileId { quint64(st.st_dev), quint64(st.st_ino) } == source ? 0 : ESTALE;
+    }
+
+    int renameNoReplace(const QString &from, const QString &to) override
+    {
+        if (hasNul(from) || hasNul(to))
+            return ENOENT;
+#if defined(SYS_renameat2)
+        // Called through syscall() so that the build does not depend on the
+        // C library exposing renameat2 (glibc 2.28+).
+        constexpr unsigned renameNoReplaceFlag = 1; // RENAME_NOREPLACE
+        const Entry f = entry(from);
+        const Entry t = entry(to);
+        if (syscall(SYS_renameat2, f.folder, f.name.constData(), t.folder, t.name.constData(), renameNoReplaceFlag)
+            == 0)
+            return 0;
+        return errno;
+#else
+        Q_UNUSED(from)
+        Q_UNUSED(to)
+        return ENOSYS;
+#endif
+    }
+    int link(const QString &from, const QString &to) override
+    {
+        if (hasNul(from) || hasNul(to))
+            return ENOENT;
+        const Entry f = entry(from);
+        const Entry t = entry(to);
+        return ::linkat(f.folder, f.name.constData(), t.folder, t.name.constData(), 0) == 0 ? 0 : errno;
+    }
+    int unlink(const QString &path) override
+    {
+        if (hasNul(path))
+            return ENOENT;
+        const Entry e = entry(path);
+        return ::unlinkat(e.folder, e.name.constData(), 0) == 0 ? 0 : errno;
+    }
+    int renameReplacing(const QString &from, const QString &to) override
+    {
+        if (hasNul(from) || hasNul(to))
+            return ENOENT;
+        const Entry f = entry(from);
+        const Entry t = entry(to);
+        return ::renameat(f.folder, f.name.constData(), t.folder, t.name.constData()) == 0 ? 0 : errno;
+    }
+    int lstat(const QString &path, FileId *id) override
+    {
+        struct stat st;
+        const int error = statEntry(path, &st);
+        if (error == 0 && id) {
+            id->device = quint64(st.st_dev);
+            id->inode = quint64(st.st_ino);
+        }
+        return error;
+    }
+    int status(const QString &path, FileStatus *status) override
+    {
+        struct stat st;
+        const int error = statEntry(path, &st);
+        if (error == 0 && status) {
+            status->id = { quint64(st.st_dev), quint64(st.st_ino) };
+            status->links = quint64(st.st_nlink);
+            status->size = qint64(st.st_size);
+            status->modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        }
+        return error;
+    }
+    QStringList entryNames(const QString &folder) override
+    {
+        QStringList names;
+        if (hasNul(folder))
+            return names;
+        DIR *dir = ::opendir(nativeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+        if (!dir)
+            return names;
+        while (const dirent *entry = ::readdir(dir))
+            names << qtName(entry->d_name);
+        ::closedir(dir);
+        return names;
+    }
+    std::optional<QStringList> entryNamesUpTo(const QString &folder, int limit) override
+    {
+        std::optional<NamesWithIds> entries = namesWithIdsUpTo(folder, limit);
+        if (!entries)
+            return std::nullopt;
+        return std::move(entries->names);
+    }
+    std::optional<NamesWithIds> namesWithIdsUpTo(const QString &folder, int limit) override
+    {
+        if (hasNul(folder))
+            return std::nullopt;
+        DIR *dir = ::opendir(nativeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+        if (!dir)
+            return std::nullopt;
+        struct stat folderStat;
+        const unsigned long type = fileSystemType(dir);
+        const bool vouches = givesIdentities(type) && ::fstat(::dirfd(dir), &folderStat) == 0;
+        NamesWithIds entries;
+        entries.exactNames = matchesExactly(dir, type);
+        QByteArray sample;
+        FileId sampleId;
+        bool complete = true;
+        errno = 0;
+        while (const dirent *entry = ::readdir(dir)) {
+            if (entries.names.size() >= limit) {
+                complete = false;
+                break;
+            }
+            const QString name = qtName(entry->d_name);
+            entries.names << name;
+            // Only plain files and links: a folder may be a mount point, whose
+            // listed inode is the one underneath. A name that did not decode
+            // cleanly may stand for another file that decodes alike.
+            if (!vouches || (entry->d_type != DT_REG && entry->d_type != DT_LNK)
+                || name.contains(QChar::ReplacementCharacter))
+                continue;
+            const FileId id { quint64(folderStat.st_dev), quint64(entry->d_ino) };
+            entries.ids.insert(name, id);
+            if (sample.isEmpty()) {
+                sample = entry->d_name;
+                sampleId = id;
+            }
+        }
+        if (errno != 0)
+            complete = false;
+        // One lookup to confirm that this listing and lstat agree on who is who.
+        struct stat st;
+        if (complete && !sample.isEmpty()
+            && (::fstatat(::dirfd(dir), sample.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+                || FileId { quint64(st.st_dev), quint64(st.st_ino) } != sampleId))
+            entries.ids.clear();
+        ::closedir(dir);
+        if (!complete)
+            return std::nullopt;
+        return entries;
+    }
+
+private:
+    // A path as the calls take it: inside the folder this run has open, by
+    // its name there; elsewhere by the whole path.
+    struct Entry {
+        int folder;
+        QByteArray name;
+    };
+    Entry entry(const QString &path) const
+    {
+        if (m_folderFd >= 0) {
+            const qsizetype cut = m_openFolder.size();
+            if (path.size() > cut && path.startsWith(m_openFolder) && path.indexOf(QLatin1Char('/'), cut) < 0)
+                return { m_folderFd, nativeName(path.mid(cut)) };
+        }
+        return { AT_FDCWD, nativeName(path) };
+    }
+
+    // The entry itself, a symlink not followed.
+    int statEntry(const QString &path, struct stat *st) const
+    {
+        if (hasNul(path))
+            return ENOENT;
+        const Entry e = entry(path);
+        return ::fstatat(e.folder, e.name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+    }
+
+    // The open folder for folder, with who it is; -1 when it cannot be opened.
+    int folderHandleFor(QStringView folder)
+    {
+        if (m_folderFd >= 0 && folder == m_openFolder)
+            return m_folderFd;
+        closeFolder();
+#ifdef O_PATH
+        constexpr int handleOnly = O_PATH;
+#else
+        constexpr int handleOnly = O_RDONLY;
+#endif
+        const QString path = folder.toString();
+        const int fd = ::open(nativeName(path).constData(), handleOnly | O_DIRECTORY | O_CLOEXEC);
+        struct stat st;
+        if (fd < 0)
+            return -1;
+        if (::fstat(fd, &st) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        m_folderFd = fd;
+        m_openFolder = path;
+        m_openFolderId = { quint64(st.st_dev), quint64(st.st_ino) };
+        return m_folderFd;
+    }
+
+    void closeFolder()
+    {
+        if (m_folderFd >= 0)
+            ::close(m_folderFd);
+        m_folderFd = -1;
+        m_openFolder.clear();
+    }
+
+    bool m_inRun = false;
+    QString m_openFolder;
+    FileId m_openFolderId;
+    int m_folderFd = -1;
+
+    static unsigned long fileSystemType(DIR *dir)
+    {
+#ifdef Q_OS_LINUX
+        struct statfs fs;
+        if (::fstatfs(::dirfd(dir), &fs) == 0)
+            return static_cast<unsigned long>(fs.f_type);
+#else
+        Q_UNUSED(dir)
+#endif
+        return 0;
+    }
+
+    static constexpr unsigned long ext4Type = 0xEF53UL; // ext2, ext3, ext4
+    static constexpr unsigned long xfsType = 0x58465342UL;
+    static constexpr unsigned long btrfsType = 0x9123683EUL;
+    static constexpr unsigned long tmpfsType = 0x01021994UL;
+    static constexpr unsigned long f2fsType = 0xF2F52010UL;
+
+    // File systems whose listings carry the inode number that lstat reports
+    // and whose files share their folder's device; elsewhere (overlays, FUSE,
+    // network file systems) a listing's numbers may be of another kind.
+    static bool givesIdentities(unsigned long type)
+    {
+        return type == ext4Type || type == xfsType || type == btrfsType || type == tmpfsType || type == f2fsType;
+    }
+
+    // Byte-exact names, unless the folder is marked case-insensitive (ext4,
+    // F2FS and tmpfs allow that per folder). XFS is left out: it may have
+    // been made case-insensitive as a whole.
+    static bool matchesExactly(DIR *dir, unsigned long type)
+    {
+#if defined(Q_OS_LINUX) && defined(FS_IOC_GETFLAGS)
+        if (type == btrfsType)
+            return true;
+        if (type != ext4Type && type != tmpfsType && type != f2fsType)
+            return false;
+        int flags = 0;
+        if (::ioctl(::dirfd(dir), FS_IOC_GETFLAGS, &flags) != 0)
+            return type == tmpfsType && errno == ENOTTY; // older tmpfs: no flags, no folding
+        constexpr int caseFoldFlag = 0x40000000; // FS_CASEFOLD_FL
+        return (flags & caseFoldFlag) == 0;
+#else
+        Q_UNUSED(dir)
+        Q_UNUSED(type)
+        return false;
+#endif
+    }
+};
+
+} // namespace
+
+RenameCalls &systemRenameCalls()
+{
+    static SystemRenameCalls calls;
+    return calls;
+}
