@@ -1,6 +1,9 @@
 // Putting right a run cut short, from its journal, at the next start.
+#include "rename/recovery.h"
+
 #include "rename/journal.h"
 #include "rename/journallock.h"
+#include "rename/recovery.h"
 
 #include "app/appstate.h"
 #include "app/userinterface.h"

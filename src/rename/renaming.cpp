@@ -12,6 +12,7 @@
 #include "list/rowfile.h"
 #include "list/savefileformat.h"
 #include "rename/journal.h"
+#include "rename/recovery.h"
 #include "rename/renamecalls.h"
 #include "rename/renameplan.h"
 #include "rename/renamequestions.h"

@@ -3,6 +3,7 @@
 #include "intake/dropintake.h"
 #include "io/nativepath.h"
 #include "rename/journal.h"
+#include "rename/recovery.h"
 #include "window/deferrediconstyle.h"
 #include "window/lazyicon.h"
 #include "window/mainwindow.h"

@@ -6,6 +6,7 @@
 #include "filecontent.h"
 #include "intake/savefile.h"
 #include "rename/journal.h"
+#include "rename/recovery.h"
 #include "rename/renamecalls.h"
 #include "rename/renamecommands.h"
 #include "rename/renameplan.h"

@@ -8,6 +8,7 @@
 #include "faultfilewritecalls.h"
 #include "intake/savefile.h"
 #include "rename/journal.h"
+#include "rename/recovery.h"
 #include "rename/renamecalls.h"
 #include "rename/renameplan.h"
 #include "rename/renaming.h"

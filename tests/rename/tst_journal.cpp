@@ -2,6 +2,7 @@
 #include "io/nativepath.h"
 #include "io/pathnames.h"
 #include "rename/journal.h"
+#include "rename/recovery.h"
 #include "rename/renamecalls.h"
 #include "rename/renameplan.h"
 #include "rename/renaming.h"

@@ -6,6 +6,7 @@
 #include "io/pathnames.h"
 #include "rename/journal.h"
 #include "rename/journallock.h"
+#include "rename/recovery.h"
 #include "rename/renamecalls.h"
 #include "rename/renamecommands.h"
 #include "rename/renameplan.h"

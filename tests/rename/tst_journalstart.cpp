@@ -5,6 +5,7 @@
 #include "app/appstate.h"
 #include "filecontent.h"
 #include "rename/journal.h"
+#include "rename/recovery.h"
 #include "rename/renamecalls.h"
 #include "rename/renameplan.h"
 #include "rename/renaming.h"
