@@ -2,10 +2,13 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 void settleEvents()
 {
@@ -18,15 +21,57 @@ void settleEvents()
     }
 }
 
-double timeTrial(const Trial &trial)
+namespace {
+
+// A timer that wants a turn every millisecond: the longest gap between its
+// turns (the start and the end included) is the longest stall of the loop.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_clock.start();
+        m_timer.start();
+    }
+    double stop()
+    {
+        tick();
+        m_timer.stop();
+        return m_longest / 1e6;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+} // namespace
+
+double timeTrial(const Trial &trial, double *stall)
 {
     if (trial.prepare)
         trial.prepare();
     settleEvents();
+    std::optional<StallMeter> meter;
+    if (stall)
+        meter.emplace();
     const auto start = std::chrono::steady_clock::now();
     trial.run();
     settleEvents();
     const auto stop = std::chrono::steady_clock::now();
+    if (meter)
+        *stall = meter->stop();
     if (trial.tidy)
         trial.tidy();
     return std::chrono::duration<double, std::milli>(stop - start).count();
@@ -48,17 +93,19 @@ Rounds alternateTrials(
     for (int round = 0; round < timing.warmups + timing.repetitions; ++round) {
         double o = 0;
         double b = 0;
+        double stall = 0;
         if (round % 2 == 0) {
-            o = timeTrial(ours());
+            o = timeTrial(ours(), &stall);
             b = timeTrial(base());
         } else {
             b = timeTrial(base());
-            o = timeTrial(ours());
+            o = timeTrial(ours(), &stall);
         }
         if (round < timing.warmups)
             continue;
         rounds.ours.append(o);
         rounds.base.append(b * baseScale);
+        rounds.stalls.append(stall);
     }
     return rounds;
 }
@@ -71,6 +118,7 @@ CaseResult summarize(const QString &name, int n, double goal, const Rounds &roun
     result.ours = median(rounds.ours);
     result.base = median(rounds.base);
     result.goal = goal;
+    result.stall = rounds.stalls.isEmpty() ? -1 : median(rounds.stalls);
     bool first = true;
     for (int i = 0; i < rounds.ours.size() && i < rounds.base.size(); ++i) {
         if (rounds.base.at(i) <= 0)
@@ -110,7 +158,8 @@ QString resultLine(const CaseResult &r)
     if (!r.skipped.isEmpty())
         return QStringLiteral("case=%1 skipped: %2").arg(r.name, r.skipped);
     const double ratio = r.base > 0 ? r.ours / r.base : 0;
-    return QStringLiteral("case=%1 n=%2 ours_%3=%4 base_%3=%5 ratio=%6 goal=%7 spread=%8-%9")
+    const QString stall = r.stall < 0 ? QStringLiteral("n/a") : QString::number(r.stall, 'f', 1);
+    return QStringLiteral("case=%1 n=%2 ours_%3=%4 base_%3=%5 ratio=%6 goal=%7 spread=%8-%9 stall_ms=%10")
         .arg(r.name)
         .arg(r.n)
         .arg(r.unit)
@@ -119,7 +168,8 @@ QString resultLine(const CaseResult &r)
         .arg(ratio, 0, 'f', 2)
         .arg(QString::number(r.goal, 'f', 2))
         .arg(r.spreadLow, 0, 'f', 2)
-        .arg(r.spreadHigh, 0, 'f', 2);
+        .arg(r.spreadHigh, 0, 'f', 2)
+        .arg(stall);
 }
 
 void printResult(const CaseResult &result)

@@ -32,18 +32,25 @@ struct CaseResult {
     QString unit = QStringLiteral("ms");
     /// Why the case could not run here; the line says so instead.
     QString skipped;
+    /// The longest the event loop went without a turn during a run of ours
+    /// (the median over the rounds); below 0 when not measured here.
+    double stall = -1;
 };
 
 /// Delivers every pending event, paints included, until none is left.
 void settleEvents();
 
-/// Milliseconds of one run of a trial, its events settled.
-double timeTrial(const Trial &trial);
+/// Milliseconds of one run of a trial, its events settled. With stall, also
+/// the longest wait of a timer ticking in the window's event loop meanwhile:
+/// the longest the window could not paint.
+double timeTrial(const Trial &trial, double *stall = nullptr);
 
-/// Measures of ours and of the baseline, one pair per round.
+/// Measures of ours and of the baseline, one pair per round, and the longest
+/// stall of each run of ours.
 struct Rounds {
     QVector<double> ours;
     QVector<double> base;
+    QVector<double> stalls;
 };
 
 /// Runs ours and base alternately (the order flips every round so that drift
@@ -67,7 +74,8 @@ QVector<CaseResult> compareScaling(
 
 double median(QVector<double> values);
 
-/// case=NAME n=N ours_ms=X base_ms=Y ratio=R goal=G spread=MIN-MAX, or
+/// case=NAME n=N ours_ms=X base_ms=Y ratio=R goal=G spread=MIN-MAX
+/// stall_ms=S (n/a where the command does not run in this window), or
 /// case=NAME skipped: WHY
 QString resultLine(const CaseResult &result);
 void printResult(const CaseResult &result);

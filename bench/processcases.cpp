@@ -145,8 +145,9 @@ QVector<CaseResult> startup(const BenchContext &ctx)
             return t;
         };
     };
-    const CaseResult result
-        = compareTrials(QStringLiteral("startup"), 0, 1.3, child("ours"), child("base"), ctx.timing);
+    CaseResult result = compareTrials(QStringLiteral("startup"), 0, 1.3, child("ours"), child("base"), ctx.timing);
+    // The window is another process's: this one only waited for it.
+    result.stall = -1;
     if (failed)
         return caseFailed(result.name, QStringLiteral("a child process did not show its window"));
     return { result };

@@ -19,6 +19,7 @@ class UserInterface;
 class DropQuestions;
 class RenameQuestions;
 class SerialQuestions;
+class Progress;
 
 /// The process-wide state, kept in one place: the rename list, the settings,
 /// the list's state words and command states, and the seams through which the
@@ -41,6 +42,8 @@ struct AppState {
     RenameQuestions *renameQuestions = nullptr;
     SerialQuestions *serialQuestions = nullptr;
     Clipboard *clipboard = nullptr;
+    /// Shows how far a long command is; null shows nothing.
+    Progress *progress = nullptr;
     EditBox *editBox = nullptr;
     /// How files the program writes reach the disk; null for the real one.
     FileWriteCalls *fileWriteCalls = nullptr;

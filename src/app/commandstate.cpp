@@ -31,7 +31,30 @@ void CommandState::setEnabled(const QString &name, bool enabled)
     if (it != m_enabled.end() && it.value() == enabled)
         return;
     m_enabled.insert(name, enabled);
-    Q_EMIT commandChanged(name, enabled);
+    if (m_busy == 0)
+        Q_EMIT commandChanged(name, enabled);
+}
+
+void CommandState::beginBusy()
+{
+    if (m_busy++ > 0)
+        return;
+    for (auto it = m_enabled.cbegin(); it != m_enabled.cend(); ++it) {
+        if (it.value())
+            Q_EMIT commandChanged(it.key(), false);
+    }
+    Q_EMIT busyChanged(true);
+}
+
+void CommandState::endBusy()
+{
+    if (m_busy == 0 || --m_busy > 0)
+        return;
+    for (auto it = m_enabled.cbegin(); it != m_enabled.cend(); ++it) {
+        if (it.value())
+            Q_EMIT commandChanged(it.key(), true);
+    }
+    Q_EMIT busyChanged(false);
 }
 
 void CommandState::applyStartupState()

@@ -27,8 +27,15 @@ public:
     static QString toolbarButton(int number) { return QStringLiteral("Toolbar1_%1").arg(number); }
     static const QStringList &allCommands();
 
-    bool isEnabled(const QString &name) const { return m_enabled.value(name, false); }
+    /// False for every command while a command runs.
+    bool isEnabled(const QString &name) const { return m_busy == 0 && m_enabled.value(name, false); }
     void setEnabled(const QString &name, bool enabled);
+
+    /// A command is running: every command reads as disabled, so that none
+    /// starts inside it; the states set meanwhile show once the last one ends.
+    bool isBusy() const { return m_busy > 0; }
+    void beginBusy();
+    void endBusy();
 
     void applyStartupState();
     void applyEmptyListState();
@@ -38,9 +45,27 @@ public:
 
 Q_SIGNALS:
     void commandChanged(const QString &name, bool enabled);
+    void busyChanged(bool busy);
 
 private:
     QHash<QString, bool> m_enabled;
+    int m_busy = 0;
+};
+
+/// The commands are busy from construction to destruction.
+class CommandsBusy {
+public:
+    explicit CommandsBusy(CommandState &commands)
+        : m_commands(commands)
+    {
+        m_commands.beginBusy();
+    }
+    ~CommandsBusy() { m_commands.endBusy(); }
+    CommandsBusy(const CommandsBusy &) = delete;
+    CommandsBusy &operator=(const CommandsBusy &) = delete;
+
+private:
+    CommandState &m_commands;
 };
 
 /// Examines the block from the anchor up to the extent (upwards only).

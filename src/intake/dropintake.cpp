@@ -3,6 +3,8 @@
 #include "app/appstate.h"
 #include "app/celledit.h"
 #include "app/filedialogfolder.h"
+#include "app/progress.h"
+#include "app/userinterface.h"
 #include "intake/dropquestions.h"
 #include "intake/filedate.h"
 #include "intake/folderwalk.h"
@@ -180,14 +182,21 @@ bool addDroppedFiles(AppState &app, DropState &drop)
             toDate << drop.entries.at(i);
         }
     }
-    const QVector<std::optional<QString>> dates = fileDatesOf(toDate);
+    ProgressTask task(app, QStringLiteral("ファイルを取り込んでいます"), toDate.size(), Stopping::Offered);
+    const QVector<std::optional<QString>> dates
+        = fileDatesOf(toDate, [&task](int dated) { return task.advance(dated); });
 
     const int room = list.capacity() - kept;
+    int reached = int(drop.entries.size());
     for (int i = 0; i < drop.entries.size(); ++i) {
         const QString &path = drop.entries.at(i);
         if (seen.contains(path)) {
             addReportLine(drop.skipped.duplicates, readablePath(path));
             continue;
+        }
+        if (dateOf.at(i) >= dates.size()) {
+            reached = i;
+            break;
         }
         const std::optional<QString> &date = dates.at(dateOf.at(i));
         if (!date) {
@@ -212,18 +221,29 @@ bool addDroppedFiles(AppState &app, DropState &drop)
         seen.insert(path);
         added.append({ path, *date });
     }
+    drop.notReached = int(drop.entries.size()) - reached;
     if (added.isEmpty())
         return false;
 
     list.setRows(kept + int(added.size()) + 1);
-    for (int i = 0; i < added.size(); ++i) {
-        const int row = kept + 1 + i;
-        setRowFile(list, row, added.at(i).path);
+    // Stopped while dating: what was dated still fills its rows.
+    const bool stoppedBefore = task.stopped();
+    int filled = 0;
+    for (; filled < added.size(); ++filled) {
+        // Stopped while the rows fill: the rows filled so far are kept.
+        if (!task.advance(int(toDate.size())) && !stoppedBefore)
+            break;
+        const int row = kept + 1 + filled;
+        setRowFile(list, row, added.at(filled).path);
         list.setText(row, colAfter, QString());
         list.setText(row, colExt, QString());
-        list.setText(row, colCreated, added.at(i).date);
+        list.setText(row, colCreated, added.at(filled).date);
     }
-    return true;
+    if (filled < added.size()) {
+        drop.notReached += int(added.size()) - filled;
+        list.setRows(kept + filled + 1);
+    }
+    return filled > 0;
 }
 
 void dropPaths(AppState &app, const QStringList &paths)
@@ -234,6 +254,8 @@ void dropPaths(AppState &app, const QStringList &paths)
     drop.entries = paths;
     commitCellEdit(app);
     UndoStep step(app.list, &app.state);
+    // From the first question to the last report, nothing else may start.
+    CommandsBusy busy(app.commands);
 
     takeDroppedSaveFiles(app, drop);
     expandDroppedFolders(app, drop);
@@ -241,6 +263,15 @@ void dropPaths(AppState &app, const QStringList &paths)
         return;
     bool tookAny = addDroppedFiles(app, drop);
     showSkippedFiles(app, drop.skipped);
+    if (drop.notReached > 0) {
+        // What the user stopped is not taken up again: the save files of
+        // the drop stay out too.
+        if (app.ui)
+            app.ui->showMessage(intakeStoppedText(app.list.dataRows(), drop.notReached), QString());
+        if (tookAny)
+            refreshAfterIntake(app);
+        return;
+    }
 
     if (drop.importMode == ImportMethod::ClearAndLoad && !drop.saveFiles.isEmpty()) {
         const SaveFileRead read = readSaveFileWithReason(drop.saveFiles.first());
@@ -260,8 +291,10 @@ void dropPaths(AppState &app, const QStringList &paths)
                 continue;
             }
             noteFileFolder(app, file);
-            loadSaveRecords(app, listIsEmpty(app.list) ? 1 : app.list.rows(), *read.data);
             tookAny = true;
+            // Stopped by the user: the save files after it stay out too.
+            if (loadRecords(app, listIsEmpty(app.list) ? 1 : app.list.rows(), *read.data).notReached > 0)
+                break;
         }
     }
     if (tookAny)

@@ -25,6 +25,8 @@ struct DropState {
     /// Folders already walked, so that each is walked once per drop.
     QSet<QString> walked;
     SkippedFiles skipped;
+    /// Entries not reached because the user stopped the intake.
+    int notReached = 0;
 };
 
 /// True when the path's last three characters are "vmr" (case-sensitive).
@@ -39,5 +41,7 @@ void expandDroppedFolders(AppState &app, DropState &drop);
 /// walk was cancelled.
 bool collectFolderFiles(AppState &app, DropState &drop, const QString &folder, int level);
 /// Appends the entries as rows, leaving out listed paths and what does not
-/// fit; true when a row was added. Reports are left in drop.skipped.
+/// fit; true when a row was added. Reports are left in drop.skipped. The
+/// user may stop it: the rows taken in so far stay, drop.notReached counts
+/// the rest.
 bool addDroppedFiles(AppState &app, DropState &drop);

@@ -101,3 +101,26 @@ QVector<std::optional<QString>> fileDatesOf(const QStringList &paths)
     });
     return dates;
 }
+
+QVector<std::optional<QString>> fileDatesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn)
+{
+    // Large enough for the threads to pay, small enough for the window to
+    // get its turns.
+    constexpr int block = 2048;
+    QVector<std::optional<QString>> dates(paths.size());
+    std::optional<QString> *out = dates.data();
+    int dated = 0;
+    while (dated < paths.size()) {
+        const int from = dated;
+        const int count = qMin(block, int(paths.size()) - from);
+        inParts(count, [&paths, out, from](int a, int b) {
+            for (int i = from + a; i < from + b; ++i)
+                out[i] = fileDateOf(paths.at(i));
+        });
+        dated += count;
+        if (!goOn(dated))
+            break;
+    }
+    dates.resize(dated);
+    return dates;
+}

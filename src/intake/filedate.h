@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 #include <optional>
 
 class QDateTime;
@@ -18,3 +20,6 @@ std::optional<QString> fileDateOf(const QString &path);
 /// save file) are read by a few threads at once: each date is a system call
 /// that mostly waits on the file system.
 QVector<std::optional<QString>> fileDatesOf(const QStringList &paths);
+/// The same, a block at a time, asking goOn with the count dated after each
+/// block: when it answers false the dates stop there, and fewer come back.
+QVector<std::optional<QString>> fileDatesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn);

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/celledit.h"
 #include "app/filedialogfolder.h"
+#include "app/progress.h"
 #include "app/userinterface.h"
 #include "app/vmrpath.h"
 #include "app/writefailure.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QLocale>
 #include <QSet>
 
 #include <cerrno>
@@ -131,6 +133,19 @@ void reportUnreadableSaveFile(AppState &app, const QString &path, const SaveFile
 
 int loadSaveRecords(AppState &app, int startRow, const SaveData &data)
 {
+    return loadRecords(app, startRow, data).rows;
+}
+
+QString intakeStoppedText(int listed, int notReached)
+{
+    const QLocale locale(QLocale::Japanese, QLocale::Japan);
+    return QStringLiteral(
+        "ファイルの取り込みを中止しました。\nリストには%1件あります。残りの%2件は取り込んでいません。")
+        .arg(locale.toString(listed), locale.toString(notReached));
+}
+
+LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data)
+{
     RenameList &list = app.list;
     const int kept = qBound(0, startRow - 1, list.dataRows());
     const bool appending = startRow != 1;
@@ -163,13 +178,20 @@ int loadSaveRecords(AppState &app, int startRow, const SaveData &data)
             toDate << data.records.at(k).path;
         }
     }
-    const QVector<std::optional<QString>> dates = fileDatesOf(toDate);
+    ProgressTask task(app, QStringLiteral("ファイルを読み込んでいます"), toDate.size(), Stopping::Offered);
+    const QVector<std::optional<QString>> dates
+        = fileDatesOf(toDate, [&task](int dated) { return task.advance(dated); });
 
+    int reached = recordCount;
     for (int k = 0; k < recordCount; ++k) {
         const SaveRecord &record = data.records.at(k);
         if (appending && listed.contains(record.path)) {
             addReportLine(skipped.duplicates, record.path);
             continue;
+        }
+        if (dateOf.at(k) >= dates.size()) {
+            reached = k;
+            break;
         }
         QString path = record.path;
         std::optional<QString> date = dates.at(dateOf.at(k));
@@ -195,8 +217,17 @@ int loadSaveRecords(AppState &app, int startRow, const SaveData &data)
         loaded.append({ &record, *date, path });
     }
 
+    LoadedRecords result;
+    result.notReached = recordCount - reached;
     list.setRows(kept + int(loaded.size()) + 1);
-    for (int i = 0; i < loaded.size(); ++i) {
+    // Stopped while dating: what was dated still fills its rows.
+    const bool stoppedBefore = task.stopped();
+    int filled = 0;
+    for (; filled < loaded.size(); ++filled) {
+        // Stopped while the rows fill: the rows filled so far are kept.
+        if (!task.advance(int(toDate.size())) && !stoppedBefore)
+            break;
+        const int i = filled;
         const int row = kept + 1 + i;
         const SaveRecord &record = *loaded.at(i).record;
         list.setText(row, colCreated, loaded.at(i).date);
@@ -204,12 +235,19 @@ int loadSaveRecords(AppState &app, int startRow, const SaveData &data)
         list.setText(row, colAfter, record.name);
         list.setText(row, colExt, record.ext);
     }
+    if (filled < loaded.size()) {
+        result.notReached += int(loaded.size()) - filled;
+        list.setRows(kept + filled + 1);
+    }
+    result.rows = filled;
     if (list.dataRows() == 0) {
         resetList(app);
         renumberRows(list);
     }
     showSkippedFiles(app, skipped);
-    return int(loaded.size());
+    if (result.notReached > 0 && app.ui)
+        app.ui->showMessage(intakeStoppedText(list.dataRows(), result.notReached), QString());
+    return result;
 }
 
 void saveListCommand(AppState &app)
@@ -263,6 +301,7 @@ void readListCommand(AppState &app)
     if (answer == Answer::Cancel)
         return;
     UndoStep step(app.list, &app.state);
+    CommandsBusy busy(app.commands);
     loadSaveRecords(app, answer == Answer::Yes ? 1 : app.list.rows(), *data);
     refreshAfterIntake(app);
 }

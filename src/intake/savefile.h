@@ -20,6 +20,15 @@ void reportUnreadableSaveFile(AppState &app, const QString &path, const SaveFile
 /// duplicates, missing files and records beyond the capacity; returns the
 /// number of rows loaded.
 int loadSaveRecords(AppState &app, int startRow, const SaveData &data);
+/// What loading took in.
+struct LoadedRecords {
+    int rows = 0;
+    /// Records not reached because the user stopped the reading; the rows
+    /// loaded before stay, and the user was told.
+    int notReached = 0;
+};
+/// loadSaveRecords, telling also whether the user stopped it.
+LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data);
 
 /// Files an intake left out, each text a list of paths ended by CR LF.
 struct SkippedFiles {
@@ -37,6 +46,9 @@ void addUnopenableLine(QString &text, const QString &path, int error);
 QString overCapacityLabel(int capacity);
 /// The reports of the non-empty texts, one after the other.
 void showSkippedFiles(AppState &app, const SkippedFiles &skipped);
+/// The message after the user stopped an intake: how many rows the list
+/// holds now, how many files were not taken in.
+QString intakeStoppedText(int listed, int notReached);
 /// renumberRows, markListLoaded (unless the list was left empty) and
 /// fitColumnWidths after files were taken in.
 void refreshAfterIntake(AppState &app);

@@ -201,12 +201,12 @@ SettledJournalRemoval removeJournal(
 }
 
 JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path,
-    const RenameWithoutJournal &withoutJournal, FileWriteCalls &writes)
+    const RenameWithoutJournal &withoutJournal, FileWriteCalls &writes, const MoveGate &goOn)
 {
     JournaledRun run;
     if (path.isEmpty() || plan.stepCount() == 0) {
         run.performed = true;
-        run.outcomes = performRenamePlan(plan, calls);
+        run.outcomes = performRenamePlan(plan, calls, goOn);
         return run;
     }
     const Journal journal = journalOf(plan, calls);
@@ -237,7 +237,7 @@ JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const 
         return run;
     }
     run.performed = true;
-    run.outcomes = performRenamePlan(plan, calls);
+    run.outcomes = performRenamePlan(plan, calls, goOn);
     if (placed)
         finishJournal(path, journal, lock, writes, run);
     return run;

@@ -65,8 +65,11 @@ using RenameWithoutJournal = std::function<bool(const WriteResult &failure)>;
 /// Runs the plan under a journal at path (none when path is empty): the
 /// journal on disk before the first move, marked finished and removed after
 /// the last, once the renamed folders are flushed.
+/// goOn may stop the moves half-way (performRenamePlan); the journal is
+/// settled all the same.
 JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path,
-    const RenameWithoutJournal &withoutJournal, FileWriteCalls &writes = systemFileWriteCalls());
+    const RenameWithoutJournal &withoutJournal, FileWriteCalls &writes = systemFileWriteCalls(),
+    const MoveGate &goOn = {});
 /// The same, going on without a journal that cannot be written.
 QVector<RenameOutcome> performJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path);
 

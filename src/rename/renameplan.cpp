@@ -714,7 +714,7 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
     return std::move(planner.plan);
 }
 
-QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &calls)
+QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &calls, const MoveGate &goOn)
 {
     QVector<RenameOutcome> out = plan.outcomes;
     const RenameRun run(calls);
@@ -735,9 +735,30 @@ QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &ca
         return error != 0 ? error : moveWithoutReplacing(calls, from, to);
     };
 
+    // Stopping leaves each file under its old name or its new one: a chain
+    // stops between its moves, a cycle only before it is opened.
+    int movesDone = 0;
+    bool stopped = false;
+    const auto mayMove = [&] {
+        if (!stopped && goOn && !goOn(movesDone))
+            stopped = true;
+        return !stopped;
+    };
+    const auto markStopped = [&](const RenameGroup &group, int from) {
+        for (int k = from; k < group.steps.size(); ++k) {
+            RenameOutcome &o = out[group.steps.at(k).request];
+            if (o.status == RenameStatus::Planned)
+                o.status = RenameStatus::Stopped;
+        }
+    };
+
     QVector<bool> completed(plan.groups.size(), false);
     for (int gi = 0; gi < plan.groups.size(); ++gi) {
         const RenameGroup &group = plan.groups.at(gi);
+        if (!mayMove()) {
+            markStopped(group, 0);
+            continue;
+        }
         if (group.after >= 0 && !completed.at(group.after)) {
             for (const RenameStep &step : group.steps)
                 out[step.request].reason = QStringLiteral("先に変更するファイルを変更できませんでした");
@@ -746,6 +767,9 @@ QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &ca
         int done = 0;
         for (; done < group.steps.size(); ++done) {
             const RenameStep &step = group.steps.at(done);
+            if (done > 0 && !group.cycle && !mayMove())
+                break;
+            ++movesDone;
             const int error = move(step, step.from, step.to);
             if (error == 0) {
                 out[step.request].finalPath = step.to;
@@ -756,6 +780,11 @@ QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &ca
         }
         if (done == group.steps.size()) {
             completed[gi] = true;
+            continue;
+        }
+        if (stopped && out[group.steps.at(done).request].status == RenameStatus::Planned
+            && out[group.steps.at(done).request].reason.isEmpty()) {
+            markStopped(group, done);
             continue;
         }
 

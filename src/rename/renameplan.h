@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 /// One file to rename: its path and the new name it is to have in the same folder.
 struct RenameRequest {
     QString source;
@@ -13,8 +15,9 @@ struct RenameRequest {
 
 /// Where a request stands. Before performing: Unchanged, Planned, Refused or
 /// Missing. After performing, planned requests are Done, Failed, Missing, or
-/// Stranded (left under a temporary name because the OS refused every way back).
-enum class RenameStatus { Unchanged, Planned, Refused, Missing, Done, Failed, Stranded };
+/// Stranded (left under a temporary name because the OS refused every way back),
+/// or Stopped (not moved: the user stopped the run before its turn).
+enum class RenameStatus { Unchanged, Planned, Refused, Missing, Done, Failed, Stranded, Stopped };
 
 /// Why the planner refused a request.
 enum class RenameRefusal {
@@ -78,10 +81,14 @@ struct RenamePlan {
 /// the same file. A new path equal to the current one is left alone.
 RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &calls);
 
+/// Asked before a move with the number of moves made so far: false stops the
+/// run before that move. A cycle, once opened, is closed before it is asked.
+using MoveGate = std::function<bool(int movesDone)>;
+
 /// Runs the plan with no-replace moves. A failed step ends its chain (the
 /// rest would need the name it did not free) or rolls its cycle back.
 /// Returns the outcome of every request with where its file is now.
-QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &calls);
+QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &calls, const MoveGate &goOn = {});
 
 /// Whether name is one the renaming gives a file for a while: ".vemora-"
 /// and hex digits (the run's id, "-", a number; or one number).

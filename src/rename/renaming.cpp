@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/celledit.h"
 #include "app/filedialogfolder.h"
+#include "app/progress.h"
 #include "app/userinterface.h"
 #include "app/vmrpath.h"
 #include "app/writefailure.h"
@@ -126,6 +127,8 @@ bool writeBackup(
 struct RunReports {
     QString missing;
     QString failed;
+    /// Files the user stopped the run before; their rows still ask for it.
+    QString stopped;
     /// Every planned file reached its target.
     bool asPlanned = true;
 };
@@ -174,6 +177,9 @@ RunReports updateRows(
             showStrandedRow(list, row, o);
             reports.failed += QStringLiteral("%1（%2）").arg(source, o.reason) + crlf;
             break;
+        case RenameStatus::Stopped:
+            reports.stopped += source + crlf;
+            break;
         default:
             break;
         }
@@ -201,6 +207,9 @@ void showRunReports(AppState &app, const RunReports &reports)
     if (app.ui && !reports.failed.isEmpty())
         app.ui->showFileReport(QStringLiteral("変更できなかったファイル"),
             QStringLiteral("以下のファイルは名前を変更できませんでした"), reports.failed);
+    if (app.ui && !reports.stopped.isEmpty())
+        app.ui->showFileReport(QStringLiteral("変更しなかったファイル"),
+            QStringLiteral("名前の変更を中止したため、以下のファイルは元の名前のままです"), reports.stopped);
 }
 
 // Without its journal a run cut short cannot be put right: the user decides,
@@ -220,9 +229,12 @@ bool askToRenameWithoutJournal(AppState &app, const WriteResult &failure)
 JournaledRun performUnderJournal(AppState &app, const RenamePlan &plan, RenameCalls &calls)
 {
     const QString path = app.dataDir.isEmpty() ? QString() : journalPath(app.dataDir);
+    // Made before the journal's question, so that no command starts while
+    // it is open.
+    ProgressTask task(app, QStringLiteral("ファイルの名前を変更しています"), plan.stepCount(), Stopping::Offered);
     return runJournaledPlan(
         plan, calls, path, [&app](const WriteResult &failure) { return askToRenameWithoutJournal(app, failure); },
-        app.fileWrites());
+        app.fileWrites(), [&task](int movesDone) { return task.advance(movesDone); });
 }
 
 // What the end of a journaled run could not make sure of.
@@ -310,7 +322,9 @@ void runRenames(
         correctBackup(app, backupPath, backup, run, outcomes);
     showRunReports(app, reports);
     reportJournalEnd(app, done);
-    app.state.renamePending = false;
+    // Rows the run was stopped before still wait for their renames.
+    if (reports.stopped.isEmpty())
+        app.state.renamePending = false;
 }
 
 } // namespace

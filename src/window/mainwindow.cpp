@@ -25,6 +25,7 @@
 #include "window/lazyicon.h"
 #include "window/lineeditbox.h"
 #include "window/optionscommand.h"
+#include "window/progresswindow.h"
 #include "window/qtuserinterface.h"
 #include "window/renamegrid.h"
 #include "window/textwidthmeter.h"
@@ -40,6 +41,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 
@@ -146,6 +148,7 @@ MainWindow::~MainWindow()
     m_client = nullptr;
     m_app.ui = nullptr;
     m_app.clipboard = nullptr;
+    m_app.progress = nullptr;
 }
 
 void MainWindow::createWidgets()
@@ -199,8 +202,17 @@ void MainWindow::connectApp()
     m_ui = std::make_unique<QtUserInterface>(this);
     m_editBox = std::make_unique<LineEditBox>(m_app, m_text1, m_grid);
     m_clipboard = std::make_unique<SystemClipboard>();
+    m_progress = std::make_unique<ProgressWindow>(this);
     m_app.ui = m_ui.get();
     m_app.clipboard = m_clipboard.get();
+    m_app.progress = m_progress.get();
+    // A close asked for while a command ran is taken up once it is over.
+    connect(&m_app.commands, &CommandState::busyChanged, this, [this](bool busy) {
+        if (!busy && m_closeWhenIdle) {
+            m_closeWhenIdle = false;
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
+    });
     m_app.editBox = m_editBox.get();
     m_app.focusedControl = [this] {
         const QWidget *w = focusWidget();
@@ -418,6 +430,12 @@ void MainWindow::quit()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Nothing may close the window under a half-done command.
+    if (m_app.commands.isBusy()) {
+        m_closeWhenIdle = !m_quitting;
+        event->ignore();
+        return;
+    }
     // Every close asks but the program's own (quitProgram) and the session's
     // end: Qt does not mark the close box's close as spontaneous everywhere.
     if (m_quitting || qApp->isSavingSession() || confirmClose(m_app)) {

@@ -9,6 +9,7 @@
 
 class EditLine;
 class LineEditBox;
+class ProgressWindow;
 class QAction;
 class QFrame;
 class QLabel;
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<QtUserInterface> m_ui;
     std::unique_ptr<LineEditBox> m_editBox;
     std::unique_ptr<SystemClipboard> m_clipboard;
+    std::unique_ptr<ProgressWindow> m_progress;
     QWidget *m_client = nullptr;
     QToolBar *m_toolbar = nullptr;
     QFrame *m_line1 = nullptr;
@@ -66,4 +68,6 @@ private:
     QMenu *m_rightclick = nullptr;
     QHash<QString, QAction *> m_actions;
     bool m_quitting = false;
+    /// The close box was used while a command ran: the window closes after it.
+    bool m_closeWhenIdle = false;
 };

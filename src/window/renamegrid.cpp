@@ -681,7 +681,7 @@ void RenameGrid::mouseDoubleClickEvent(QMouseEvent *event)
 
 void RenameGrid::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!localPaths(event->mimeData()).isEmpty())
+    if (!m_app.commands.isBusy() && !localPaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -689,7 +689,7 @@ void RenameGrid::dragEnterEvent(QDragEnterEvent *event)
 
 void RenameGrid::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!localPaths(event->mimeData()).isEmpty())
+    if (!m_app.commands.isBusy() && !localPaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -698,14 +698,18 @@ void RenameGrid::dragMoveEvent(QDragMoveEvent *event)
 void RenameGrid::dropEvent(QDropEvent *event)
 {
     const QStringList paths = localPaths(event->mimeData());
-    if (paths.isEmpty()) {
+    // A drop while a command runs is refused: nothing enters a half-done one.
+    if (paths.isEmpty() || m_app.commands.isBusy()) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
     // The intake may ask questions and walk folders; run it once the file
     // manager has been told that the drop is done.
-    QTimer::singleShot(0, this, [this, paths] { dropPaths(m_app, paths); });
+    QTimer::singleShot(0, this, [this, paths] {
+        if (!m_app.commands.isBusy())
+            dropPaths(m_app, paths);
+    });
 }
 
 void RenameGrid::focusInEvent(QFocusEvent *event)

@@ -1,5 +1,7 @@
+#include "app/commandstate.h"
 #include "intake/dropintake.h"
 #include "intakefixture.h"
+#include "scriptedprogress.h"
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"
 
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void shiftJisNameIsTakenAndMarked();
     void folderQuestionWrapsBetweenPhrases_data();
     void folderQuestionWrapsBetweenPhrases();
+    void nothingElseStartsWhileADropRuns();
 
 private:
     // Drags the data over the grid and drops it, as a file manager does.
@@ -236,3 +239,46 @@ void TestDropGrid::shiftJisNameIsTakenAndMarked()
 
 QTEST_MAIN(TestDropGrid)
 #include "tst_dropgrid.moc"
+
+// While the files of a drop are taken in, every command is disabled, a
+// second drop is refused and the close box waits for the intake's end.
+void TestDropGrid::nothingElseStartsWhileADropRuns()
+{
+    QTemporaryDir dir;
+    const QString first = makeFile(dir.filePath(QStringLiteral("first.txt")));
+    const QString second = makeFile(dir.filePath(QStringLiteral("second.txt")));
+    MainWindow window;
+    window.show();
+    ScriptedUserInterface ui;
+    ScriptedProgress progress;
+    window.app().ui = &ui;
+    window.app().progress = &progress;
+
+    QStringList enabledMeanwhile;
+    bool secondDropTaken = true;
+    bool visibleAfterClose = false;
+    bool once = false;
+    progress.duringTask = [&] {
+        if (once)
+            return;
+        once = true;
+        for (const QString &name : CommandState::allCommands()) {
+            if (window.action(name)->isEnabled())
+                enabledMeanwhile << name;
+        }
+        secondDropTaken = drop(window, QUrl::fromLocalFile(second).toEncoded() + "\r\n");
+        window.close();
+        visibleAfterClose = window.isVisible();
+    };
+    QVERIFY(drop(window, QUrl::fromLocalFile(first).toEncoded() + "\r\n"));
+    QVERIFY(once);
+    QCOMPARE(enabledMeanwhile, QStringList());
+    QVERIFY(!secondDropTaken);
+    QVERIFY(visibleAfterClose);
+    QCOMPARE(window.app().list.dataRows(), 1);
+    QCOMPARE(window.app().list.text(1, colPath), first);
+    QVERIFY(window.action(QStringLiteral("mSave"))->isEnabled());
+    QVERIFY(window.action(QStringLiteral("mReadvmr"))->isEnabled());
+    // The close asked for meanwhile comes once the intake is over.
+    QTRY_VERIFY(!window.isVisible());
+}

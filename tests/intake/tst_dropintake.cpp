@@ -4,6 +4,7 @@
 #include "intakefixture.h"
 #include "io/nativepath.h"
 #include "scripteddropquestions.h"
+#include "scriptedprogress.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void severalSaveFilesLoadInOrder();
     void capacityOverflowIsReported();
     void pathOutOfReachIsReported();
+    void stoppedIntakeKeepsWhatItTook_data();
+    void stoppedIntakeKeepsWhatItTook();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -677,6 +680,56 @@ void TestDropIntake::pathOutOfReachIsReported()
     const QString reported = lines.at(0).chopped(int(QStringLiteral("（パスが長すぎます）").size()));
     QVERIFY(deepest.startsWith(reported));
     QVERIFY(QFile::encodeName(reported).size() >= 4096);
+}
+
+void TestDropIntake::stoppedIntakeKeepsWhatItTook_data()
+{
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<int>("kept");
+    // The files are dated a block at a time, then fill their rows one by one.
+    QTest::newRow("while dating: the dated block is kept") << 2500 << 1 << 2048;
+    QTest::newRow("while filling rows") << 10 << 4 << 2;
+    QTest::newRow("at the last row") << 10 << 11 << 9;
+}
+
+// キャンセル in the progress window: the rows taken in so far stay, in drop
+// order after the listed ones, the user is told how many are in and how
+// many are not, and the save files of the drop are not loaded.
+void TestDropIntake::stoppedIntakeKeepsWhatItTook()
+{
+    QFETCH(int, dropped);
+    QFETCH(int, stopAt);
+    QFETCH(int, kept);
+    IntakeApp t;
+    ScriptedProgress progress;
+    progress.stopIn = QStringLiteral("ファイルを取り込んでいます");
+    progress.stopAtAdvance = stopAt;
+    t.app.progress = &progress;
+    t.app.settings.saveFileDropMode = SaveFilesExpand;
+    const QString listed = makeFile(path(QStringLiteral("listed.txt")));
+    t.fill({ listed });
+    QStringList files;
+    for (int i = 0; i < dropped; ++i)
+        files << makeFile(path(QStringLiteral("f%1.txt").arg(i)));
+    const QString save = writeSaveFile(QStringLiteral("s.vmr"), { makeFile(path(QStringLiteral("saved.txt"))) });
+
+    dropPaths(t.app, files + QStringList { save });
+    QCOMPARE(t.paths(), QStringList { listed } + files.mid(0, kept));
+    QCOMPARE(t.app.list.text(kept + 1, colNumber), QString::number(kept + 1));
+    const auto messages = t.ui.shownOfKind(QStringLiteral("message"));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.at(0).text,
+        QStringLiteral("ファイルの取り込みを中止しました。\nリストには%1件あります。残りの%2件は取り込んでいません。")
+            .arg(QLocale(QLocale::Japanese).toString(kept + 1), QLocale(QLocale::Japanese).toString(dropped - kept)));
+    QCOMPARE(progress.open, 0);
+    QVERIFY(!t.app.commands.isBusy());
+    QVERIFY(t.app.commands.isEnabled(QStringLiteral("mSave")));
+
+    // The next drop starts afresh.
+    progress.stopIn.clear();
+    dropPaths(t.app, files);
+    QCOMPARE(t.paths(), QStringList { listed } + files);
 }
 
 QTEST_GUILESS_MAIN(TestDropIntake)

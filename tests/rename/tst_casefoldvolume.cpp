@@ -7,11 +7,13 @@
 #include "app/appstate.h"
 #include "faultfilewritecalls.h"
 #include "intake/savefile.h"
+#include "list/renamelist.h"
 #include "rename/journal.h"
 #include "rename/recovery.h"
 #include "rename/renamecalls.h"
 #include "rename/renameplan.h"
 #include "rename/renaming.h"
+#include "scriptedprogress.h"
 #include "scripteduserinterface.h"
 
 #include <QCoreApplication>
@@ -169,6 +171,8 @@ private Q_SLOTS:
     void strandedFileOfADamagedJournalAfterARemount_data();
     void strandedFileOfADamagedJournalAfterARemount();
     void backupAndWritesCutShortOnTheVolume();
+    void stoppedRunLeavesTheListTrue_data();
+    void stoppedRunLeavesTheListTrue();
 
 private:
     bool mount(QString *why);
@@ -693,6 +697,70 @@ void TestCaseFoldVolume::backupAndWritesCutShortOnTheVolume()
     QVERIFY(!cancelled);
     QCOMPARE(QDir(backingData).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Backup.vmr") });
     QVERIFY(listing(backingFolder()).contains(QStringLiteral("z")));
+}
+
+void TestCaseFoldVolume::stoppedRunLeavesTheListTrue_data()
+{
+    QTest::addColumn<int>("stopAt");
+    for (int stopAt = 1; stopAt <= 7; ++stopAt)
+        QTest::addRow("stopped at the run's question %d", stopAt) << stopAt;
+}
+
+// Stopped by キャンセル on a volume that folds case: every file is under the
+// name its row shows (a case-only rename and a swap go through temporary
+// names), the journal is settled, and the rows not reached are reported and
+// still ask for their renames.
+void TestCaseFoldVolume::stoppedRunLeavesTheListTrue()
+{
+    QFETCH(int, stopAt);
+    ScriptedProgress progress;
+    progress.stopIn = QStringLiteral("ファイルの名前を変更しています");
+    progress.stopAtAdvance = stopAt;
+    m_app->progress = &progress;
+    RenameList &list = m_app->list;
+    list.setRows(1);
+    for (const auto &r : renames) {
+        const QString after = QLatin1String(r[1]);
+        const int dot = int(after.lastIndexOf(QLatin1Char('.')));
+        const int row = list.rows();
+        list.setRows(row + 1);
+        list.setText(row, colBefore, QLatin1String(r[0]));
+        list.setText(row, colAfter, dot > 0 ? after.left(dot) : after);
+        list.setText(row, colExt, dot > 0 ? after.mid(dot + 1) : QString());
+        list.setText(row, colPath, folder() + QLatin1Char('/') + QLatin1String(r[0]));
+    }
+    m_app->state.listHasFiles = true;
+    m_app->state.renamePending = true;
+
+    bool cancelled = false;
+    applyRenames(*m_app, cancelled);
+    QVERIFY(!cancelled);
+    QCOMPARE(progress.open, 0);
+    QCOMPARE(QDir(m_app->dataDir).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    Listing shown;
+    QString pending;
+    for (int row = 1; row < list.rows(); ++row) {
+        const QString name = list.text(row, colBefore);
+        QCOMPARE(list.text(row, colPath), folder() + QLatin1Char('/') + name);
+        shown.insert(name, contentOf(row - 1));
+        const bool renamed = name == QLatin1String(renames[row - 1][1]);
+        if (!renamed) {
+            QCOMPARE(name, QLatin1String(renames[row - 1][0]));
+            QVERIFY(!list.text(row, colAfter).isEmpty());
+            pending += list.text(row, colPath) + QStringLiteral("\r\n");
+        }
+    }
+    QCOMPARE(listing(backingFolder()), shown);
+    const auto reports = m_ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), pending.isEmpty() ? 0 : 1);
+    if (!pending.isEmpty()) {
+        QCOMPARE(reports.at(0).title, QStringLiteral("変更しなかったファイル"));
+        QCOMPARE(reports.at(0).text, pending);
+    }
+    QCOMPARE(m_app->state.renamePending, !pending.isEmpty());
+    if (stopAt == 1)
+        QCOMPARE(listing(backingFolder()), oldNames());
 }
 
 int main(int argc, char *argv[])

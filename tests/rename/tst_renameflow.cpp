@@ -7,6 +7,7 @@
 #include "rename/renaming.h"
 #include "renamefaultcalls.h"
 #include "renamefixture.h"
+#include "scriptedprogress.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void copyEditPasteRecipeKeepsEachExtensionOnce();
     void swapInTheList();
     void strandedRowFollowsItsFile();
+    void stoppedRunKeepsTheRestPending_data();
+    void stoppedRunKeepsTheRestPending();
 
 private:
     std::unique_ptr<RenameFixture> m_f;
@@ -450,3 +453,85 @@ void TestRenameFlow::strandedRowFollowsItsFile()
 
 QTEST_GUILESS_MAIN(TestRenameFlow)
 #include "tst_renameflow.moc"
+
+void TestRenameFlow::stoppedRunKeepsTheRestPending_data()
+{
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<QStringList>("pending");
+    // The run asks before each group's first move and between a chain's
+    // moves; a swap (a cycle) is asked about only before it opens.
+    const auto names = [](const char *list) { return QString::fromLatin1(list).split(QLatin1Char(' ')); };
+    QTest::newRow("before the first move: nothing renamed") << 1 << names("p.txt a.txt b.txt x.txt y.txt r.txt");
+    QTest::newRow("after one move") << 2 << names("a.txt b.txt x.txt y.txt r.txt");
+    QTest::newRow("inside the chain: b.txt has moved away, a.txt not yet") << 3 << names("a.txt x.txt y.txt r.txt");
+    QTest::newRow("after the chain") << 4 << names("x.txt y.txt r.txt");
+    QTest::newRow("before the swap: both files of it pending") << 5 << names("x.txt y.txt");
+    QTest::newRow("never: every file renamed") << 0 << QStringList();
+}
+
+// Stopped by キャンセル, the run leaves every file under the name its row
+// shows, the journal settled, and the rows not reached still asking for
+// their renames; applying again finishes the job.
+void TestRenameFlow::stoppedRunKeepsTheRestPending()
+{
+    QFETCH(int, stopAt);
+    QFETCH(QStringList, pending);
+    ScriptedProgress progress;
+    progress.stopIn = QStringLiteral("ファイルの名前を変更しています");
+    progress.stopAtAdvance = stopAt > 0 ? stopAt : 1000;
+    m_f->app.progress = &progress;
+    // A chain (b.txt moves away before a.txt takes its name), a swap and a plain rename.
+    const QList<QPair<QString, QString>> renames { { QStringLiteral("p.txt"), QStringLiteral("q") },
+        { QStringLiteral("a.txt"), QStringLiteral("b") }, { QStringLiteral("b.txt"), QStringLiteral("c") },
+        { QStringLiteral("x.txt"), QStringLiteral("y") }, { QStringLiteral("y.txt"), QStringLiteral("x") },
+        { QStringLiteral("r.txt"), QStringLiteral("s") } };
+    for (const auto &r : renames)
+        m_f->addRow(r.first, r.second, QString());
+
+    bool cancelled = false;
+    applyRenames(m_f->app, cancelled);
+    QVERIFY(!cancelled);
+    QCOMPARE(progress.open, 0);
+    QVERIFY(!m_f->app.commands.isBusy());
+    QCOMPARE(QDir(m_f->data.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    const RenameList &list = m_f->app.list;
+    QStringList listed;
+    QString report;
+    QStringList pendingNames;
+    for (int row = 1; row < list.rows(); ++row) {
+        const QString name = list.text(row, colBefore);
+        listed << name;
+        QCOMPARE(list.text(row, colPath), m_f->path(name));
+        // Each file is the row's own, under the name the row shows.
+        QCOMPARE(m_f->read(name), renames.at(row - 1).first.toUtf8());
+        const bool renamed = name != renames.at(row - 1).first;
+        QCOMPARE(list.text(row, colAfter), renamed ? QString() : renames.at(row - 1).second);
+        if (!renamed) {
+            report += m_f->path(name) + QStringLiteral("\r\n");
+            pendingNames << name;
+        }
+    }
+    listed.sort();
+    QCOMPARE(m_f->names(), listed);
+    QCOMPARE(pendingNames, pending);
+    const auto reports = m_f->ui.shownOfKind(QStringLiteral("report"));
+    if (pending.isEmpty()) {
+        QCOMPARE(reports.size(), 0);
+        QVERIFY(!m_f->app.state.renamePending);
+        return;
+    }
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.at(0).title, QStringLiteral("変更しなかったファイル"));
+    QCOMPARE(reports.at(0).text, report);
+    QVERIFY(m_f->app.state.renamePending);
+
+    progress.stopIn.clear();
+    applyRenames(m_f->app, cancelled);
+    QCOMPARE(m_f->names(),
+        (QStringList { QStringLiteral("b.txt"), QStringLiteral("c.txt"), QStringLiteral("q.txt"),
+            QStringLiteral("s.txt"), QStringLiteral("x.txt"), QStringLiteral("y.txt") }));
+    QCOMPARE(m_f->read(QStringLiteral("c.txt")), QByteArray("b.txt"));
+    QCOMPARE(m_f->read(QStringLiteral("x.txt")), QByteArray("y.txt"));
+    QVERIFY(!m_f->app.state.renamePending);
+}

@@ -54,6 +54,8 @@ QString statusName(RenameStatus s)
         return QStringLiteral("failed");
     case RenameStatus::Stranded:
         return QStringLiteral("stranded");
+    case RenameStatus::Stopped:
+        return QStringLiteral("stopped");
     }
     return QString();
 }
