@@ -6,6 +6,7 @@
 #include "rename/recovery.h"
 
 #include "app/appstate.h"
+#include "app/progress.h"
 #include "app/userinterface.h"
 #include "app/writefailure.h"
 #include "io/nativepath.h"
@@ -460,7 +461,15 @@ bool actOnJournal(AppState &app, RenameCalls &calls, const QString &path, const 
     QStringList kept = r.kept;
     QString staying;
     dropSecondNames(r, calls, kept, staying);
-    const QVector<RenameOutcome> outcomes = performRenamePlan(planRenames(r.requests, calls), calls);
+    const QVector<RenameOutcome> outcomes = [&] {
+        const RenamePlan plan = planRenames(r.requests, calls);
+        // Settling goes to its end: stopping half-way would leave another run to settle.
+        ProgressTask task(app, QStringLiteral("前回の名前の変更を整理しています"), plan.stepCount());
+        return performRenamePlan(plan, calls, [&task](int movesDone) {
+            task.advance(movesDone);
+            return true;
+        });
+    }();
 
     QVector<Unsettled> unsettled;
     QVector<bool> moved(journal.files.size(), false);

@@ -24,6 +24,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -151,11 +152,13 @@ void showStrandedRow(RenameList &list, int row, const RenameOutcome &o)
     list.setText(row, colExt, dot > 0 ? target.mid(dot + 1) : QString());
 }
 
-RunReports updateRows(
-    RenameList &list, const RunRequests &run, const RenamePlan &plan, const QVector<RenameOutcome> &outcomes)
+RunReports updateRows(RenameList &list, const RunRequests &run, const RenamePlan &plan,
+    const QVector<RenameOutcome> &outcomes, ProgressTask &task)
 {
     RunReports reports;
     for (int i = 0; i < outcomes.size(); ++i) {
+        // The files have moved: the rows follow them all, stopped or not.
+        task.advance(plan.stepCount());
         const RenameOutcome &o = outcomes.at(i);
         const int row = run.rows.at(i);
         const QString source = readablePath(run.requests.at(i).source);
@@ -226,12 +229,9 @@ bool askToRenameWithoutJournal(AppState &app, const WriteResult &failure)
         QString());
 }
 
-JournaledRun performUnderJournal(AppState &app, const RenamePlan &plan, RenameCalls &calls)
+JournaledRun performUnderJournal(AppState &app, const RenamePlan &plan, RenameCalls &calls, ProgressTask &task)
 {
     const QString path = app.dataDir.isEmpty() ? QString() : journalPath(app.dataDir);
-    // Made before the journal's question, so that no command starts while
-    // it is open.
-    ProgressTask task(app, QStringLiteral("ファイルの名前を変更しています"), plan.stepCount(), Stopping::Offered);
     return runJournaledPlan(
         plan, calls, path, [&app](const WriteResult &failure) { return askToRenameWithoutJournal(app, failure); },
         app.fileWrites(), [&task](int movesDone) { return task.advance(movesDone); });
@@ -303,7 +303,11 @@ void runRenames(
         }
     }
 
-    const JournaledRun done = performUnderJournal(app, plan, calls);
+    // Made before the journal's question, so that no command starts while
+    // it is open; it lasts until the rows show where the files are.
+    std::optional<ProgressTask> task;
+    task.emplace(app, QStringLiteral("ファイルの名前を変更しています"), plan.stepCount(), Stopping::Offered);
+    const JournaledRun done = performUnderJournal(app, plan, calls, *task);
     if (!done.performed) {
         // Nothing moved: the backup names every file where it is.
         if (!backupPath.isEmpty())
@@ -317,7 +321,8 @@ void runRenames(
 
     // The rows now describe other files: no earlier step fits them.
     list.clearHistory();
-    const RunReports reports = updateRows(list, run, plan, outcomes);
+    const RunReports reports = updateRows(list, run, plan, outcomes, *task);
+    task.reset();
     if (!backupPath.isEmpty() && !reports.asPlanned)
         correctBackup(app, backupPath, backup, run, outcomes);
     showRunReports(app, reports);
