@@ -4,6 +4,7 @@
 #include "intake/savefile.h"
 #include "intakefixture.h"
 #include "io/pathnames.h"
+#include "scriptedprogress.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void interruptedSavesAreRemovedWhenTheProgramsOwn();
     void readingPastCapacityReportsTheRest();
     void fortyThousandRowsRoundTrip();
+    void stoppedReadingKeepsTheRowsRead();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -638,6 +640,41 @@ void TestSaveFile::fortyThousandRowsRoundTrip()
     QCOMPARE(r.app.list.colWidth(colNumber), 600);
     QVERIFY(r.app.state.renamePending);
     QCOMPARE(r.ui.shownOfKind(QStringLiteral("report")).size(), 0);
+}
+
+// キャンセル while a save file's rows fill, appending: the listed rows and the
+// records read so far stay with their new names, and the user is told.
+void TestSaveFile::stoppedReadingKeepsTheRowsRead()
+{
+    IntakeApp t;
+    QStringList files;
+    for (int i = 0; i < 6; ++i)
+        files << makeFile(path(QStringLiteral("r%1.txt").arg(i)));
+    const QString file = path(QStringLiteral("l.vmr"));
+    SaveData data;
+    data.count = 6;
+    for (int i = 1; i < 6; ++i)
+        data.records.append({ QStringLiteral("new%1").arg(i), QStringLiteral("md"), files.at(i) });
+    QVERIFY(writeSaveData(file, data));
+    t.fill({ files.at(0) });
+    ScriptedProgress progress;
+    progress.stopIn = QStringLiteral("ファイルを読み込んでいます");
+    progress.stopAtAdvance = 4; // dated, two rows filled, then キャンセル
+    t.app.progress = &progress;
+
+    t.ui.fileNames << file;
+    t.ui.answers << Answer::No;
+    readListCommand(t.app);
+    QCOMPARE(t.paths(), files.mid(0, 3));
+    QCOMPARE(t.app.list.text(3, colAfter), QStringLiteral("new2"));
+    QCOMPARE(t.app.list.text(3, colExt), QStringLiteral("md"));
+    QCOMPARE(t.app.list.text(3, colNumber), QStringLiteral("3"));
+    const auto messages = t.ui.shownOfKind(QStringLiteral("message"));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.at(0).text,
+        QStringLiteral("ファイルの取り込みを中止しました。\nリストには3件あります。残りの3件は取り込んでいません。"));
+    QCOMPARE(progress.open, 0);
+    QVERIFY(!t.app.commands.isBusy());
 }
 
 QTEST_GUILESS_MAIN(TestSaveFile)
