@@ -348,7 +348,7 @@ QVector<CaseResult> dropDedup(const BenchContext &ctx)
                 listed.insert(dropped.at(i));
             int added = 0;
             struct stat st;
-            for (const QString &path : qAsConst(dropped)) {
+            for (const QString &path : std::as_const(dropped)) {
                 if (!listed.contains(path) && ::stat(pathBytes(path).constData(), &st) == 0)
                     ++added;
             }

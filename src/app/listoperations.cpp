@@ -64,7 +64,7 @@ void fitColumnWidths(RenameList &list, const TextMeasure &measure, const WidestT
         if (widest) {
             tw = widest(texts);
         } else if (measure) {
-            for (const QStringView t : qAsConst(texts))
+            for (const QStringView t : std::as_const(texts))
                 tw = qMax(tw, measure(t.toString()));
         }
         int w = list.colWidth(c);

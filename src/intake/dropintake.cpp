@@ -284,7 +284,7 @@ void dropPaths(AppState &app, const QStringList &paths)
         }
     } else if (drop.importMode == ImportMethod::Expand) {
         // A save file that cannot be read is left out; the others still load.
-        for (const QString &file : qAsConst(drop.saveFiles)) {
+        for (const QString &file : std::as_const(drop.saveFiles)) {
             const SaveFileRead read = readSaveFileWithReason(file);
             if (!read.data) {
                 reportUnreadableSaveFile(app, file, read);

@@ -76,7 +76,7 @@ void sortNames(QStringList &names)
     };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(names.size()));
-    for (const QString &name : qAsConst(names))
+    for (const QString &name : std::as_const(names))
         keyed.push_back({ collator.sortKey(holdsRawBytes(name) ? readablePath(name) : name), name });
     std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         const int order = a.key.compare(b.key);

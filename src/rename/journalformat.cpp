@@ -260,7 +260,7 @@ QStringList decodeJournalFolders(const QByteArray &bytes)
         return {};
     lines.removeFirst();
     QStringList folders;
-    for (const QByteArray &line : qAsConst(lines)) {
+    for (const QByteArray &line : std::as_const(lines)) {
         if (!line.isEmpty())
             folders << unfield(line);
     }

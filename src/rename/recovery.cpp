@@ -140,12 +140,12 @@ QVector<Whereabouts> locateFiles(const Journal &journal, RenameCalls &calls, Lis
         w.names.removeDuplicates();
         QStringList candidates = w.names + listed.temporariesIn(folderOfPath(f.source));
         candidates.removeDuplicates();
-        for (const QString &candidate : qAsConst(candidates)) {
+        for (const QString &candidate : std::as_const(candidates)) {
             FileStatus status;
             if (listed.holds(candidate) && calls.status(candidate, &status) == 0)
                 present[i].append({ candidate, status });
         }
-        for (const auto &p : qAsConst(present[i])) {
+        for (const auto &p : std::as_const(present[i])) {
             if (p.second.id == f.id && sameContent(f, p.second))
                 w.held << p.first;
         }
@@ -158,7 +158,7 @@ QVector<Whereabouts> locateFiles(const Journal &journal, RenameCalls &calls, Lis
         const JournalFile &f = journal.files.at(i);
         if (!found.at(i).held.isEmpty() || !f.knowsContent())
             continue;
-        for (const auto &p : qAsConst(present[i])) {
+        for (const auto &p : std::as_const(present[i])) {
             if (!heldById.contains(p.first) && sameContent(f, p.second)) {
                 byName[i] << p.first;
                 ++claims[p.first];
@@ -175,7 +175,7 @@ QVector<Whereabouts> locateFiles(const Journal &journal, RenameCalls &calls, Lis
             w.held = byName.at(i);
         if (w.held.isEmpty() && w.doubt.isEmpty())
             w.doubt = notFoundReason();
-        for (const QString &name : qAsConst(w.held)) {
+        for (const QString &name : std::as_const(w.held)) {
             if (!w.names.contains(name))
                 w.names << name;
         }
@@ -241,7 +241,7 @@ void resolveFile(int i, const JournalFile &f, Whereabouts &w, bool back, RenameC
     const QString goal = goalOf(f, back);
     const QString keep = w.held.contains(goal) ? goal : w.held.first();
     QVector<QPair<QString, QString>> extras;
-    for (const QString &other : qAsConst(w.held)) {
+    for (const QString &other : std::as_const(w.held)) {
         if (other == keep)
             continue;
         if (!provenSecondEntry(calls, keep, other)) {
@@ -265,7 +265,7 @@ void resolveSharedFiles(const QVector<int> &group, const Journal &journal, QVect
     QStringList held;
     QSet<QString> goals;
     for (int m : group) {
-        for (const QString &h : qAsConst(found.at(m).held)) {
+        for (const QString &h : std::as_const(found.at(m).held)) {
             if (!held.contains(h))
                 held << h;
         }
@@ -278,7 +278,7 @@ void resolveSharedFiles(const QVector<int> &group, const Journal &journal, QVect
         if (held.contains(goal) && !used.contains(goal)) {
             at = goal;
         } else {
-            for (const QString &h : qAsConst(held)) {
+            for (const QString &h : std::as_const(held)) {
                 if (!used.contains(h) && !goals.contains(h) && folderOfPath(h) == folderOfPath(goal)) {
                     at = h;
                     break;
@@ -296,7 +296,7 @@ void resolveSharedFiles(const QVector<int> &group, const Journal &journal, QVect
     }
     if (used.size() != group.size())
         return;
-    for (const QString &extra : qAsConst(held)) {
+    for (const QString &extra : std::as_const(held)) {
         if (used.contains(extra))
             continue;
         if (provenSecondEntry(calls, used.first(), extra))
@@ -609,10 +609,10 @@ QVector<StrandedFile> findStrandedFiles(const QString &dataDir, RenameCalls &cal
     }
     folders.removeDuplicates();
     QVector<StrandedFile> found;
-    for (const QString &folder : qAsConst(folders)) {
+    for (const QString &folder : std::as_const(folders)) {
         QStringList names = calls.entryNames(folder);
         names.sort();
-        for (const QString &name : qAsConst(names)) {
+        for (const QString &name : std::as_const(names)) {
             if (!isTemporaryName(name))
                 continue;
             const QString path = folder + name;
@@ -687,7 +687,7 @@ void offerStrandedFiles(AppState &app, RenameCalls &calls)
         app.ui->showFileReport(
             QStringLiteral("一時的な名前のファイル"), QStringLiteral("以下のファイルは一時的な名前のままです"), lines);
     if (answer == Answer::No) {
-        for (const QString &folder : qAsConst(shownFolders))
+        for (const QString &folder : std::as_const(shownFolders))
             app.ui->showFolder(folder);
     }
 }

@@ -94,7 +94,7 @@ struct FolderListing {
             return false;
         if (loose.isEmpty()) {
             loose.reserve(names.size());
-            for (const QString &entry : qAsConst(names))
+            for (const QString &entry : std::as_const(names))
                 loose.insert(looseNameKey(entry));
         }
         return !loose.contains(looseNameKey(name));

@@ -172,7 +172,7 @@ int SerialTemplateDialog::target() const
 void SerialTemplateDialog::updateVariableLabels(int target)
 {
     const QStringList greyed = target == 1 ? extensionUnusableLabels() : QStringList();
-    for (QLabel *label : qAsConst(m_tagLabels))
+    for (QLabel *label : std::as_const(m_tagLabels))
         label->setEnabled(!greyed.contains(label->objectName()));
 }
 

@@ -167,7 +167,7 @@ void TestDropGrid::folderQuestionWrapsBetweenPhrases()
     QCOMPARE(whole,
         QStringLiteral("ドロップされた内容にはフォルダが含まれています。どの階層まで取り込むか指定してください。"));
     QVERIFY(lines.size() >= 2);
-    for (const QString &line : qAsConst(lines))
+    for (const QString &line : std::as_const(lines))
         QVERIFY2(!(line.size() <= 2 && line.endsWith(QStringLiteral("。"))), qPrintable(lines.join(QLatin1Char('/'))));
     QCOMPARE(window.app().list.text(1, colPath), QString());
 }

@@ -865,7 +865,7 @@ void TestJournal::damagedJournalIsSetAside()
     const QString reportText = m_ui.shownOfKind(QStringLiteral("report")).isEmpty()
         ? QString()
         : m_ui.shownOfKind(QStringLiteral("report")).at(0).text;
-    for (const QString &t : qAsConst(temporaries)) {
+    for (const QString &t : std::as_const(temporaries)) {
         QVERIFY(asked.at(0).details.contains(m_files->filePath(t)));
         // Given back its old name, or listed with its folder.
         const bool stays = after.contains(t);
