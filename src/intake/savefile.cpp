@@ -178,7 +178,10 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data)
             toDate << data.records.at(k).path;
         }
     }
-    ProgressTask task(app, QStringLiteral("ファイルを読み込んでいます"), toDate.size(), Stopping::Offered);
+    // Ended before the reports, which are not part of the reading.
+    std::optional<ProgressTask> reading;
+    reading.emplace(app, QStringLiteral("ファイルを読み込んでいます"), toDate.size(), Stopping::Offered);
+    ProgressTask &task = *reading;
     const QVector<std::optional<QString>> dates
         = fileDatesOf(toDate, [&task](int dated) { return task.advance(dated); });
 
@@ -240,6 +243,7 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data)
         list.setRows(kept + filled + 1);
     }
     result.rows = filled;
+    reading.reset();
     if (list.dataRows() == 0) {
         resetList(app);
         renumberRows(list);
