@@ -26,18 +26,16 @@ bool renamesSettled(const AppState &app)
     return !app.state.renamePending;
 }
 
-using RenameRun = void (*)(AppState &, bool &);
+using RenameStep = RenameEnd (*)(AppState &);
 
 // The answer to "rename before closing?": Yes closes once the run went
 // through, No closes, Cancel keeps the window.
-bool closeAfterAnswer(AppState &app, Answer answer, RenameRun rename)
+bool closeAfterAnswer(AppState &app, Answer answer, RenameStep rename)
 {
     switch (answer) {
-    case Answer::Yes: {
-        bool renameCancelled = false;
-        rename(app, renameCancelled);
+    case Answer::Yes:
+        rename(app);
         return renamesSettled(app);
-    }
     case Answer::No:
         return true;
     case Answer::Cancel:
@@ -54,13 +52,12 @@ void clearListCommand(AppState &app, bool fromToolbar)
     if (!fromToolbar && app.list.text(1, colBefore).isEmpty())
         return;
     switch (askYesNoCancel(app, applyQuestion, fromToolbar ? confirmTitle : programTitle)) {
-    case Answer::Yes: {
-        bool renameCancelled = false;
-        backupAndRename(app, renameCancelled);
-        if (renameCancelled)
+    case Answer::Yes:
+        // A run that stopped before its first move keeps the list; one that
+        // never started (the backup's dialog closed) clears it.
+        if (backupAndRename(app) == RenameEnd::Cancelled)
             return;
         break;
-    }
     case Answer::No:
         break;
     case Answer::Cancel:
@@ -77,8 +74,7 @@ void applyRenamesCommand(AppState &app, bool fromToolbar)
     commitCellEdit(app);
     if (!app.ui || !app.ui->askOkCancel(applyQuestion, fromToolbar ? confirmTitle : programTitle))
         return;
-    bool renameCancelled = false;
-    backupAndRename(app, renameCancelled);
+    backupAndRename(app);
 }
 
 bool confirmClose(AppState &app)
@@ -86,7 +82,7 @@ bool confirmClose(AppState &app)
     if (!app.state.renamePending)
         return true;
     const QString text = QStringLiteral("ファイル名が更新されていません\r\nファイル名を更新しますか？");
-    return closeAfterAnswer(app, askYesNoCancel(app, text, confirmTitle), backupAndRename);
+    return closeAfterAnswer(app, askYesNoCancel(app, text, confirmTitle), &backupAndRename);
 }
 
 bool quitProgram(AppState &app)
@@ -95,5 +91,5 @@ bool quitProgram(AppState &app)
         return true;
     if (app.list.text(1, colBefore).isEmpty())
         return true;
-    return closeAfterAnswer(app, askYesNoCancel(app, applyQuestion, confirmTitle), applyRenames);
+    return closeAfterAnswer(app, askYesNoCancel(app, applyQuestion, confirmTitle), &applyRenames);
 }

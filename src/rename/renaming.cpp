@@ -252,9 +252,7 @@ void reportJournalEnd(AppState &app, const JournaledRun &done)
 }
 
 // The one run of the renaming: check, plan, backup, perform, report.
-// renameCancelled is set when the run stops before it renames anything.
-void runRenames(
-    AppState &app, bool &renameCancelled, RenameCalls &calls, const QString &backupPath, bool announceBackup)
+RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPath, bool announceBackup)
 {
     commitCellEdit(app);
     // One journal at a time: a run cut short earlier is settled first. While
@@ -269,38 +267,31 @@ void runRenames(
                 QStringLiteral("ほかのウィンドウで名前の変更が進んでいるため、ファイル名を変更できません。\n"
                                "終わってから、もう一度実行してください。"),
                 QString());
-        renameCancelled = true;
-        return;
+        return RenameEnd::Cancelled;
     case LastRunJournal::Kept:
     case LastRunJournal::Unreadable:
-        renameCancelled = true;
-        return;
+        return RenameEnd::Cancelled;
     }
 
-    QVector<int> rowsNotToRename;
-    checkForbiddenChars(app, renameCancelled, rowsNotToRename);
-    if (renameCancelled)
-        return;
+    const ForbiddenCharsCheck checked = checkForbiddenChars(app);
+    if (!checked.goOn)
+        return RenameEnd::Cancelled;
 
     RenameList &list = app.list;
-    const RunRequests run = requestsOf(list, rowsNotToRename);
+    const RunRequests run = requestsOf(list, checked.rowsNotToRename);
     const RenamePlan plan = planRenames(run.requests, calls);
     // Every refusal is known before the first move: the user decides whether
     // the rest goes on without them, or nothing moves at all.
     const int refused = int(std::count_if(plan.outcomes.cbegin(), plan.outcomes.cend(),
         [](const RenameOutcome &o) { return o.status == RenameStatus::Refused; }));
-    if (refused > 0 && (!app.renameQuestions || !app.renameQuestions->askRenameRest(refused, refusalList(run, plan)))) {
-        renameCancelled = true;
-        return;
-    }
+    if (refused > 0 && (!app.renameQuestions || !app.renameQuestions->askRenameRest(refused, refusalList(run, plan))))
+        return RenameEnd::Cancelled;
 
     SaveData backup;
     if (!backupPath.isEmpty()) {
         backup = backupRecords(list, pathsAfterPlan(list, plan, run.rows));
-        if (!writeBackup(app, calls, backupPath, backup, announceBackup)) {
-            renameCancelled = true;
-            return;
-        }
+        if (!writeBackup(app, calls, backupPath, backup, announceBackup))
+            return RenameEnd::Cancelled;
     }
 
     // Made before the journal's question, so that no command starts while
@@ -314,8 +305,7 @@ void runRenames(
             reportWriteFailure(app, QStringLiteral("バックアップファイルを書き直せませんでした。"), backupPath,
                 writeSaveData(backupPath, backupRecords(list, {}), FolderSync::Now, backupAccess(app, backupPath),
                     app.fileWrites()));
-        renameCancelled = true;
-        return;
+        return RenameEnd::Cancelled;
     }
     const QVector<RenameOutcome> &outcomes = done.outcomes;
 
@@ -330,6 +320,7 @@ void runRenames(
     // Rows the run was stopped before still wait for their renames.
     if (reports.stopped.isEmpty())
         app.state.renamePending = false;
+    return RenameEnd::Renamed;
 }
 
 } // namespace
@@ -453,12 +444,13 @@ SaveData backupRecords(const RenameList &list, const QVector<QString> &pathAfter
     return data;
 }
 
-void checkForbiddenChars(AppState &app, bool &renameCancelled, QVector<int> &rowsNotToRename)
+ForbiddenCharsCheck checkForbiddenChars(AppState &app)
 {
     RenameList &list = app.list;
     // Converted names are a change of the list like any other, kept when the
     // run then stops before a file is renamed.
     UndoStep step(list, &app.state);
+    ForbiddenCharsCheck checked;
     std::optional<ForbiddenCharsAnswer> answer;
     for (int row = 1; row < list.rows(); ++row) {
         const QString after = list.text(row, colAfter);
@@ -471,58 +463,54 @@ void checkForbiddenChars(AppState &app, bool &renameCancelled, QVector<int> &row
             list.setText(row, colAfter, replaceForbiddenChars(after));
             break;
         case ForbiddenCharsAnswer::LeaveRows:
-            rowsNotToRename.append(row);
+            checked.rowsNotToRename.append(row);
             break;
         default:
-            renameCancelled = true;
-            return;
+            checked.goOn = false;
+            return checked;
         }
     }
+    return checked;
 }
 
-void applyRenames(AppState &app, bool &renameCancelled)
+RenameEnd applyRenames(AppState &app)
 {
-    applyRenames(app, renameCancelled, systemRenameCalls());
+    return applyRenames(app, systemRenameCalls());
 }
 
-void applyRenames(AppState &app, bool &renameCancelled, RenameCalls &calls)
+RenameEnd applyRenames(AppState &app, RenameCalls &calls)
 {
-    runRenames(app, renameCancelled, calls, QString(), false);
+    return runRenames(app, calls, QString(), false);
 }
 
-void backupAndRename(AppState &app, bool &renameCancelled)
+RenameEnd backupAndRename(AppState &app)
 {
-    backupAndRename(app, renameCancelled, systemRenameCalls());
+    return backupAndRename(app, systemRenameCalls());
 }
 
-void backupAndRename(AppState &app, bool &renameCancelled, RenameCalls &calls)
+RenameEnd backupAndRename(AppState &app, RenameCalls &calls)
 {
     switch (app.settings.backupMode) {
     case BackupInDataFolder:
-        runRenames(app, renameCancelled, calls, QDir(app.dataDir).filePath(QStringLiteral("Backup.vmr")), true);
-        return;
+        return runRenames(app, calls, QDir(app.dataDir).filePath(QStringLiteral("Backup.vmr")), true);
     case BackupAsk: {
         if (!app.ui)
-            return;
+            return RenameEnd::NothingRenamed;
         if (!app.ui->askYesNo(
-                QStringLiteral("現在の状態に戻せるバックアップファイルを作りますか？"), QStringLiteral("確認"))) {
-            runRenames(app, renameCancelled, calls, QString(), false);
-            return;
-        }
+                QStringLiteral("現在の状態に戻せるバックアップファイルを作りますか？"), QStringLiteral("確認")))
+            return runRenames(app, calls, QString(), false);
         const QString chosen = app.ui->saveFileName(QStringLiteral("vmr(Vemora Save File)|*.vmr|"),
             QStringLiteral("バックアップファイルの保存"), true, fileDialogFolder(app));
         if (chosen.isEmpty())
-            return;
+            return RenameEnd::NothingRenamed;
         // いいえ to replacing the file with ".vmr" appended ends the step as a
         // cancelled dialog does.
         const QString backupPath = vmrPathToWrite(*app.ui, chosen, QStringLiteral("バックアップファイルの保存"));
         if (backupPath.isEmpty())
-            return;
-        runRenames(app, renameCancelled, calls, backupPath, false);
-        return;
+            return RenameEnd::NothingRenamed;
+        return runRenames(app, calls, backupPath, false);
     }
     default:
-        runRenames(app, renameCancelled, calls, QString(), false);
-        return;
+        return runRenames(app, calls, QString(), false);
     }
 }

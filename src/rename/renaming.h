@@ -45,18 +45,35 @@ QString refusalList(const RunRequests &run, const RenamePlan &plan);
 /// (no "." gives the whole name and ""), and pathAfterRun[row] as the path.
 SaveData backupRecords(const RenameList &list, const QVector<QString> &pathAfterRun);
 
+/// How a renaming step ended.
+enum class RenameEnd {
+    /// The run went through: the rows show where their files are now.
+    Renamed,
+    /// The run stopped before the first move (the user cancelled, or what
+    /// must come before it could not be written and the user was told): the
+    /// list stays as it was, for the user to try again.
+    Cancelled,
+    /// No run took place: the backup's file dialog was closed, or nobody was
+    /// there to ask about the backup.
+    NothingRenamed,
+};
+
+/// What the forbidden-character check decided.
+struct ForbiddenCharsCheck {
+    /// False when the user cancelled (or nobody was there to ask).
+    bool goOn = true;
+    /// The rows the user chose to leave as they are.
+    QVector<int> rowsNotToRename;
+};
+
 /// The first stage of applyRenames: asks once through app.renameQuestions
 /// when some new name holds a forbidden character, then converts them, or
-/// lists those rows in rowsNotToRename, or sets renameCancelled.
-void checkForbiddenChars(AppState &app, bool &renameCancelled, QVector<int> &rowsNotToRename);
+/// lists those rows to skip, or stops.
+ForbiddenCharsCheck checkForbiddenChars(AppState &app);
 
-/// The forbidden-character check, then the renaming on disk. renameCancelled
-/// becomes true when the run stopped before renaming anything: the user
-/// cancelled, or what must come before the first move (the backup, the crash
-/// journal) could not be written and the user was told. Callers set it false
-/// beforehand and keep the list when it comes back true.
-void applyRenames(AppState &app, bool &renameCancelled);
-void applyRenames(AppState &app, bool &renameCancelled, RenameCalls &calls);
+/// The forbidden-character check, then the renaming on disk.
+RenameEnd applyRenames(AppState &app);
+RenameEnd applyRenames(AppState &app, RenameCalls &calls);
 /// The backup step by Settings::backupMode, then applyRenames.
-void backupAndRename(AppState &app, bool &renameCancelled);
-void backupAndRename(AppState &app, bool &renameCancelled, RenameCalls &calls);
+RenameEnd backupAndRename(AppState &app);
+RenameEnd backupAndRename(AppState &app, RenameCalls &calls);

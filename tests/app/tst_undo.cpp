@@ -444,15 +444,14 @@ private Q_SLOTS:
         f.clipboard.hold(QStringLiteral("d/e"));
         pasteIntoSelection(f.app);
         questions.forbiddenCharsAnswers.enqueue(ForbiddenCharsAnswer::Cancel);
-        bool cancelled = false;
-        applyRenames(f.app, cancelled);
+        bool cancelled = applyRenames(f.app) == RenameEnd::Cancelled;
         QVERIFY(cancelled);
         QCOMPARE(f.app.list.history().undoCount(), 2);
         undoListStep(f.app);
         QCOMPARE(f.app.list.text(4, colAfter), QString());
 
         cancelled = false;
-        applyRenames(f.app, cancelled);
+        cancelled = applyRenames(f.app) == RenameEnd::Cancelled;
         QVERIFY(!cancelled);
         QCOMPARE(f.app.list.text(1, colBefore), QStringLiteral("a.txt"));
         QVERIFY(!f.app.list.canUndo());

@@ -245,8 +245,7 @@ void TestShiftJisNames::convertByPaste(IntakeApp &t, FakeClipboard &clipboard, i
     t.app.list.selectBlock(1, colAfter, rows, colExt);
     t.ui.answers << Answer::Yes;
     pasteIntoSelection(t.app);
-    bool cancelled = false;
-    applyRenames(t.app, cancelled);
+    bool cancelled = applyRenames(t.app) == RenameEnd::Cancelled;
     QVERIFY(!cancelled);
     QCOMPARE(t.ui.unexpected, QStringList());
 }
@@ -314,8 +313,7 @@ void TestShiftJisNames::serialNumbersOnOldNamesBecomeUtf8Names()
     questions.previewAnswers.enqueue(true);
     runSerialNumbering(t.app);
     QCOMPARE(questions.previews, QStringList { QStringLiteral("講義\r\n第1回\r\n資料\r\n") });
-    bool cancelled = false;
-    applyRenames(t.app, cancelled);
+    bool cancelled = applyRenames(t.app) == RenameEnd::Cancelled;
     QVERIFY(!cancelled);
     const QByteArray lectureUtf8 = folder + "\xe8\xac\x9b\xe7\xbe\xa9.txt";
     const QByteArray firstUtf8 = folder
@@ -362,8 +360,7 @@ void TestShiftJisNames::utf8NamesakeIsNeverReplaced()
     t.app.list.setText(2, colAfter, namesakeTo);
     ScriptedRenameQuestions questions; // はい: the rest goes on
     t.app.renameQuestions = &questions;
-    bool cancelled = false;
-    applyRenames(t.app, cancelled);
+    bool cancelled = applyRenames(t.app) == RenameEnd::Cancelled;
     QVERIFY(!cancelled);
 
     auto content = [](const QString &path) {
@@ -402,8 +399,7 @@ void TestShiftJisNames::onlyNewExtensionKeepsTheNameBytes()
     IntakeApp t;
     dropPaths(t.app, { sjis });
     t.app.list.setText(1, colExt, QStringLiteral("md"));
-    bool cancelled = false;
-    applyRenames(t.app, cancelled);
+    bool cancelled = applyRenames(t.app) == RenameEnd::Cancelled;
     QVERIFY(!cancelled);
     const QByteArray renamed("\x8d\x75\x8b\x60.md");
     files.adopt(renamed);
@@ -501,8 +497,7 @@ void TestShiftJisNames::undoFromBackupGivesUtf8Name()
     dropPaths(t.app, { sjis });
     t.app.list.setText(1, colAfter, QStringLiteral("lecture"));
     t.app.list.setText(1, colExt, QStringLiteral("txt"));
-    bool cancelled = false;
-    backupAndRename(t.app, cancelled);
+    bool cancelled = backupAndRename(t.app) == RenameEnd::Cancelled;
     QVERIFY(!cancelled);
     files.adopt(folder + "lecture.txt");
     QVERIFY(files.exists(folder + "lecture.txt"));
@@ -517,7 +512,7 @@ void TestShiftJisNames::undoFromBackupGivesUtf8Name()
     IntakeApp undo;
     loadSaveRecords(undo.app, 1, *backup);
     refreshAfterIntake(undo.app);
-    applyRenames(undo.app, cancelled);
+    cancelled = applyRenames(undo.app) == RenameEnd::Cancelled;
     QVERIFY(!cancelled);
     const QByteArray utf8 = folder + "\xe8\xac\x9b\xe7\xbe\xa9.txt";
     files.adopt(utf8);

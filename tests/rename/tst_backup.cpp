@@ -116,8 +116,7 @@ void TestBackup::backupRecords()
 void TestBackup::noBackup()
 {
     m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
-    bool cancelled = false;
-    backupAndRename(m_f->app, cancelled);
+    backupAndRename(m_f->app);
     QCOMPARE(m_f->names(), QStringList { QStringLiteral("b.doc") });
     QVERIFY(m_f->ui.shown.isEmpty());
     QCOMPARE(QDir(m_f->data.path()).entryList(QDir::Files), QStringList());
@@ -138,8 +137,7 @@ void TestBackup::programFolderBackupRestoresTheOldNames()
     m_f->addRow(QStringLiteral("b.txt"), QStringLiteral("c"), QString());
     m_f->addRow(QStringLiteral("c.txt"), QStringLiteral("b"), QString());
     m_f->addRow(QStringLiteral("stays.txt"), QString(), QString());
-    bool cancelled = false;
-    backupAndRename(m_f->app, cancelled);
+    backupAndRename(m_f->app);
 
     QCOMPARE(m_f->names(),
         (QStringList {
@@ -156,7 +154,7 @@ void TestBackup::programFolderBackupRestoresTheOldNames()
     QVERIFY(data);
     loadSaveRecords(m_f->app, 1, *data);
     m_f->app.settings.backupMode = 0;
-    backupAndRename(m_f->app, cancelled);
+    backupAndRename(m_f->app);
     QCOMPARE(m_f->names(),
         (QStringList { QStringLiteral("a.tar.gz"), QStringLiteral("b.txt"), QStringLiteral("c.txt"),
             QStringLiteral("stays.txt") }));
@@ -196,8 +194,7 @@ void TestBackup::askedBackup()
     m_f->ui.answers << (yes ? Answer::Yes : Answer::No);
     if (yes)
         m_f->ui.fileNames << (chosen.isEmpty() ? QString() : m_f->data.filePath(chosen));
-    bool cancelled = false;
-    backupAndRename(m_f->app, cancelled);
+    backupAndRename(m_f->app);
 
     QVERIFY(m_f->ui.unexpected.isEmpty());
     QCOMPARE(m_f->ui.shown.at(0).kind, QStringLiteral("yesNo"));
@@ -241,8 +238,7 @@ void TestBackup::backupComesAfterTheForbiddenCharsQuestion()
     m_f->app.settings.backupMode = 1;
     m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("a:b"), QString());
     m_f->questions.forbiddenCharsAnswers << ForbiddenCharsAnswer(answer);
-    bool cancelled = false;
-    backupAndRename(m_f->app, cancelled);
+    backupAndRename(m_f->app);
 
     const QString file = m_f->data.filePath(QStringLiteral("Backup.vmr"));
     QCOMPARE(QFile::exists(file), !backup.isEmpty());
@@ -276,8 +272,7 @@ void TestBackup::failedBackupRenamesNothing()
     m_f->app.settings.backupMode = 1;
     m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
     m_f->addRow(QStringLiteral("c.doc"), QString(), QStringLiteral("txt"));
-    bool cancelled = false;
-    backupAndRename(m_f->app, cancelled);
+    bool cancelled = backupAndRename(m_f->app) == RenameEnd::Cancelled;
 
     const QString backup = m_f->data.filePath(QStringLiteral("Backup.vmr"));
     QCOMPARE(cancelled, true);
@@ -318,8 +313,7 @@ void TestBackup::unflushedBackupKeepsTheEarlierOne()
     m_f->app.fileWriteCalls = &writes;
     m_f->app.settings.backupMode = 1;
     m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
-    bool cancelled = false;
-    backupAndRename(m_f->app, cancelled);
+    bool cancelled = backupAndRename(m_f->app) == RenameEnd::Cancelled;
 
     QCOMPARE(cancelled, true);
     QCOMPARE(m_f->names(), QStringList { QStringLiteral("a.doc") });
@@ -344,7 +338,7 @@ void TestBackup::unflushedBackupKeepsTheEarlierOne()
     m_f->app.fileWriteCalls = nullptr;
     m_f->ui.shown.clear();
     cancelled = false;
-    backupAndRename(m_f->app, cancelled);
+    cancelled = backupAndRename(m_f->app) == RenameEnd::Cancelled;
     QCOMPARE(cancelled, false);
     QCOMPARE(m_f->names(), QStringList { QStringLiteral("b.doc") });
     QCOMPARE(
@@ -406,8 +400,7 @@ void TestBackup::backupNamesWhereFilesThatStayedAre()
         fs.failFrom = from.endsWith(QLatin1String("fails.txt")) ? fs.moves - 1 : -1;
     };
     fs.failOnlyOne = true;
-    bool cancelled = false;
-    backupAndRename(m_f->app, cancelled, fs);
+    backupAndRename(m_f->app, fs);
 
     QCOMPARE(m_f->names(),
         (QStringList { QStringLiteral("done.txt"), QStringLiteral("fails.txt"), QStringLiteral("refused.txt"),
@@ -467,8 +460,7 @@ void TestBackup::dataFolderFilesAreTheUsersAlone()
             journalFound = ::lstat(journal.constData(), &journalStatus);
     };
     const mode_t umask = ::umask(0);
-    bool cancelled = false;
-    backupAndRename(m_f->app, cancelled, fs);
+    bool cancelled = backupAndRename(m_f->app, fs) == RenameEnd::Cancelled;
     ::umask(umask);
 
     QCOMPARE(cancelled, false);

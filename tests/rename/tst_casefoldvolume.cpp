@@ -586,8 +586,7 @@ void TestCaseFoldVolume::journalUnreadableThisTimeIsReadAgain()
     list.setText(1, colBefore, QStringLiteral("x"));
     list.setText(1, colPath, folder() + QStringLiteral("/x"));
     list.setText(1, colAfter, QStringLiteral("z"));
-    bool cancelled = false;
-    applyRenames(*m_app, cancelled);
+    bool cancelled = applyRenames(*m_app) == RenameEnd::Cancelled;
     QVERIFY(cancelled);
     QCOMPARE(m_ui.shown.size(), 2);
     QCOMPARE(m_ui.shown.at(1).text, unreadable + QStringLiteral("\nファイル名は変更していません。"));
@@ -681,8 +680,7 @@ void TestCaseFoldVolume::backupAndWritesCutShortOnTheVolume()
     FaultFileWriteCalls writes;
     writes.failCall = QStringLiteral("syncFolder");
     m_app->fileWriteCalls = &writes;
-    bool cancelled = false;
-    backupAndRename(*m_app, cancelled);
+    bool cancelled = backupAndRename(*m_app) == RenameEnd::Cancelled;
     QVERIFY(cancelled);
     QCOMPARE(QDir(backingData).entryList(QDir::Files | QDir::Hidden),
         (QStringList { QStringLiteral("Backup.vmr"), QStringLiteral("Backup.vmr.1") }));
@@ -693,7 +691,7 @@ void TestCaseFoldVolume::backupAndWritesCutShortOnTheVolume()
 
     m_app->fileWriteCalls = nullptr;
     cancelled = false;
-    backupAndRename(*m_app, cancelled);
+    cancelled = backupAndRename(*m_app) == RenameEnd::Cancelled;
     QVERIFY(!cancelled);
     QCOMPARE(QDir(backingData).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Backup.vmr") });
     QVERIFY(listing(backingFolder()).contains(QStringLiteral("z")));
@@ -732,8 +730,7 @@ void TestCaseFoldVolume::stoppedRunLeavesTheListTrue()
     m_app->state.listHasFiles = true;
     m_app->state.renamePending = true;
 
-    bool cancelled = false;
-    applyRenames(*m_app, cancelled);
+    bool cancelled = applyRenames(*m_app) == RenameEnd::Cancelled;
     QVERIFY(!cancelled);
     QCOMPARE(progress.open, 0);
     QCOMPARE(QDir(m_app->dataDir).entryList(QDir::Files | QDir::Hidden), QStringList());

@@ -460,8 +460,7 @@ void TestFileSafety::appendedVmrAsksBeforeReplacingABackup()
     QVERIFY(writeFile(existing, "the user's own file"));
     f.ui.answers << Answer::Yes << (yes ? Answer::Yes : Answer::No);
     f.ui.fileNames << f.data.filePath(QStringLiteral("bk"));
-    bool cancelled = false;
-    backupAndRename(f.app, cancelled);
+    backupAndRename(f.app);
 
     QVERIFY(f.ui.unexpected.isEmpty());
     const QList<ScriptedUserInterface::Shown> asked = f.ui.shownOfKind(QStringLiteral("yesNo"));

@@ -934,14 +934,14 @@ void TestJournal::leftoverJournalIsSettledBeforeTheNextRun()
 
     bool cancelled = false;
     m_ui.answers << Answer::Cancel;
-    applyRenames(*m_app, cancelled);
+    cancelled = applyRenames(*m_app) == RenameEnd::Cancelled;
     QVERIFY(cancelled); // the caller keeps the list
     QVERIFY(QFile::exists(f.fileName()));
     QVERIFY(QFile::exists(journalPath(m_data->path())));
 
     m_ui.answers << Answer::Yes;
     cancelled = false;
-    applyRenames(*m_app, cancelled);
+    cancelled = applyRenames(*m_app) == RenameEnd::Cancelled;
     QCOMPARE(listing(m_files->path()), oldNames());
     QCOMPARE(QDir(other.path()).entryList(QDir::Files), QStringList { QStringLiteral("y.txt") });
     QVERIFY(!QFile::exists(journalPath(m_data->path())));

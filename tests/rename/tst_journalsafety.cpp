@@ -167,8 +167,7 @@ void TestJournalSafety::unwritableJournalAsksFirst()
         m_writes.failError = error;
     }
     m_f->ui.answers << (yes ? Answer::Yes : Answer::No);
-    bool cancelled = false;
-    applyRenames(m_f->app, cancelled);
+    bool cancelled = applyRenames(m_f->app) == RenameEnd::Cancelled;
 
     QVERIFY(m_f->ui.unexpected.isEmpty());
     QVERIFY(!m_f->ui.shown.isEmpty());
@@ -245,8 +244,7 @@ void TestJournalSafety::finishedRunIsNeverUndone()
     m_writes.failError = EACCES;
     if (markFails)
         m_writes.failFrom.insert(QStringLiteral("write"), 1); // the journal is write 0
-    bool cancelled = false;
-    applyRenames(m_f->app, cancelled);
+    applyRenames(m_f->app);
 
     const QStringList renamed { QStringLiteral("b.doc"), QStringLiteral("d.txt") };
     QCOMPARE(m_f->names(), renamed);
@@ -274,8 +272,7 @@ void TestJournalSafety::folderFlushAfterRenamingIsReported()
 {
     addTwoRows();
     m_writes.failFrom.insert(QStringLiteral("syncFolder"), 1); // the journal's own folder is flush 0
-    bool cancelled = false;
-    applyRenames(m_f->app, cancelled);
+    applyRenames(m_f->app);
 
     QCOMPARE(m_f->names(), (QStringList { QStringLiteral("b.doc"), QStringLiteral("d.txt") }));
     const QList<ScriptedUserInterface::Shown> warnings = m_f->ui.shownOfKind(QStringLiteral("warning"));
@@ -314,8 +311,7 @@ void TestJournalSafety::shiftJisFolderIsFlushedWithoutAWord()
         m_f->app.list.setText(1, colBefore, fileNameOf(file));
         m_f->app.list.setText(1, colPath, file);
         m_f->app.list.setText(1, colAfter, QStringLiteral("b"));
-        bool cancelled = false;
-        applyRenames(m_f->app, cancelled);
+        applyRenames(m_f->app);
     }
     QVERIFY(m_f->ui.unexpected.isEmpty());
     QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("warning")).size(), 0);

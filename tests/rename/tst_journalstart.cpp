@@ -167,8 +167,7 @@ void TestJournalStart::stateAtStart()
     const bool asks = nextRename == QLatin1String("asks");
     if (asks)
         m_f->ui.answers << Answer::No;
-    bool cancelled = false;
-    applyRenames(m_f->app, cancelled);
+    bool cancelled = applyRenames(m_f->app) == RenameEnd::Cancelled;
     QVERIFY(m_f->ui.unexpected.isEmpty());
     QCOMPARE(cancelled, asks);
     if (asks) {

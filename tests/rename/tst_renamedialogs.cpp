@@ -114,8 +114,7 @@ void TestRenameDialogs::installedDialogAnswersTheRenaming()
     app.list.setText(1, colAfter, QStringLiteral("x?y"));
 
     whenDialogShows([](ForbiddenCharsDialog *dialog) { button(dialog, 0)->click(); });
-    bool cancelled = false;
-    applyRenames(app, cancelled);
+    bool cancelled = applyRenames(app) == RenameEnd::Cancelled;
     QVERIFY(!cancelled);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("x？y.txt") });
 }

@@ -174,8 +174,7 @@ void TestRenameFlow::forbiddenCharsAnswers()
     m_f->addRow(QStringLiteral("three.txt"), QStringLiteral("clean"), QString());
     m_f->questions.forbiddenCharsAnswers << ForbiddenCharsAnswer(answer);
 
-    bool renameCancelled = false;
-    applyRenames(m_f->app, renameCancelled);
+    bool renameCancelled = applyRenames(m_f->app) == RenameEnd::Cancelled;
     QCOMPARE(m_f->questions.forbiddenCharsAsked, 1);
     QCOMPARE(renameCancelled, cancelled);
     QCOMPARE(m_f->names(), namesOnDisk);
@@ -188,8 +187,7 @@ void TestRenameFlow::forbiddenCharsAnswers()
 void TestRenameFlow::renamedRowsAreUpdated()
 {
     const int row = m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("report"), QStringLiteral("txt"));
-    bool cancelled = false;
-    applyRenames(m_f->app, cancelled);
+    bool cancelled = applyRenames(m_f->app) == RenameEnd::Cancelled;
     QVERIFY(!cancelled);
     QCOMPARE(m_f->names(), QStringList { QStringLiteral("report.txt") });
     QCOMPARE(m_f->read(QStringLiteral("report.txt")), QByteArray("a.doc"));
@@ -212,8 +210,7 @@ void TestRenameFlow::rowsLeftAlone()
     m_f->app.list.setRows(m_f->app.list.rows() + 1);
     m_f->app.list.setText(m_f->app.list.rows() - 1, colAfter, QStringLiteral("nothing"));
 
-    bool cancelled = false;
-    applyRenames(m_f->app, cancelled);
+    applyRenames(m_f->app);
     QCOMPARE(m_f->names(),
         (QStringList { QStringLiteral("keep.txt"), QStringLiteral("renamed.txt"), QStringLiteral("same.txt") }));
     QCOMPARE(m_f->app.list.text(untouched, colPath), m_f->path(QStringLiteral("keep.txt")));
@@ -225,8 +222,7 @@ void TestRenameFlow::missingFileIsReportedAndKeepsItsRow()
 {
     const int gone = m_f->addRow(QStringLiteral("gone.txt"), QStringLiteral("new"), QStringLiteral("md"), false);
     m_f->addRow(QStringLiteral("here.txt"), QStringLiteral("there"), QString());
-    bool cancelled = false;
-    applyRenames(m_f->app, cancelled);
+    applyRenames(m_f->app);
 
     QCOMPARE(m_f->names(), QStringList { QStringLiteral("there.txt") });
     const auto reports = m_f->ui.shownOfKind(QStringLiteral("report"));
@@ -294,8 +290,7 @@ void TestRenameFlow::refusedAndFailedRowsAreReported()
         fs.failFrom = 0;
         fs.failError = failError;
     }
-    bool cancelled = false;
-    applyRenames(m_f->app, cancelled, fs);
+    applyRenames(m_f->app, fs);
 
     QCOMPARE(m_f->names(), (QStringList { QStringLiteral("mine.txt"), QStringLiteral("taken.txt") }));
     QCOMPARE(m_f->read(QStringLiteral("taken.txt")), QByteArray("other file"));
@@ -335,8 +330,7 @@ void TestRenameFlow::refusalsAreAskedBeforeTheFirstMove()
         = m_f->addRow(QStringLiteral("c.txt"), clash ? QStringLiteral("taken") : QStringLiteral("z"), QString());
     m_f->questions.renameRestAnswers << yes;
 
-    bool cancelled = false;
-    backupAndRename(m_f->app, cancelled);
+    bool cancelled = backupAndRename(m_f->app) == RenameEnd::Cancelled;
 
     QCOMPARE(cancelled, !yes);
     QCOMPARE(m_f->app.state.renamePending, !yes);
@@ -401,8 +395,7 @@ void TestRenameFlow::copyEditPasteRecipeKeepsEachExtensionOnce()
     app.list.selectBlock(1, colAfter, n, colExt);
     m_f->ui.answers.enqueue(Answer::Yes); // the text after "." into 拡張子?
     pasteIntoSelection(app);
-    bool cancelled = false;
-    applyRenames(app, cancelled);
+    applyRenames(app);
 
     QVERIFY(m_f->ui.unexpected.isEmpty());
     QStringList expected = lines;
@@ -414,8 +407,7 @@ void TestRenameFlow::swapInTheList()
 {
     const int a = m_f->addRow(QStringLiteral("a.txt"), QStringLiteral("b"), QString());
     const int b = m_f->addRow(QStringLiteral("b.txt"), QStringLiteral("a"), QString());
-    bool cancelled = false;
-    applyRenames(m_f->app, cancelled);
+    applyRenames(m_f->app);
     QCOMPARE(m_f->read(QStringLiteral("b.txt")), QByteArray("a.txt"));
     QCOMPARE(m_f->read(QStringLiteral("a.txt")), QByteArray("b.txt"));
     QCOMPARE(m_f->names().size(), 2);
@@ -433,8 +425,7 @@ void TestRenameFlow::strandedRowFollowsItsFile()
     const int b = m_f->addRow(QStringLiteral("b.txt"), QStringLiteral("a"), QString());
     RenameFaultCalls fs;
     fs.failFrom = 2;
-    bool cancelled = false;
-    applyRenames(m_f->app, cancelled, fs);
+    applyRenames(m_f->app, fs);
 
     const QString temporary = m_f->app.list.text(a, colPath);
     QVERIFY(fileNameOf(temporary).startsWith(QLatin1String(".vemora-")));
@@ -444,7 +435,7 @@ void TestRenameFlow::strandedRowFollowsItsFile()
     QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("report")).size(), 1);
 
     m_f->ui.shown.clear();
-    applyRenames(m_f->app, cancelled);
+    applyRenames(m_f->app);
     QCOMPARE(m_f->names(), (QStringList { QStringLiteral("a.txt"), QStringLiteral("b.txt") }));
     QCOMPARE(m_f->read(QStringLiteral("b.txt")), QByteArray("a.txt"));
     QCOMPARE(m_f->app.list.text(a, colPath), m_f->path(QStringLiteral("b.txt")));
@@ -488,8 +479,7 @@ void TestRenameFlow::stoppedRunKeepsTheRestPending()
     for (const auto &r : renames)
         m_f->addRow(r.first, r.second, QString());
 
-    bool cancelled = false;
-    applyRenames(m_f->app, cancelled);
+    bool cancelled = applyRenames(m_f->app) == RenameEnd::Cancelled;
     QVERIFY(!cancelled);
     QCOMPARE(progress.open, 0);
     QVERIFY(!m_f->app.commands.isBusy());
@@ -527,7 +517,7 @@ void TestRenameFlow::stoppedRunKeepsTheRestPending()
     QVERIFY(m_f->app.state.renamePending);
 
     progress.stopIn.clear();
-    applyRenames(m_f->app, cancelled);
+    applyRenames(m_f->app);
     QCOMPARE(m_f->names(),
         (QStringList { QStringLiteral("b.txt"), QStringLiteral("c.txt"), QStringLiteral("q.txt"),
             QStringLiteral("s.txt"), QStringLiteral("x.txt"), QStringLiteral("y.txt") }));
