@@ -1,117 +1,107 @@
 #include "app/commandstate.h"
 
+#include "app/appstate.h"
 #include "list/renamelist.h"
+
+CommandSet updateCommands(const CommandInputs &inputs)
+{
+    using C = CommandId;
+    CommandSet on;
+    if (inputs.busy)
+        return on;
+    const auto set = [&on](std::initializer_list<CommandId> commands, bool enabled) {
+        for (CommandId c : commands)
+            on.set(std::size_t(c), enabled);
+    };
+
+    set({ C::ReadSaveFile, C::Quit, C::DeleteRows, C::Options, C::Version, C::ContextDeleteRows, C::ToolbarRead,
+            C::ToolbarRowsUp, C::ToolbarRowsDown },
+        true);
+
+    const bool loaded = inputs.list.listHasFiles;
+    set({ C::ContextInsert, C::ClearList, C::SaveList, C::ReadFolder, C::TextEdit, C::ContextTextEdit, C::ReviewRenames,
+            C::ToolbarClear, C::ToolbarSave },
+        loaded);
+    set({ C::Rename, C::ToolbarRename }, inputs.history.renameOffered);
+    set({ C::Undo }, inputs.canUndo);
+    set({ C::Redo }, inputs.canRedo);
+
+    const auto cut = [](SelectionKind k) { return k == SelectionKind::FilledEditable; };
+    const auto copy
+        = [](SelectionKind k) { return k == SelectionKind::FilledEditable || k == SelectionKind::FilledReadOnly; };
+    const auto paste
+        = [](SelectionKind k) { return k == SelectionKind::FilledEditable || k == SelectionKind::EmptyEditable; };
+    if (const std::optional<SelectionKind> k = inputs.history.menuSelection) {
+        set({ C::Cut, C::ContextCut }, cut(*k));
+        set({ C::Copy, C::ContextCopy }, copy(*k));
+        set({ C::Paste, C::ContextPaste }, paste(*k));
+        set({ C::ClearCells, C::ContextClearCells }, cut(*k));
+        set({ C::SerialNumbers, C::ContextSerialNumbers }, paste(*k));
+    } else {
+        // Before the first classification: the menu's cut and serial numbers
+        // wait, the rest of the group and its context twins are on.
+        set({ C::Copy, C::Paste, C::ClearCells, C::ContextCut, C::ContextCopy, C::ContextPaste, C::ContextClearCells },
+            true);
+    }
+    if (const std::optional<SelectionKind> k = inputs.history.toolbarSelection) {
+        set({ C::ToolbarCut }, cut(*k));
+        set({ C::ToolbarCopy }, copy(*k));
+        set({ C::ToolbarPaste }, paste(*k));
+    }
+    return on;
+}
 
 CommandState::CommandState(QObject *parent)
     : QObject(parent)
+    , m_enabled(updateCommands(m_inputs))
 {
-    applyStartupState();
 }
 
-const QStringList &CommandState::allCommands()
+bool CommandState::isEnabled(const QString &objectName) const
 {
-    static const QStringList names = [] {
-        QStringList n { QStringLiteral("mFileC"), QStringLiteral("mReadvmr"), QStringLiteral("mSave"),
-            QStringLiteral("mFileFf"), QStringLiteral("mFileN"), QStringLiteral("mEnd"), QStringLiteral("mcut"),
-            QStringLiteral("mCopy"), QStringLiteral("mPast"), QStringLiteral("mDelSel"), QStringLiteral("DelLis"),
-            QStringLiteral("chikan"), QStringLiteral("mRenban"), QStringLiteral("mKakunin"), QStringLiteral("moption"),
-            QStringLiteral("rCut"), QStringLiteral("rCopy"), QStringLiteral("rPast"), QStringLiteral("mSounyu"),
-            QStringLiteral("rDel"), QStringLiteral("rDelSel"), QStringLiteral("chikan2"), QStringLiteral("rRenban"),
-            QStringLiteral("mVersion"), QStringLiteral("mUndo"), QStringLiteral("mRedo") };
-        for (int b : { 1, 2, 3, 4, 6, 7, 8, 10, 11 })
-            n << toolbarButton(b);
-        return n;
-    }();
-    return names;
+    const std::optional<CommandId> command = commandNamed(objectName);
+    return command && isEnabled(*command);
 }
 
-void CommandState::setEnabled(const QString &name, bool enabled)
+void CommandState::update(const CommandInputs &inputs)
 {
-    auto it = m_enabled.find(name);
-    if (it != m_enabled.end() && it.value() == enabled)
-        return;
-    m_enabled.insert(name, enabled);
-    if (m_busy == 0)
-        Q_EMIT commandChanged(name, enabled);
+    m_inputs = inputs;
+    const CommandSet enabled = updateCommands(inputs);
+    const CommandSet changed = enabled ^ m_enabled;
+    m_enabled = enabled;
+    for (int i = 0; i < commandCount; ++i) {
+        if (changed.test(std::size_t(i)))
+            Q_EMIT commandChanged(CommandId(i), enabled.test(std::size_t(i)));
+    }
 }
 
 void CommandState::beginBusy()
 {
-    if (m_busy++ > 0)
+    if (m_busyDepth++ > 0)
         return;
-    for (auto it = m_enabled.cbegin(); it != m_enabled.cend(); ++it) {
-        if (it.value())
-            Q_EMIT commandChanged(it.key(), false);
-    }
+    CommandInputs inputs = m_inputs;
+    inputs.busy = true;
+    update(inputs);
     Q_EMIT busyChanged(true);
 }
 
 void CommandState::endBusy()
 {
-    if (m_busy == 0 || --m_busy > 0)
+    if (m_busyDepth == 0 || --m_busyDepth > 0)
         return;
-    for (auto it = m_enabled.cbegin(); it != m_enabled.cend(); ++it) {
-        if (it.value())
-            Q_EMIT commandChanged(it.key(), true);
-    }
+    CommandInputs inputs = m_inputs;
+    inputs.busy = false;
+    update(inputs);
     Q_EMIT busyChanged(false);
 }
 
-void CommandState::applyStartupState()
+void refreshCommands(AppState &app)
 {
-    static const char *const enabledAtStart[] = { "mReadvmr", "mEnd", "mCopy", "mPast", "mDelSel", "DelLis", "moption",
-        "rCut", "rCopy", "rPast", "rDel", "rDelSel", "mVersion" };
-    for (const QString &name : allCommands())
-        setEnabled(name, false);
-    for (const char *name : enabledAtStart)
-        setEnabled(QString::fromLatin1(name), true);
-    for (int b : { 2, 10, 11 })
-        setEnabled(toolbarButton(b), true);
-}
-
-void CommandState::applyEmptyListState()
-{
-    for (const char *name : { "mSounyu", "mFileC", "mSave", "mFileFf", "mFileN", "chikan", "chikan2", "mKakunin" })
-        setEnabled(QString::fromLatin1(name), false);
-    for (int b : { 1, 3, 4, 6, 7, 8 })
-        setEnabled(toolbarButton(b), false);
-}
-
-void CommandState::applyLoadedListState()
-{
-    for (const char *name : { "mSounyu", "mFileC", "mSave", "mFileFf", "chikan", "chikan2", "mKakunin" })
-        setEnabled(QString::fromLatin1(name), true);
-    for (int b : { 1, 3 })
-        setEnabled(toolbarButton(b), true);
-}
-
-void CommandState::applyRenamePendingState()
-{
-    setEnabled(QStringLiteral("mFileN"), true);
-    setEnabled(toolbarButton(4), true);
-}
-
-void CommandState::applySelectionKind(SelectionKind kind)
-{
-    const bool k1 = kind == SelectionKind::FilledEditable;
-    const bool cut = k1;
-    const bool copy = k1 || kind == SelectionKind::FilledReadOnly;
-    const bool paste = k1 || kind == SelectionKind::EmptyEditable;
-    const bool del = k1;
-    const bool serial = paste;
-    for (const char *n : { "mcut", "rCut" })
-        setEnabled(QString::fromLatin1(n), cut);
-    setEnabled(toolbarButton(6), cut);
-    for (const char *n : { "mCopy", "rCopy" })
-        setEnabled(QString::fromLatin1(n), copy);
-    setEnabled(toolbarButton(7), copy);
-    for (const char *n : { "mPast", "rPast" })
-        setEnabled(QString::fromLatin1(n), paste);
-    setEnabled(toolbarButton(8), paste);
-    for (const char *n : { "mDelSel", "rDel" })
-        setEnabled(QString::fromLatin1(n), del);
-    for (const char *n : { "mRenban", "rRenban" })
-        setEnabled(QString::fromLatin1(n), serial);
+    CommandInputs inputs = app.commands.inputs();
+    inputs.list = app.state;
+    inputs.canUndo = app.list.canUndo();
+    inputs.canRedo = app.list.canRedo();
+    app.commands.update(inputs);
 }
 
 SelectionKind classifySelection(const RenameList &list)

@@ -1,11 +1,16 @@
 #pragma once
 
-#include <QHash>
+#include "app/commandtable.h"
+#include "list/liststate.h"
+
 #include <QObject>
 #include <QString>
-#include <QStringList>
+
+#include <bitset>
+#include <optional>
 
 class RenameList;
+struct AppState;
 
 /// The kinds of selection that enable the selection commands.
 enum class SelectionKind : int {
@@ -15,41 +20,67 @@ enum class SelectionKind : int {
     EmptyEditable = 3,
 };
 
-/// Enabled state of every command of the main window, by the objectName of
-/// its action ("mFileC", "rCut", "Toolbar1_4" for toolbar button 4, ...).
-/// The window's actions mirror it; only the operations below change it, so the
-/// states follow from the list phase, renamePending and the selection kind.
+/// What the enabled states follow from that the list's state words do not
+/// hold: the commands describe what happened last, not what is true now.
+struct CommandHistory {
+    /// From the first edit of a loaded list to the next reset; a renaming run
+    /// that clears renamePending leaves the command offered.
+    bool renameOffered = false;
+    /// The selection as last classified: a change of the extent alone does
+    /// not classify it again. None since start-up keeps the start-up states.
+    std::optional<SelectionKind> menuSelection;
+    /// The same for the toolbar's buttons, which a reset of the list greys
+    /// until the next classification while the menus keep theirs.
+    std::optional<SelectionKind> toolbarSelection;
+};
+
+struct CommandInputs {
+    ListState list;
+    CommandHistory history;
+    bool canUndo = false;
+    bool canRedo = false;
+    /// A command is running: none other may start inside it.
+    bool busy = false;
+};
+
+/// Enabled state of each command, indexed by CommandId.
+using CommandSet = std::bitset<commandCount>;
+
+/// Every command's enabled state from the inputs alone.
+CommandSet updateCommands(const CommandInputs &inputs);
+
+/// The enabled state of every command of the main window; the window's
+/// actions mirror it through commandChanged.
 class CommandState : public QObject {
     Q_OBJECT
 public:
     explicit CommandState(QObject *parent = nullptr);
 
-    static QString toolbarButton(int number) { return QStringLiteral("Toolbar1_%1").arg(number); }
-    static const QStringList &allCommands();
+    bool isEnabled(CommandId command) const { return m_enabled.test(std::size_t(command)); }
+    /// By the action's objectName; false for an unknown name.
+    bool isEnabled(const QString &objectName) const;
 
-    /// False for every command while a command runs.
-    bool isEnabled(const QString &name) const { return m_busy == 0 && m_enabled.value(name, false); }
-    void setEnabled(const QString &name, bool enabled);
+    const CommandInputs &inputs() const { return m_inputs; }
+    CommandHistory &history() { return m_inputs.history; }
+    const CommandHistory &history() const { return m_inputs.history; }
+
+    /// Takes new inputs; tells each command whose state changed.
+    void update(const CommandInputs &inputs);
 
     /// A command is running: every command reads as disabled, so that none
     /// starts inside it; the states set meanwhile show once the last one ends.
-    bool isBusy() const { return m_busy > 0; }
+    bool isBusy() const { return m_inputs.busy; }
     void beginBusy();
     void endBusy();
 
-    void applyStartupState();
-    void applyEmptyListState();
-    void applyLoadedListState();
-    void applyRenamePendingState();
-    void applySelectionKind(SelectionKind kind);
-
 Q_SIGNALS:
-    void commandChanged(const QString &name, bool enabled);
+    void commandChanged(CommandId command, bool enabled);
     void busyChanged(bool busy);
 
 private:
-    QHash<QString, bool> m_enabled;
-    int m_busy = 0;
+    CommandInputs m_inputs;
+    CommandSet m_enabled;
+    int m_busyDepth = 0;
 };
 
 /// The commands are busy from construction to destruction.
@@ -67,6 +98,10 @@ public:
 private:
     CommandState &m_commands;
 };
+
+/// Recomputes every command from the list's state words, the list's undo
+/// steps and what the commands already hold (history, busy).
+void refreshCommands(AppState &app);
 
 /// Examines the block from the anchor up to the extent (upwards only).
 SelectionKind classifySelection(const RenameList &list);

@@ -16,8 +16,10 @@ void resetList(AppState &app)
         list.setColWidth(c, widths[c]);
     list.setRows(21);
     app.state.renamePending = false;
-    app.commands.applyEmptyListState();
     app.state.listHasFiles = false;
+    app.commands.history().renameOffered = false;
+    app.commands.history().toolbarSelection.reset();
+    refreshCommands(app);
 }
 
 void renumberRows(RenameList &list)
@@ -28,8 +30,8 @@ void renumberRows(RenameList &list)
 
 void markListLoaded(AppState &app)
 {
-    app.commands.applyLoadedListState();
     app.state.listHasFiles = true;
+    refreshCommands(app);
 }
 
 void markRenamePending(AppState &app)
@@ -37,7 +39,8 @@ void markRenamePending(AppState &app)
     if (app.state.renamePending || !app.state.listHasFiles)
         return;
     app.state.renamePending = true;
-    app.commands.applyRenamePendingState();
+    app.commands.history().renameOffered = true;
+    refreshCommands(app);
 }
 
 int numberColumnWidth(int lastRow)

@@ -4,5 +4,8 @@
 
 void updateSelectionCommands(AppState &app)
 {
-    app.commands.applySelectionKind(classifySelection(app.list));
+    const SelectionKind kind = classifySelection(app.list);
+    app.commands.history().menuSelection = kind;
+    app.commands.history().toolbarSelection = kind;
+    refreshCommands(app);
 }

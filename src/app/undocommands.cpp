@@ -10,15 +10,17 @@ namespace {
 // The list phase and renamePending as they were at that end of the step.
 void restoreListState(AppState &app, const ListState &state)
 {
-    if (state.listHasFiles && !app.state.listHasFiles) {
-        markListLoaded(app);
-    } else if (!state.listHasFiles && app.state.listHasFiles) {
-        app.commands.applyEmptyListState();
-        app.state.listHasFiles = false;
+    CommandHistory &history = app.commands.history();
+    if (!state.listHasFiles && app.state.listHasFiles) {
+        // As a reset leaves them.
+        history.renameOffered = false;
+        history.toolbarSelection.reset();
     }
+    app.state.listHasFiles = state.listHasFiles;
     app.state.renamePending = state.renamePending && state.listHasFiles;
     if (app.state.renamePending)
-        app.commands.applyRenamePendingState();
+        history.renameOffered = true;
+    refreshCommands(app);
 }
 
 void afterStep(AppState &app, const std::optional<RenameList::StepApplied> &applied)
@@ -51,6 +53,5 @@ void redoListStep(AppState &app)
 
 void updateUndoCommands(AppState &app)
 {
-    app.commands.setEnabled(QStringLiteral("mUndo"), app.list.canUndo());
-    app.commands.setEnabled(QStringLiteral("mRedo"), app.list.canRedo());
+    refreshCommands(app);
 }

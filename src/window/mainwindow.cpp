@@ -1,9 +1,11 @@
 #include "window/mainwindow.h"
 
 #include "app/celledit.h"
+#include "app/commandtable.h"
 #include "app/deletecommands.h"
 #include "app/gridevents.h"
 #include "app/listoperations.h"
+#include "app/optionscommand.h"
 #include "app/undocommands.h"
 #include "clipboard/clipboardops.h"
 #include "clipboard/systemclipboard.h"
@@ -17,6 +19,8 @@
 #include "rename/renamereviewwindow.h"
 #include "serial/serialdialogs.h"
 #include "serial/serialnumbering.h"
+#include "settings/optionsdialog.h"
+#include "settings/optionsvalues.h"
 #include "settings/settingsfile.h"
 #include "textedit/texteditdialog.h"
 #include "ui/dialoglayout.h"
@@ -24,7 +28,6 @@
 #include "window/application.h"
 #include "window/lazyicon.h"
 #include "window/lineeditbox.h"
-#include "window/optionscommand.h"
 #include "window/progresswindow.h"
 #include "window/qtuserinterface.h"
 #include "window/renamegrid.h"
@@ -118,7 +121,6 @@ MainWindow::MainWindow(QWidget *parent)
     connectApp();
     createActions();
     createMenus();
-    createToolbar();
 
     // Start-up: centre, empty list, numbers, settings.
     resize(twipsToPxX(6960, this), twipsToPxY(4860, this));
@@ -240,137 +242,151 @@ void MainWindow::connectApp()
     connectListEvents(m_app);
 }
 
+std::function<void()> MainWindow::commandRun(CommandId command)
+{
+    AppState &app = m_app;
+    switch (command) {
+    case CommandId::ClearList:
+        return [&app] { clearListCommand(app, false); };
+    case CommandId::ToolbarClear:
+        return [&app] { clearListCommand(app, true); };
+    case CommandId::ReadSaveFile:
+    case CommandId::ToolbarRead:
+        return [&app] { readListCommand(app); };
+    case CommandId::SaveList:
+    case CommandId::ToolbarSave:
+        return [&app] { saveListCommand(app); };
+    case CommandId::ReadFolder:
+        return [] {};
+    case CommandId::Rename:
+        return [&app] { applyRenamesCommand(app, false); };
+    case CommandId::ToolbarRename:
+        return [&app] { applyRenamesCommand(app, true); };
+    case CommandId::Quit:
+        return [this] { quit(); };
+    case CommandId::Undo:
+        return [&app] { undoListStep(app); };
+    case CommandId::Redo:
+        return [&app] { redoListStep(app); };
+    case CommandId::Cut:
+    case CommandId::ContextCut:
+    case CommandId::ToolbarCut:
+        return [&app] { cutSelection(app); };
+    case CommandId::Copy:
+    case CommandId::ContextCopy:
+    case CommandId::ToolbarCopy:
+        return [&app] { copySelection(app); };
+    case CommandId::Paste:
+    case CommandId::ContextPaste:
+    case CommandId::ToolbarPaste:
+        return [&app] { pasteIntoSelection(app); };
+    case CommandId::ClearCells:
+    case CommandId::ContextClearCells:
+        return [&app] { clearSelectedCells(app); };
+    case CommandId::DeleteRows:
+    case CommandId::ContextDeleteRows:
+        return [&app] { deleteSelectedRows(app); };
+    case CommandId::TextEdit:
+    case CommandId::ContextTextEdit:
+        return [this] { openTextEditDialog(this, m_app); };
+    case CommandId::SerialNumbers:
+        return [&app] {
+            commitCellEdit(app);
+            runSerialNumbering(app);
+        };
+    case CommandId::ContextSerialNumbers:
+        return [&app] { runSerialNumbering(app); };
+    case CommandId::ReviewRenames:
+        return [this] { showRenameReview(this, reviewRenamesCommand(m_app)); };
+    case CommandId::Options:
+        return [this] {
+            // OK stores the values and writes config.cfg.
+            if (std::optional<OptionsValues> values = askOptions(this, optionsFromSettings(m_app.settings)))
+                applyOptions(m_app, *values);
+        };
+    case CommandId::Version:
+        return [this] { m_app.ui->showMessage(versionInformation(), QStringLiteral("バージョン情報")); };
+    case CommandId::ContextInsert:
+        return [&app] { insertFileAtRow(app); };
+    case CommandId::ToolbarRowsUp:
+        return [&app] {
+            commitCellEdit(app);
+            moveRowsUp(app.list);
+        };
+    case CommandId::ToolbarRowsDown:
+        return [&app] {
+            commitCellEdit(app);
+            moveRowsDown(app.list);
+        };
+    }
+    return [] {};
+}
+
 void MainWindow::createActions()
 {
-    struct Command {
-        const char *name;
-        const char *text;
-        QKeySequence shortcut;
-        std::function<void()> run;
-    };
-    AppState &app = m_app;
-    const auto clearMenu = [&app] { clearListCommand(app, false); };
-    const auto read = [&app] { readListCommand(app); };
-    const auto save = [&app] { saveListCommand(app); };
-    const auto renameMenu = [&app] { applyRenamesCommand(app, false); };
-    const auto cut = [&app] { cutSelection(app); };
-    const auto copy = [&app] { copySelection(app); };
-    const auto paste = [&app] { pasteIntoSelection(app); };
-    const auto clearCells = [&app] { clearSelectedCells(app); };
-    const auto deleteRows = [&app] { deleteSelectedRows(app); };
-    const auto textEdit = [this] { openTextEditDialog(this, m_app); };
-    const Command commands[] = {
-        { "mFileC", "リストのクリア(&N)", QKeySequence(Qt::CTRL | Qt::Key_N), clearMenu },
-        { "mReadvmr", "vmrファイルを取り込む(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), read },
-        { "mSave", "現在の状態を保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), save },
-        { "mFileFf", "フォルダから読み込む(&O)", QKeySequence(), [] {} },
-        // F5, the desktop's key for bringing things up to date; no other command has it.
-        { "mFileN", "ファイル名の更新(&R)", QKeySequence(Qt::Key_F5), renameMenu },
-        // Ctrl+Q, the desktop's key for quitting, is free: no other command has it.
-        { "mEnd", "終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { quit(); } },
-        { "mUndo", "元に戻す(&U)", QKeySequence(Qt::CTRL | Qt::Key_Z), [&app] { undoListStep(app); } },
-        { "mRedo", "やり直し(&Y)", QKeySequence(Qt::CTRL | Qt::Key_Y), [&app] { redoListStep(app); } },
-        { "mcut", "切り取り(&T)", QKeySequence(Qt::CTRL | Qt::Key_X), cut },
-        { "mCopy", "コピー(&C)", QKeySequence(Qt::CTRL | Qt::Key_C), copy },
-        { "mPast", "貼り付け(&P)", QKeySequence(Qt::CTRL | Qt::Key_V), paste },
-        { "mDelSel", "削除(&D)", QKeySequence(Qt::Key_Delete), clearCells },
-        { "DelLis", "行の削除(&R)", QKeySequence(Qt::CTRL | Qt::Key_L), deleteRows },
-        { "chikan", "置換(&E)", QKeySequence(Qt::CTRL | Qt::Key_H), textEdit },
-        { "mRenban", "連番入力(&C)", QKeySequence(Qt::CTRL | Qt::Key_R),
-            [&app] {
-                commitCellEdit(app);
-                runSerialNumbering(app);
-            } },
-        { "mKakunin", "変更内容の確認(&V)", QKeySequence(),
-            [this] { showRenameReview(this, reviewRenamesCommand(m_app)); } },
-        { "moption", "オプション(&O)", QKeySequence(), [this] { openOptionsDialog(this, m_app); } },
-        { "mVersion", "バージョン情報(&A)", QKeySequence(),
-            [this] { m_app.ui->showMessage(versionInformation(), QStringLiteral("バージョン情報")); } },
-        { "rCut", "切り取り(&T)", QKeySequence(), cut },
-        { "rCopy", "コピー(&C)", QKeySequence(), copy },
-        { "rPast", "貼り付け(&P)", QKeySequence(), paste },
-        { "mSounyu", "挿入(&I)", QKeySequence(), [&app] { insertFileAtRow(app); } },
-        { "rDel", "削除(&D)", QKeySequence(), clearCells },
-        { "rDelSel", "行の削除(&R)", QKeySequence(), deleteRows },
-        { "chikan2", "置換(&E)", QKeySequence(), textEdit },
-        { "rRenban", "連番入力(&C)", QKeySequence(), [&app] { runSerialNumbering(app); } },
-        { "Toolbar1_1", "リストのクリア", QKeySequence(), [&app] { clearListCommand(app, true); } },
-        { "Toolbar1_2", "vmrファイルを取り込む", QKeySequence(), read },
-        { "Toolbar1_3", "現在の状態を保存", QKeySequence(), save },
-        { "Toolbar1_4", "ファイル名の更新", QKeySequence(), [&app] { applyRenamesCommand(app, true); } },
-        { "Toolbar1_6", "切り取り", QKeySequence(), cut },
-        { "Toolbar1_7", "コピー", QKeySequence(), copy },
-        { "Toolbar1_8", "貼り付け", QKeySequence(), paste },
-        { "Toolbar1_10", "選択行を上に移動", QKeySequence(),
-            [&app] {
-                commitCellEdit(app);
-                moveRowsUp(app.list);
-            } },
-        { "Toolbar1_11", "選択行を下に移動", QKeySequence(),
-            [&app] {
-                commitCellEdit(app);
-                moveRowsDown(app.list);
-            } },
-    };
-    for (const Command &command : commands) {
-        const QString name = QString::fromLatin1(command.name);
-        auto *action = new QAction(QString::fromUtf8(command.text), this);
-        action->setObjectName(name);
-        if (!command.shortcut.isEmpty())
-            action->setShortcut(command.shortcut);
-        action->setEnabled(m_app.commands.isEnabled(name));
-        connect(action, &QAction::triggered, this, command.run);
-        m_actions.insert(name, action);
+    for (const CommandInfo &info : commandTable()) {
+        auto *action = new QAction(QString::fromUtf8(info.text), this);
+        action->setObjectName(info.name());
+        if (*info.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(info.shortcut), QKeySequence::PortableText));
+        action->setEnabled(m_app.commands.isEnabled(info.command));
+        action->setVisible(info.shown);
+        connect(action, &QAction::triggered, this, commandRun(info.command));
+        m_actions[std::size_t(info.command)] = action;
     }
-    m_actions.value(QStringLiteral("mFileFf"))->setVisible(false);
+    connect(&m_app.commands, &CommandState::commandChanged, this,
+        [this](CommandId command, bool enabled) { m_actions[std::size_t(command)]->setEnabled(enabled); });
+}
 
-    connect(&m_app.commands, &CommandState::commandChanged, this, [this](const QString &name, bool enabled) {
-        if (QAction *a = m_actions.value(name))
-            a->setEnabled(enabled);
-    });
+QAction *MainWindow::action(const QString &name) const
+{
+    const std::optional<CommandId> command = commandNamed(name);
+    return command ? action(*command) : nullptr;
 }
 
 void MainWindow::createMenus()
 {
-    const auto fill = [this](QMenu *menu, std::initializer_list<const char *> names) {
-        for (const char *name : names) {
-            if (!*name)
-                menu->addSeparator();
-            else
-                menu->addAction(m_actions.value(QString::fromLatin1(name)));
-        }
-    };
     QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     file->setObjectName(QStringLiteral("mFile"));
-    fill(file, { "mFileC", "mReadvmr", "mSave", "mFileFf", "mFileN", "", "mEnd" });
     QMenu *edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     edit->setObjectName(QStringLiteral("mHensyu"));
-    fill(edit, { "mUndo", "mRedo", "", "mcut", "mCopy", "mPast", "", "mDelSel", "DelLis", "", "chikan" });
     QMenu *tool = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
     tool->setObjectName(QStringLiteral("tool"));
-    fill(tool, { "mRenban", "mKakunin", "moption" });
     QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("mHelp"));
-    fill(help, { "mVersion" });
-    fill(m_rightclick, { "rCut", "rCopy", "rPast", "", "mSounyu", "rDel", "rDelSel", "", "chikan2", "rRenban" });
-}
-
-void MainWindow::createToolbar()
-{
-    const struct {
-        int number;
-        const char *icon;
-    } buttons[] = { { 1, "clear" }, { 2, "open" }, { 3, "save" }, { 4, "rename" }, { 5, nullptr }, { 6, "cut" },
-        { 7, "copy" }, { 8, "paste" }, { 9, nullptr }, { 10, "up" }, { 11, "down" }, { 12, nullptr } };
-    for (const auto &button : buttons) {
-        if (!button.icon) {
-            m_toolbar->addSeparator();
-            continue;
+    for (const CommandInfo &info : commandTable()) {
+        QWidget *place = nullptr;
+        switch (info.place) {
+        case CommandPlace::FileMenu:
+            place = file;
+            break;
+        case CommandPlace::EditMenu:
+            place = edit;
+            break;
+        case CommandPlace::ToolMenu:
+            place = tool;
+            break;
+        case CommandPlace::HelpMenu:
+            place = help;
+            break;
+        case CommandPlace::ContextMenu:
+            place = m_rightclick;
+            break;
+        case CommandPlace::Toolbar:
+            place = m_toolbar;
+            break;
         }
-        QAction *action = m_actions.value(CommandState::toolbarButton(button.number));
-        action->setIcon(toolbarIcon(QString::fromLatin1(button.icon)));
-        action->setToolTip(action->text());
-        m_toolbar->addAction(action);
+        QAction *a = action(info.command);
+        if (info.place == CommandPlace::Toolbar) {
+            a->setIcon(toolbarIcon(QString::fromLatin1(info.icon)));
+            a->setToolTip(a->text());
+        }
+        place->addAction(a);
+        if (info.separatorAfter) {
+            auto *separator = new QAction(place);
+            separator->setSeparator(true);
+            place->addAction(separator);
+        }
     }
 }
 

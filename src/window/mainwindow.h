@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/appstate.h"
+#include "app/commandtable.h"
 
-#include <QHash>
 #include <QMainWindow>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 class EditLine;
@@ -29,8 +31,9 @@ public:
     AppState &app() { return m_app; }
     RenameGrid *grid() const { return m_grid; }
     EditLine *editLine() const { return m_text1; }
+    QAction *action(CommandId command) const { return m_actions[std::size_t(command)]; }
     /// The action of a command by its objectName; nullptr for an unknown name.
-    QAction *action(const QString &name) const { return m_actions.value(name); }
+    QAction *action(const QString &name) const;
     QMenu *contextMenu() const { return m_rightclick; }
 
     /// The list's font: "ＭＳ Ｐゴシック" 9 pt where installed, otherwise a
@@ -46,9 +49,10 @@ protected:
 
 private:
     void createWidgets();
+    std::function<void()> commandRun(CommandId command);
     void createActions();
+    /// Menus, context menu and toolbar, filled from the command table.
     void createMenus();
-    void createToolbar();
     void connectApp();
     void layoutClient();
     void quit();
@@ -66,7 +70,7 @@ private:
     EditLine *m_text1 = nullptr;
     QLabel *m_label1 = nullptr;
     QMenu *m_rightclick = nullptr;
-    QHash<QString, QAction *> m_actions;
+    std::array<QAction *, commandCount> m_actions {};
     bool m_quitting = false;
     /// The close box was used while a command ran: the window closes after it.
     bool m_closeWhenIdle = false;

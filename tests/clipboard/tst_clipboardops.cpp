@@ -41,7 +41,6 @@ struct Fixture {
         app.ui = &ui;
         app.editBox = &editBox;
         app.focusedControl = [this] { return focus; };
-        app.commands.applyStartupState();
     }
 
     /// The two-row example: memo.txt -> report.doc, img01.jpg -> photo without extension.

@@ -262,9 +262,9 @@ void TestDropGrid::nothingElseStartsWhileADropRuns()
         if (once)
             return;
         once = true;
-        for (const QString &name : CommandState::allCommands()) {
-            if (window.action(name)->isEnabled())
-                enabledMeanwhile << name;
+        for (const CommandInfo &info : commandTable()) {
+            if (window.action(info.command)->isEnabled())
+                enabledMeanwhile << info.name();
         }
         secondDropTaken = drop(window, QUrl::fromLocalFile(second).toEncoded() + "\r\n");
         window.close();

@@ -67,7 +67,7 @@ private Q_SLOTS:
         markRenamePending(app);
         QVERIFY(app.state.renamePending);
         QVERIFY(app.commands.isEnabled(QStringLiteral("mFileN")));
-        QVERIFY(app.commands.isEnabled(CommandState::toolbarButton(4)));
+        QVERIFY(app.commands.isEnabled(CommandId::ToolbarRename));
     }
 
     void resetKeepsTextsOfFirstRows()

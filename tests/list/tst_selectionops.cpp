@@ -185,7 +185,6 @@ private Q_SLOTS:
         QFETCH(int, colSel);
         QFETCH(QList<int>, emptied);
         Fixture f;
-        f.app.commands.applyStartupState();
         f.select(row, col, rowSel, colSel);
         clearSelectedCells(f.app);
         for (int r = 1; r <= 5; ++r) {
@@ -202,7 +201,6 @@ private Q_SLOTS:
     void clearRecomputesCommands()
     {
         Fixture f;
-        f.app.commands.applyStartupState();
         f.select(2, 2, 3, 3);
         clearSelectedCells(f.app);
         // The emptied block is an empty editable selection now.

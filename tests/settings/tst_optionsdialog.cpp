@@ -1,12 +1,13 @@
 #include "app/appstate.h"
+#include "app/optionscommand.h"
 #include "clipboard/clipboardops.h"
 #include "clipboard/systemclipboard.h"
 #include "filecontent.h"
 #include "list/renamelist.h"
 #include "settings/optionsdialog.h"
+#include "settings/optionsvalues.h"
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
-#include "window/optionscommand.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,7 +59,8 @@ bool runDialog(AppState &app, const std::function<void(OptionsDialog *)> &action
         if (dialog->isVisible())
             dialog->reject();
     });
-    openOptionsDialog(nullptr, app);
+    if (std::optional<OptionsValues> values = askOptions(nullptr, optionsFromSettings(app.settings)))
+        applyOptions(app, *values);
     return ran;
 }
 

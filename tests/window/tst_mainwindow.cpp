@@ -1,3 +1,4 @@
+#include "app/commandtable.h"
 #include "app/listoperations.h"
 #include "scripteduserinterface.h"
 #include "window/lineeditbox.h"
@@ -57,7 +58,8 @@ private:
     QStringList enabledActions()
     {
         QStringList out;
-        for (const QString &name : CommandState::allCommands()) {
+        for (const CommandInfo &info : commandTable()) {
+            const QString name = info.name();
             QAction *a = window().findChild<QAction *>(name);
             if (!a) {
                 out << QStringLiteral("missing ") + name;
@@ -200,54 +202,76 @@ private Q_SLOTS:
                 QStringLiteral("Toolbar1_7"), QStringLiteral("Toolbar1_8"), QStringLiteral("-"),
                 QStringLiteral("Toolbar1_10"), QStringLiteral("Toolbar1_11"), QStringLiteral("-") }));
 
-        const QStringList expected {
-            QStringLiteral("mFileC=リストのクリア(&N)=Ctrl+N"),
-            QStringLiteral("mReadvmr=vmrファイルを取り込む(&O)=Ctrl+O"),
-            QStringLiteral("mSave=現在の状態を保存(&S)=Ctrl+S"),
-            QStringLiteral("mFileFf=フォルダから読み込む(&O)="),
-            QStringLiteral("mFileN=ファイル名の更新(&R)=F5"),
-            QStringLiteral("mEnd=終了(&X)=Ctrl+Q"),
-            QStringLiteral("mcut=切り取り(&T)=Ctrl+X"),
-            QStringLiteral("mCopy=コピー(&C)=Ctrl+C"),
-            QStringLiteral("mPast=貼り付け(&P)=Ctrl+V"),
-            QStringLiteral("mDelSel=削除(&D)=Del"),
-            QStringLiteral("DelLis=行の削除(&R)=Ctrl+L"),
-            QStringLiteral("chikan=置換(&E)=Ctrl+H"),
-            QStringLiteral("mRenban=連番入力(&C)=Ctrl+R"),
-            QStringLiteral("mKakunin=変更内容の確認(&V)="),
-            QStringLiteral("moption=オプション(&O)="),
-            QStringLiteral("rCut=切り取り(&T)="),
-            QStringLiteral("rCopy=コピー(&C)="),
-            QStringLiteral("rPast=貼り付け(&P)="),
-            QStringLiteral("mSounyu=挿入(&I)="),
-            QStringLiteral("rDel=削除(&D)="),
-            QStringLiteral("rDelSel=行の削除(&R)="),
-            QStringLiteral("chikan2=置換(&E)="),
-            QStringLiteral("rRenban=連番入力(&C)="),
-            QStringLiteral("mVersion=バージョン情報(&A)="),
-            QStringLiteral("mUndo=元に戻す(&U)=Ctrl+Z"),
-            QStringLiteral("mRedo=やり直し(&Y)=Ctrl+Y"),
-            QStringLiteral("Toolbar1_1=リストのクリア="),
-            QStringLiteral("Toolbar1_2=vmrファイルを取り込む="),
-            QStringLiteral("Toolbar1_3=現在の状態を保存="),
-            QStringLiteral("Toolbar1_4=ファイル名の更新="),
-            QStringLiteral("Toolbar1_6=切り取り="),
-            QStringLiteral("Toolbar1_7=コピー="),
-            QStringLiteral("Toolbar1_8=貼り付け="),
-            QStringLiteral("Toolbar1_10=選択行を上に移動="),
-            QStringLiteral("Toolbar1_11=選択行を下に移動="),
-        };
-        QStringList actual;
-        for (const QString &name : CommandState::allCommands()) {
-            QAction *a = window().findChild<QAction *>(name);
-            QVERIFY2(a, qPrintable(name));
-            const QString caption = name.startsWith(QLatin1String("Toolbar1_")) ? a->toolTip() : a->text();
-            actual << name + QLatin1Char('=') + caption + QLatin1Char('=')
-                    + a->shortcut().toString(QKeySequence::PortableText);
-            if (name.startsWith(QLatin1String("Toolbar1_")))
-                QVERIFY(!a->icon().isNull());
+        // The toolbar's buttons in their places, each with its picture and its tooltip.
+        for (QAction *a : toolbar->actions()) {
+            if (a->isSeparator())
+                continue;
+            QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
+            QCOMPARE(a->toolTip(), a->text());
         }
-        QCOMPARE(actual, expected);
+        QCOMPARE(toolbar->actions().size(), 12);
+    }
+
+    // Every command has one action of its own, found by its name and showing
+    // its caption and shortcut.
+    void oneActionPerCommand()
+    {
+        QSet<QString> names;
+        for (const CommandInfo &info : commandTable()) {
+            const QString name = info.name();
+            QVERIFY2(!names.contains(name), qPrintable(name));
+            names.insert(name);
+            const QList<QAction *> found = window().findChildren<QAction *>(name);
+            QCOMPARE(found.size(), 1);
+            QAction *a = found.first();
+            QCOMPARE(window().action(info.command), a);
+            QCOMPARE(window().action(name), a);
+            QCOMPARE(a->text(), QString::fromUtf8(info.text));
+            QCOMPARE(a->shortcut(), QKeySequence(QString::fromLatin1(info.shortcut), QKeySequence::PortableText));
+            QVERIFY2(!a->associatedObjects().isEmpty(), qPrintable(name));
+        }
+        QVERIFY(!window().action(QStringLiteral("Toolbar1_5")));
+    }
+
+    // A key reaches one command only, and within a menu each access key names one entry.
+    void shortcutsAndAccessKeysDoNotClash()
+    {
+        QHash<QKeySequence, QString> owners;
+        for (const CommandInfo &info : commandTable()) {
+            const QKeySequence key = window().action(info.command)->shortcut();
+            if (key.isEmpty())
+                continue;
+            QVERIFY2(!owners.contains(key),
+                qPrintable(key.toString() + QLatin1Char(' ') + owners.value(key) + QLatin1Char(' ') + info.name()));
+            owners.insert(key, info.name());
+        }
+        QCOMPARE(owners.value(QKeySequence(Qt::Key_F5)), QStringLiteral("mFileN"));
+
+        const auto accessKey = [](const QString &text) {
+            const int at = text.indexOf(QLatin1Char('&'));
+            return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toUpper() : QChar();
+        };
+        QList<QList<QAction *>> menus { window().menuBar()->actions() };
+        for (QAction *a : window().menuBar()->actions())
+            menus << a->menu()->actions();
+        menus << window().contextMenu()->actions();
+        for (const QList<QAction *> &menu : menus) {
+            QHash<QChar, QString> keys;
+            for (QAction *a : menu) {
+                // A hidden entry cannot be reached by its key.
+                if (a->isSeparator() || !a->isVisible())
+                    continue;
+                const QChar key = accessKey(a->text());
+                QVERIFY2(!key.isNull(), qPrintable(a->text()));
+                // The context menu's コピー and 連番入力 share C by their established
+                // captions: the key moves between the two, Enter runs one.
+                const bool sharedByCaption
+                    = a->objectName() == QLatin1String("rRenban") && keys.value(key) == QStringLiteral("コピー(&C)");
+                QVERIFY2(
+                    !keys.contains(key) || sharedByCaption, qPrintable(keys.value(key) + QLatin1Char(' ') + a->text()));
+                keys.insert(key, a->text());
+            }
+        }
     }
 
     void commandsFollowTheSelection_data()
