@@ -163,13 +163,15 @@ void validateExtensions(AppState &app, int first, int last)
     if (list.col() != colExt)
         return;
     bool emptied = false;
-    for (int r = first; r <= last; ++r) {
-        const QString ext = list.text(r, colExt);
-        for (QChar ch : ext) {
-            if (!isExtensionChar(ch)) {
-                list.setText(r, colExt, QString());
-                emptied = true;
-                break;
+    {
+        const RenameList::Batch batch(list);
+        for (int r = first; r <= last; ++r) {
+            for (QChar ch : list.textView(r, colExt)) {
+                if (!isExtensionChar(ch)) {
+                    list.setText(r, colExt, QString());
+                    emptied = true;
+                    break;
+                }
             }
         }
     }

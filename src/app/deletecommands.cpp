@@ -22,6 +22,7 @@ void clearSelectedCells(AppState &app)
     UndoStep step(app.list, &app.state);
     if (focus == QLatin1String("grd")) {
         RenameList &list = app.list;
+        const RenameList::Batch batch(list);
         if (list.col() == colAfter || list.col() == colExt) {
             // The header row is never emptied, even when a right-click made it current.
             for (int r = qMax(list.row(), 1); r <= list.rowSel(); ++r) {
@@ -44,6 +45,7 @@ void deleteSelectedRows(AppState &app)
         return;
     RenameList &list = app.list;
     UndoStep step(list, &app.state);
+    const RenameList::Batch batch(list);
     // Row 0 is the header: a selection reaching into it deletes from row 1.
     const int first = qMax(list.row(), 1);
     const int n = list.rowSel() - first + 1;
@@ -54,7 +56,7 @@ void deleteSelectedRows(AppState &app)
         // reset list's rows all empty.
         resetList(app);
         for (int r = 1; r < list.rows(); ++r) {
-            for (int c = 0; c < list.cols(); ++c)
+            for (int c = colBefore; c < list.cols(); ++c)
                 list.setText(r, c, QString());
         }
     }

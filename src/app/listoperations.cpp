@@ -8,6 +8,7 @@
 void resetList(AppState &app)
 {
     RenameList &list = app.list;
+    const RenameList::Batch batch(list);
     static const char *const headers[] = { "変換前", "変換後", "拡張子", "作成日時", "ファイルパス" };
     for (int c = 1; c <= 5; ++c)
         list.setText(0, c, QString::fromUtf8(headers[c - 1]));
@@ -22,10 +23,9 @@ void resetList(AppState &app)
     refreshCommands(app);
 }
 
-void renumberRows(RenameList &list)
+void renumberRows(RenameList &)
 {
-    for (int r = 1; r < list.rows(); ++r)
-        list.setText(r, colNumber, QString::number(r));
+    // The numbers are drawn from the rows themselves; nothing to rewrite.
 }
 
 void markListLoaded(AppState &app)
@@ -54,6 +54,7 @@ int numberColumnWidth(int lastRow)
 
 void fitColumnWidths(RenameList &list, const TextMeasure &measure, const WidestTextMeasure &widest)
 {
+    const RenameList::Batch batch(list);
     static const int fitted[] = { colBefore, colAfter, colExt, colPath };
     for (int c : fitted) {
         QVector<QStringView> texts;

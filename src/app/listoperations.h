@@ -18,7 +18,8 @@ using WidestTextMeasure = std::function<int(const QVector<QStringView> &)>;
 /// Headers, default widths, 21 rows, renamePending off and the empty-list
 /// command state. Does not empty cells or write row numbers.
 void resetList(AppState &app);
-/// Writes 1..Rows-1 into the number column.
+/// Where an operation that changed the rows ends: the number column shows
+/// each row's own number, so there is nothing left to write.
 void renumberRows(RenameList &list);
 /// The loaded-list command state; sets listHasFiles.
 void markListLoaded(AppState &app);

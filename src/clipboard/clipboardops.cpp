@@ -117,15 +117,18 @@ void pasteIntoList(AppState &app, const QString &text)
     const QString splitChar = app.settings.pasteSplitChar;
     const auto askSplit
         = [&] { return app.ui ? app.ui->askYesNo(splitQuestionText(splitChar), QStringLiteral("Vemora")) : false; };
-    forEachPasteRow(text, pasteModeFor(list.col(), list.colSel()), last - first + 1, splitChar, askSplit,
-        [&](int k, const PasteRow &row) {
-            if (row.setName)
-                list.setText(first + k, colAfter, row.name);
-            if (row.setExt)
-                list.setText(first + k, colExt, row.ext);
-        });
-    if (app.settings.fitColumnsAfterEdit == 1)
-        fitColumnWidths(app);
+    {
+        const RenameList::Batch batch(list);
+        forEachPasteRow(text, pasteModeFor(list.col(), list.colSel()), last - first + 1, splitChar, askSplit,
+            [&](int k, const PasteRow &row) {
+                if (row.setName)
+                    list.setText(first + k, colAfter, row.name);
+                if (row.setExt)
+                    list.setText(first + k, colExt, row.ext);
+            });
+        if (app.settings.fitColumnsAfterEdit == 1)
+            fitColumnWidths(app);
+    }
     validateExtensions(app, first, last);
     const int leftOut = pasteLinesLeftOut(text, last - first + 1);
     if (leftOut > 0 && app.ui)

@@ -225,6 +225,7 @@ bool addDroppedFiles(AppState &app, DropState &drop)
     if (added.isEmpty())
         return false;
 
+    const RenameList::Batch batch(list);
     list.setRows(kept + int(added.size()) + 1);
     // Stopped while dating: what was dated still fills its rows.
     const bool stoppedBefore = task.stopped();

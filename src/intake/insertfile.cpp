@@ -51,6 +51,7 @@ void insertFileAtRow(AppState &app)
 
     UndoStep step(list, &app.state);
     const int r = qBound(1, list.row(), list.rows() - 1);
+    const RenameList::Batch batch(list);
     // Rows r and below move down whole, the paths they keep beside colPath
     // included.
     list.insertRow(r);

@@ -105,6 +105,7 @@ void showSkippedFiles(AppState &app, const SkippedFiles &skipped)
 
 void refreshAfterIntake(AppState &app)
 {
+    const RenameList::Batch batch(app.list);
     renumberRows(app.list);
     // A replacement that loaded nothing has reset the list; marking it loaded
     // would enable the file commands on an empty list.
@@ -222,31 +223,34 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data)
 
     LoadedRecords result;
     result.notReached = recordCount - reached;
-    list.setRows(kept + int(loaded.size()) + 1);
-    // Stopped while dating: what was dated still fills its rows.
-    const bool stoppedBefore = task.stopped();
-    int filled = 0;
-    for (; filled < loaded.size(); ++filled) {
-        // Stopped while the rows fill: the rows filled so far are kept.
-        if (!task.advance(int(toDate.size())) && !stoppedBefore)
-            break;
-        const int i = filled;
-        const int row = kept + 1 + i;
-        const SaveRecord &record = *loaded.at(i).record;
-        list.setText(row, colCreated, loaded.at(i).date);
-        setRowFile(list, row, loaded.at(i).path);
-        list.setText(row, colAfter, record.name);
-        list.setText(row, colExt, record.ext);
-    }
-    if (filled < loaded.size()) {
-        result.notReached += int(loaded.size()) - filled;
-        list.setRows(kept + filled + 1);
-    }
-    result.rows = filled;
-    reading.reset();
-    if (list.dataRows() == 0) {
-        resetList(app);
-        renumberRows(list);
+    {
+        const RenameList::Batch batch(list);
+        list.setRows(kept + int(loaded.size()) + 1);
+        // Stopped while dating: what was dated still fills its rows.
+        const bool stoppedBefore = task.stopped();
+        int filled = 0;
+        for (; filled < loaded.size(); ++filled) {
+            // Stopped while the rows fill: the rows filled so far are kept.
+            if (!task.advance(int(toDate.size())) && !stoppedBefore)
+                break;
+            const int i = filled;
+            const int row = kept + 1 + i;
+            const SaveRecord &record = *loaded.at(i).record;
+            list.setText(row, colCreated, loaded.at(i).date);
+            setRowFile(list, row, loaded.at(i).path);
+            list.setText(row, colAfter, record.name);
+            list.setText(row, colExt, record.ext);
+        }
+        if (filled < loaded.size()) {
+            result.notReached += int(loaded.size()) - filled;
+            list.setRows(kept + filled + 1);
+        }
+        result.rows = filled;
+        reading.reset();
+        if (list.dataRows() == 0) {
+            resetList(app);
+            renumberRows(list);
+        }
     }
     showSkippedFiles(app, skipped);
     if (result.notReached > 0 && app.ui)

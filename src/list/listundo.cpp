@@ -125,7 +125,7 @@ void RenameList::reorderRows(const QVector<int> &order)
     ListRecord record = listrecord::Reorder { order };
     applyRecord(record);
     noteRecord(std::move(record));
-    Q_EMIT textsChanged();
+    noteTexts(1, m_rows - 1);
 }
 
 void RenameList::applyRecord(ListRecord &record)
@@ -229,9 +229,9 @@ RenameList::StepApplied RenameList::finishApplying(
     applied.state = undone ? step.stateBefore : step.stateAfter;
     applied.rowsChanged = step.changesRows();
     if (m_rows != rowsBefore)
-        Q_EMIT shapeChanged();
-    Q_EMIT textsChanged();
-    Q_EMIT selectionChanged();
+        noteShape();
+    noteTexts(0, m_rows - 1);
+    noteSelection();
     return applied;
 }
 

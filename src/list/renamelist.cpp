@@ -10,6 +10,60 @@ RenameList::RenameList(QObject *parent)
     m_storedPaths.resize(m_rows);
 }
 
+RenameList::Batch::Batch(RenameList &list)
+    : m_list(list)
+{
+    ++m_list.m_batchDepth;
+}
+
+RenameList::Batch::~Batch()
+{
+    m_list.endBatch();
+}
+
+void RenameList::endBatch()
+{
+    if (--m_batchDepth > 0)
+        return;
+    // Taken before telling: a watcher may change the list again.
+    const bool shape = std::exchange(m_shapeChanged, false);
+    const bool selection = std::exchange(m_selectionChanged, false);
+    const int first = std::exchange(m_changedFirst, -1);
+    const int last = std::exchange(m_changedLast, -1);
+    if (shape)
+        Q_EMIT shapeChanged();
+    else if (first >= 0 && first < m_rows)
+        Q_EMIT textsChanged(first, qMin(last, m_rows - 1));
+    if (selection)
+        Q_EMIT selectionChanged();
+}
+
+void RenameList::noteTexts(int firstRow, int lastRow)
+{
+    if (m_batchDepth == 0) {
+        Q_EMIT textsChanged(firstRow, lastRow);
+        return;
+    }
+    m_changedFirst = m_changedFirst < 0 ? firstRow : qMin(m_changedFirst, firstRow);
+    m_changedLast = qMax(m_changedLast, lastRow);
+}
+
+void RenameList::noteShape()
+{
+    if (m_batchDepth == 0)
+        Q_EMIT shapeChanged();
+    else
+        m_shapeChanged = true;
+}
+
+void RenameList::noteSelection()
+{
+    if (m_batchDepth == 0)
+        Q_EMIT selectionChanged();
+    else
+        m_selectionChanged = true;
+}
+
 void RenameList::setCapacity(int dataRows)
 {
     m_capacity = qBound(1, dataRows, int(MaxDataRows));
@@ -32,7 +86,7 @@ void RenameList::setRows(int rows)
     m_cells.resize(m_rows * Cols);
     m_storedPaths.resize(m_rows);
     clampSelection();
-    Q_EMIT shapeChanged();
+    noteShape();
 }
 
 bool RenameList::isValidCell(int row, int col) const
@@ -44,46 +98,48 @@ QString RenameList::text(int row, int col) const
 {
     if (!isValidCell(row, col))
         return QString();
+    if (col == colNumber && row > 0)
+        return QString::number(row);
     return m_cells.at(row * Cols + col);
 }
 
 QStringView RenameList::textView(int row, int col) const
 {
-    if (!isValidCell(row, col))
+    if (!isValidCell(row, col) || (col == colNumber && row > 0))
         return QStringView();
     return m_cells.at(row * Cols + col);
 }
 
 void RenameList::setText(int row, int col, const QString &text)
 {
-    if (!isValidCell(row, col))
+    if (!isValidCell(row, col) || (col == colNumber && row > 0))
         return;
     QString &cell = m_cells[row * Cols + col];
     if (cell != text) {
-        // Row numbers belong to the positions: after rows come or go they are
-        // written afresh, so a step need not keep them.
-        if (col != colNumber)
-            noteCell(row, col, cell);
+        noteCell(row, col, cell);
         cell = text;
     }
     if (col == colPath && !m_storedPaths.at(row).isEmpty()) {
         noteCell(row, Cols, m_storedPaths.at(row));
         m_storedPaths[row].clear();
     }
-    Q_EMIT textsChanged();
+    noteTexts(row, row);
 }
 
 void RenameList::setColumnTexts(int col, const QVector<RowText> &texts)
 {
     if (col < 0 || col >= Cols || texts.isEmpty())
         return;
+    int first = m_rows;
+    int last = -1;
     for (const RowText &t : texts) {
-        if (t.row < 0 || t.row >= m_rows)
+        if (t.row < 0 || t.row >= m_rows || (col == colNumber && t.row > 0))
             continue;
+        first = qMin(first, t.row);
+        last = qMax(last, t.row);
         QString &cell = m_cells[t.row * Cols + col];
         if (cell != t.text) {
-            if (col != colNumber)
-                noteCell(t.row, col, cell);
+            noteCell(t.row, col, cell);
             cell = t.text;
         }
         if (col == colPath && !m_storedPaths.at(t.row).isEmpty()) {
@@ -91,7 +147,8 @@ void RenameList::setColumnTexts(int col, const QVector<RowText> &texts)
             m_storedPaths[t.row].clear();
         }
     }
-    Q_EMIT textsChanged();
+    if (last >= 0)
+        noteTexts(first, last);
 }
 
 QString RenameList::filePath(int row) const
@@ -116,7 +173,7 @@ void RenameList::setFilePath(int row, const QString &path, const QString &shown)
         noteCell(row, Cols, m_storedPaths.at(row));
         m_storedPaths[row] = stored;
     }
-    Q_EMIT textsChanged();
+    noteTexts(row, row);
 }
 
 bool RenameList::hasStoredFilePath(int row) const
@@ -139,7 +196,7 @@ void RenameList::setColWidth(int col, int twips)
     if (m_widths[col] == twips)
         return;
     m_widths[col] = twips;
-    Q_EMIT shapeChanged();
+    noteShape();
 }
 
 void RenameList::setCurrentCell(int row, int col)
@@ -154,7 +211,7 @@ void RenameList::setCurrentCell(int row, int col)
     m_col = clampCol(col);
     m_rowSel = m_row;
     m_colSel = m_col;
-    Q_EMIT selectionChanged();
+    noteSelection();
     if (moves)
         Q_EMIT rowColChange();
 }
@@ -172,13 +229,13 @@ void RenameList::setCol(int col)
 void RenameList::setRowSel(int rowSel)
 {
     m_rowSel = clampRow(rowSel);
-    Q_EMIT selectionChanged();
+    noteSelection();
 }
 
 void RenameList::setColSel(int colSel)
 {
     m_colSel = clampCol(colSel);
-    Q_EMIT selectionChanged();
+    noteSelection();
 }
 
 void RenameList::selectBlock(int row, int col, int rowSel, int colSel)
@@ -207,7 +264,7 @@ void RenameList::removeRows(int row, int count)
     m_storedPaths.erase(m_storedPaths.begin() + row, m_storedPaths.begin() + row + count);
     m_rows -= count;
     clampSelection();
-    Q_EMIT shapeChanged();
+    noteShape();
 }
 
 void RenameList::insertRow(int row)
@@ -219,7 +276,7 @@ void RenameList::insertRow(int row)
     m_cells.insert(row * Cols, Cols, QString());
     m_storedPaths.insert(row, QString());
     ++m_rows;
-    Q_EMIT shapeChanged();
+    noteShape();
 }
 
 void RenameList::swapRowContents(int a, int b)
@@ -228,7 +285,7 @@ void RenameList::swapRowContents(int a, int b)
         return;
     noteRecord(listrecord::Swap { a, b });
     swapRows(a, b);
-    Q_EMIT textsChanged();
+    noteTexts(qMin(a, b), qMax(a, b));
 }
 
 void RenameList::swapRows(int a, int b)
@@ -248,7 +305,7 @@ void RenameList::rotateRowContents(int first, int last, int delta)
         return;
     noteRecord(listrecord::Rotate { first + delta, last + delta, -delta });
     rotateRows(first, last, delta);
-    Q_EMIT textsChanged();
+    noteTexts(qMin(first, first + delta), qMax(last, last + delta));
 }
 
 void RenameList::rotateRows(int first, int last, int delta)
@@ -287,12 +344,12 @@ void RenameList::clear()
         std::fill(m_cells.begin(), m_cells.end(), QString());
         std::fill(m_storedPaths.begin(), m_storedPaths.end(), QString());
     }
-    Q_EMIT textsChanged();
+    noteTexts(0, m_rows - 1);
 }
 
 void RenameList::clampSelection()
 {
     m_row = clampRow(m_row);
     m_rowSel = clampRow(m_rowSel);
-    Q_EMIT selectionChanged();
+    noteSelection();
 }

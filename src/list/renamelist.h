@@ -10,7 +10,7 @@
 
 /// Columns of the rename list.
 enum Column : int {
-    colNumber = 0, // row number text
+    colNumber = 0, // the row number, drawn from the row
     colBefore = 1, // current file name with extension
     colAfter = 2, // new name without extension
     colExt = 3, // new extension without "."
@@ -60,9 +60,12 @@ public:
     void setRows(int rows);
 
     /// Out-of-range reads give the empty text; out-of-range writes are ignored.
+    /// The number column of a data row reads as the row's number, drawn from
+    /// the row, never stored, and ignores writes.
     QString text(int row, int col) const;
-    /// The same without a copy, for a pass over thousands of cells; valid
-    /// until the list changes.
+    /// The same without a copy, for a pass over thousands of cells of columns
+    /// 1..5 and the header row (the number column's data cells give the empty
+    /// view); valid until the list changes.
     QStringView textView(int row, int col) const;
     void setText(int row, int col, const QString &text);
     /// Writes every text into its row of col and tells the view once; rows
@@ -143,11 +146,27 @@ public:
     void clearHistory();
     const ListHistory &history() const { return m_history; }
 
+    /// Holds the list's change signals while it lives: a command that writes
+    /// thousands of cells tells the list's watchers once, when it ends, with
+    /// the rows it changed. Batches nest; leaveCell and rowColChange are never
+    /// held, as editing relies on their order.
+    class Batch {
+    public:
+        explicit Batch(RenameList &list);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        RenameList &m_list;
+    };
+
 Q_SIGNALS:
     void leaveCell();
     void rowColChange();
-    /// Cell texts changed (row count and widths did not): the view repaints.
-    void textsChanged();
+    /// Cell texts of rows firstRow..lastRow changed (row count and widths did
+    /// not): the view repaints what it shows of them.
+    void textsChanged(int firstRow, int lastRow);
     /// The row count or a column width changed: the view also lays out again.
     void shapeChanged();
     /// The selection (anchor or extent) changed.
@@ -156,6 +175,12 @@ Q_SIGNALS:
     void historyChanged();
 
 private:
+    // Telling the watchers, at once or when the batch ends.
+    void noteTexts(int firstRow, int lastRow);
+    void noteShape();
+    void noteSelection();
+    void endBatch();
+
     // Recording (listundo.cpp): called before the change is made.
     void noteCell(int row, int col, const QString &old);
     void noteRecord(ListRecord record);
@@ -192,6 +217,13 @@ private:
     ListHistory m_history;
     ListStep m_step;
     int m_stepDepth = 0;
+
+    // What a running batch holds back.
+    int m_batchDepth = 0;
+    int m_changedFirst = -1;
+    int m_changedLast = -1;
+    bool m_shapeChanged = false;
+    bool m_selectionChanged = false;
 };
 
 /// One undo step of the list for as long as it lives: a command opens one

@@ -156,6 +156,7 @@ RunReports updateRows(RenameList &list, const RunRequests &run, const RenamePlan
     const QVector<RenameOutcome> &outcomes, ProgressTask &task)
 {
     RunReports reports;
+    const RenameList::Batch batch(list);
     for (int i = 0; i < outcomes.size(); ++i) {
         // The files have moved: the rows follow them all, stopped or not.
         task.advance(plan.stepCount());

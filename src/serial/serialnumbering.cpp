@@ -133,6 +133,7 @@ void runSerialNumbering(AppState &app)
     UndoStep step(list, &app.state);
     if (app.serialQuestions->confirmPreview(serialPreviewText(results))) {
         const int column = colAfter + (app.settings.serialTarget == 1 ? 1 : 0);
+        const RenameList::Batch batch(list);
         for (int i = 0; i < count; ++i)
             list.setText(top + i, column, results.at(i));
     }

@@ -67,8 +67,8 @@ RenameGrid::RenameGrid(AppState &app, QWidget *parent)
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(20);
 
-    // A command writes thousands of cells: only a change of rows or widths
-    // moves the scroll bars, so a text change just asks for a repaint.
+    // Only a change of rows or widths moves the scroll bars, so a text change
+    // just asks for a repaint.
     connect(&m_app.list, &RenameList::textsChanged, this, &RenameGrid::askForRepaint);
     connect(&m_app.list, &RenameList::shapeChanged, this, [this] {
         updateScrollBars();
@@ -290,15 +290,14 @@ void RenameGrid::scrollContentsBy(int, int)
         commitCellEdit(m_app);
 }
 
-void RenameGrid::askForRepaint()
+void RenameGrid::askForRepaint(int firstRow, int lastRow)
 {
-    // Asked once until it is painted: each ask of Qt's costs more than
-    // writing the cell did, and a paste writes thousands. A hidden grid drops
-    // the ask, but showing it paints it whole.
-    if (m_repaintAsked)
-        return;
-    m_repaintAsked = true;
-    viewport()->update();
+    // Rows out of view are painted when they come into it. The header row
+    // is always in view.
+    const int top = topRow();
+    const bool shown = firstRow == 0 || (lastRow >= top && firstRow <= top + visibleRowCount());
+    if (shown)
+        viewport()->update();
 }
 
 // What every cell of one paint shares: looked up once, not for each of the
@@ -403,7 +402,6 @@ void RenameGrid::drawCellText(QPainter &p, const QRect &inner, Qt::Alignment ali
 
 void RenameGrid::paintEvent(QPaintEvent *)
 {
-    m_repaintAsked = false;
     QPainter p(viewport());
     const RenameList &list = m_app.list;
     const QRect area = viewport()->rect();

@@ -85,7 +85,7 @@ private:
     int fixedWidthPx() const;
     int dataWidthPx() const;
     void updateScrollBars();
-    void askForRepaint();
+    void askForRepaint(int firstRow, int lastRow);
     void moveByKey(int key, Qt::KeyboardModifiers modifiers);
     QPoint dragCellAt(const QPoint &viewportPos);
     struct PaintStyle;
@@ -100,7 +100,6 @@ private:
     bool m_dragging = false;
     bool m_clickPending = false;
     bool m_adjustingScrollBars = false;
-    bool m_repaintAsked = false;
     // Laid-out texts by text, for the grid's font.
     QHash<QString, QStaticText> m_textLayouts;
 };

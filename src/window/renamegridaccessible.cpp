@@ -189,9 +189,15 @@ QAccessibleInterface *RenameGridAccessible::listCell(int row, int col) const
     const auto known = m_cells.constFind(index);
     if (known != m_cells.constEnd())
         return QAccessible::accessibleInterface(known.value());
-    // Made when first asked for and kept: a full list has 32,766 cells.
+    // Made when first asked for; a list of a million rows has six million
+    // cells, so only the latest asked for are kept.
+    if (m_cells.size() >= maxKeptCells) {
+        const int oldest = m_cellOrder.dequeue();
+        QAccessible::deleteAccessibleInterface(m_cells.take(oldest));
+    }
     QAccessibleInterface *cell = new CellAccessible(grid(), row, col);
     m_cells.insert(index, QAccessible::registerAccessibleInterface(cell));
+    m_cellOrder.enqueue(index);
     return cell;
 }
 
@@ -259,8 +265,8 @@ QList<QAccessibleInterface *> RenameGridAccessible::selectedCells() const
 {
     const RenameList &l = list();
     QList<QAccessibleInterface *> cells;
-    for (int row = l.selTop(); row <= l.selBottom(); ++row) {
-        for (int col = l.selLeft(); col <= l.selRight(); ++col)
+    for (int row = l.selTop(); row <= l.selBottom() && cells.size() < maxListedCells; ++row) {
+        for (int col = l.selLeft(); col <= l.selRight() && cells.size() < maxListedCells; ++col)
             cells.append(listCell(row, col));
     }
     return cells;
@@ -290,12 +296,18 @@ QList<int> RenameGridAccessible::selectedRows() const
 
 bool RenameGridAccessible::isColumnSelected(int column) const
 {
-    return selectedColumns().contains(column);
+    const RenameList &l = list();
+    const int col = column + firstDataCol;
+    return column >= 0 && column < columnCount() && l.selTop() <= 1 && l.selBottom() >= l.rows() - 1
+        && col >= l.selLeft() && col <= l.selRight();
 }
 
 bool RenameGridAccessible::isRowSelected(int row) const
 {
-    return selectedRows().contains(row);
+    const RenameList &l = list();
+    const int listRow = row + 1;
+    return row >= 0 && row < rowCount() && l.selLeft() <= firstDataCol && l.selRight() >= RenameList::Cols - 1
+        && listRow >= qMax(l.selTop(), 1) && listRow <= l.selBottom();
 }
 
 bool RenameGridAccessible::selectRow(int row)

@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
+#include <QQueue>
 
 class RenameGrid;
 class RenameList;
@@ -33,6 +34,8 @@ public:
     QAccessibleInterface *summary() const override { return nullptr; }
     QAccessibleInterface *cellAt(int row, int column) const override;
     int selectedCellCount() const override;
+    /// The first maxListedCells of the selection, top row first: a list of a
+    /// million rows selected whole is told by its count.
     QList<QAccessibleInterface *> selectedCells() const override;
     QString columnDescription(int column) const override;
     QString rowDescription(int row) const override;
@@ -55,11 +58,18 @@ public:
     /// The cell of list row and column (headers are row 0 and column 0).
     QAccessibleInterface *listCell(int row, int col) const;
 
+    /// At most this many cell interfaces are kept, the oldest given up first.
+    static constexpr int maxKeptCells = 2048;
+    static constexpr int maxListedCells = 512;
+    int keptCellCount() const { return int(m_cells.size()); }
+
 private:
     RenameGrid *grid() const;
     const RenameList &list() const;
 
     mutable QHash<int, QAccessible::Id> m_cells;
+    // The kept cells' indexes, oldest first.
+    mutable QQueue<int> m_cellOrder;
 };
 
 /// The events a screen reader follows: the current cell as the focus, a

@@ -6,6 +6,7 @@
 #include "list/renamelist.h"
 #include "scripteduserinterface.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -776,6 +777,25 @@ private Q_SLOTS:
         QCOMPARE(f.app.list.text(1, colAfter), QStringLiteral("p1"));
         QCOMPARE(f.app.list.text(rows, colAfter), QStringLiteral("p460"));
         QCOMPARE(f.app.list.text(rows, colNumber), QStringLiteral("5460"));
+    }
+
+    // Thousands of cells written, the list's watchers told once.
+    void aPasteTellsTheListOnce()
+    {
+        const int rows = 5000;
+        Fixture f(rows);
+        f.app.list.selectBlock(1, colAfter, rows, colAfter);
+        QString lines;
+        for (int r = 1; r <= rows; ++r)
+            lines += QStringLiteral("n%1\r\n").arg(r);
+        f.clipboard.hold(lines);
+        QSignalSpy texts(&f.app.list, &RenameList::textsChanged);
+        QSignalSpy shape(&f.app.list, &RenameList::shapeChanged);
+        pasteIntoSelection(f.app);
+        QCOMPARE(f.app.list.text(rows, colAfter), QStringLiteral("n5000"));
+        QCOMPARE(texts.count(), 1);
+        QCOMPARE(texts.at(0), (QList<QVariant> { 1, rows }));
+        QCOMPARE(shape.count(), 0);
     }
 };
 

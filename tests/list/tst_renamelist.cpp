@@ -137,6 +137,62 @@ private Q_SLOTS:
         QCOMPARE(app.list.colWidth(colBefore), 2345);
     }
 
+    // A command tells the list's watchers once, with the rows it changed.
+    void aBatchTellsOnceWithTheChangedRows()
+    {
+        RenameList list;
+        list.setRows(101);
+        QSignalSpy texts(&list, &RenameList::textsChanged);
+        QSignalSpy shape(&list, &RenameList::shapeChanged);
+        QSignalSpy selection(&list, &RenameList::selectionChanged);
+        {
+            const RenameList::Batch batch(list);
+            for (int r = 40; r <= 90; ++r)
+                list.setText(r, colAfter, QStringLiteral("x"));
+            {
+                const RenameList::Batch inner(list);
+                list.setText(12, colExt, QStringLiteral("y"));
+            }
+            list.selectBlock(3, 2, 9, 3);
+            QCOMPARE(texts.count() + shape.count() + selection.count(), 0);
+        }
+        QCOMPARE(texts.count(), 1);
+        QCOMPARE(texts.at(0), (QList<QVariant> { 12, 90 }));
+        QCOMPARE(shape.count(), 0);
+        QCOMPARE(selection.count(), 1);
+
+        // A change of rows takes in the texts: the view lays out and paints all.
+        {
+            const RenameList::Batch batch(list);
+            list.setRows(201);
+            list.setText(150, colPath, QStringLiteral("/d/f"));
+        }
+        QCOMPARE(texts.count(), 1);
+        QCOMPARE(shape.count(), 1);
+
+        // Outside a batch each write tells at once.
+        list.setText(7, colAfter, QStringLiteral("z"));
+        QCOMPARE(texts.count(), 2);
+        QCOMPARE(texts.at(1), (QList<QVariant> { 7, 7 }));
+    }
+
+    void numbersAreTheRowsOwn()
+    {
+        RenameList list;
+        list.setRows(30001);
+        QCOMPARE(list.text(30000, colNumber), QStringLiteral("30000"));
+        list.setText(5, colNumber, QStringLiteral("x"));
+        QCOMPARE(list.text(5, colNumber), QStringLiteral("5"));
+        list.setText(0, colNumber, QStringLiteral("corner"));
+        QCOMPARE(list.text(0, colNumber), QStringLiteral("corner"));
+        list.setText(5, colBefore, QStringLiteral("a"));
+        list.removeRows(2, 2);
+        QCOMPARE(list.text(3, colBefore), QStringLiteral("a"));
+        QCOMPARE(list.text(3, colNumber), QStringLiteral("3"));
+        QCOMPARE(list.text(29998, colNumber), QStringLiteral("29998"));
+        QCOMPARE(list.text(29999, colNumber), QString());
+    }
+
     void capacityIsEnforced()
     {
         QCOMPARE(RenameList::MaxDataRows, 1000000);

@@ -3,6 +3,7 @@
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"
 
+#include "window/renamegridaccessible.h"
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QtTest>
@@ -125,6 +126,27 @@ private Q_SLOTS:
         list().setRows(5);
         QVERIFY(!last->isValid());
         QVERIFY(!t->cellAt(19, 0));
+    }
+
+    // A whole list selected is told by its count; the cells a screen reader
+    // walks through are made as it reaches them and never all kept.
+    void aLargeListKeepsFewCellInterfaces()
+    {
+        const int rows = 30000;
+        list().setRows(rows + 1);
+        list().setText(rows, colAfter, QStringLiteral("最後"));
+        QAccessibleTableInterface *t = tableInterface();
+        auto *grid = static_cast<RenameGridAccessible *>(table());
+        list().selectBlock(1, colBefore, rows, colPath);
+        QCOMPARE(t->selectedCellCount(), rows * 5);
+        QCOMPARE(t->selectedCells().size(), RenameGridAccessible::maxListedCells);
+        QVERIFY(t->isRowSelected(rows - 1));
+        QVERIFY(t->isColumnSelected(4));
+        for (int row = 0; row < rows; ++row)
+            QVERIFY(t->cellAt(row, 1));
+        QCOMPARE(grid->keptCellCount(), RenameGridAccessible::maxKeptCells);
+        QCOMPARE(t->cellAt(rows - 1, 1)->text(QAccessible::Name), QStringLiteral("最後"));
+        QCOMPARE(t->rowDescription(rows - 1), QStringLiteral("30000"));
     }
 
     void theSelectionAndTheCurrentCell()
