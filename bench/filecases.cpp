@@ -122,7 +122,7 @@ QVector<CaseResult> renameApplyIn(const BenchContext &ctx, const QString &name, 
 
 QVector<CaseResult> renameApply(const BenchContext &ctx)
 {
-    return renameApplyIn(ctx, QStringLiteral("rename-apply"), ctx.root, 1.25);
+    return renameApplyIn(ctx, QStringLiteral("rename-apply"), ctx.root, 1.15);
 }
 
 QVector<CaseResult> renameApplyTmpfs(const BenchContext &ctx)
@@ -133,7 +133,7 @@ QVector<CaseResult> renameApplyTmpfs(const BenchContext &ctx)
     QTemporaryDir shm(QStringLiteral("/dev/shm/vemora-bench-XXXXXX"));
     if (!shm.isValid())
         return caseSkipped(name, QStringLiteral("/dev/shm cannot be written"));
-    return renameApplyIn(ctx, name, shm.path(), 1.5);
+    return renameApplyIn(ctx, name, shm.path(), 1.3);
 }
 
 // 現在の状態を保存 of n rows against the same safe replace of the same bytes
@@ -179,7 +179,7 @@ QVector<CaseResult> saveWrite(const BenchContext &ctx)
         };
         return t;
     };
-    const CaseResult result = compareTrials(QStringLiteral("save-write"), n, 1.3, ours, base, ctx.timing);
+    const CaseResult result = compareTrials(QStringLiteral("save-write"), n, 1.0, ours, base, ctx.timing);
     QFile::remove(path);
     return checkedResult(result, failure);
 }
@@ -240,7 +240,7 @@ QVector<CaseResult> saveRead(const BenchContext &ctx)
         };
         return t;
     };
-    const CaseResult result = compareTrials(QStringLiteral("save-read"), n, 1.5, ours, base, ctx.timing);
+    const CaseResult result = compareTrials(QStringLiteral("save-read"), n, 1.0, ours, base, ctx.timing);
     QFile::remove(path);
     return checkedResult(result, failure);
 }
@@ -302,7 +302,7 @@ QVector<CaseResult> folderIntake(const BenchContext &ctx)
         };
         return t;
     };
-    const CaseResult result = compareTrials(QStringLiteral("folder-intake"), n, 1.5, ours, base, ctx.timing);
+    const CaseResult result = compareTrials(QStringLiteral("folder-intake"), n, 1.3, ours, base, ctx.timing);
     removeFolder(folder);
     return checkedResult(result, failure);
 }
@@ -358,7 +358,7 @@ QVector<CaseResult> dropDedup(const BenchContext &ctx)
         return t;
     };
     results.append(compareTrials(
-        QStringLiteral("drop-dedup-stat"), n, 1.5, [&] { return make(n); }, base, ctx.timing));
+        QStringLiteral("drop-dedup-stat"), n, 1.3, [&] { return make(n); }, base, ctx.timing));
     if (!failure.isEmpty())
         return caseFailed(QStringLiteral("drop-dedup"), failure);
     return results;

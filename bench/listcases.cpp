@@ -82,7 +82,7 @@ QVector<CaseResult> pasteLinesCase(const BenchContext &ctx)
         };
         return t;
     };
-    const CaseResult result = compareTrials(QStringLiteral("paste-lines"), n, 1.5, ours, base, ctx.timing);
+    const CaseResult result = compareTrials(QStringLiteral("paste-lines"), n, 1.0, ours, base, ctx.timing);
     return checkedResult(result, failure);
 }
 
@@ -252,7 +252,7 @@ QVector<CaseResult> serialExpand(const BenchContext &ctx)
         };
         return t;
     };
-    const QVector<CaseResult> results = compareScaling(QStringLiteral("serial-expand"), ctx.n, 1.2, make, ctx.timing);
+    const QVector<CaseResult> results = compareScaling(QStringLiteral("serial-expand"), ctx.n, 1.1, make, ctx.timing);
     if (!failure.isEmpty())
         return caseFailed(QStringLiteral("serial-expand"), failure);
     return results;

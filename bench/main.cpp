@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 QString sharedFilesFolder(const BenchContext &ctx)
 {
@@ -53,6 +54,8 @@ int main(int argc, char *argv[])
     QStringList wanted = QApplication::arguments().mid(1);
     BenchContext ctx;
     ctx.program = QApplication::applicationFilePath();
+    // A list as large as it could once be, and one of 100,000 files.
+    QVector<int> sizes = { 5460, 100000 };
     for (int i = 0; i < wanted.size(); ++i) {
         const bool valued = i + 1 < wanted.size();
         if (wanted.at(i) == QLatin1String("--repetitions") && valued) {
@@ -60,8 +63,8 @@ int main(int argc, char *argv[])
             wanted.remove(i, 2);
             --i;
         } else if (wanted.at(i) == QLatin1String("--rows") && valued) {
-            // Fewer rows for a quick smoke run, or the full million.
-            ctx.n = qBound(8, wanted.at(i + 1).toInt(), int(RenameList::MaxDataRows));
+            // One size: fewer rows for a quick smoke run, or the full million.
+            sizes = { qBound(8, wanted.at(i + 1).toInt(), int(RenameList::MaxDataRows)) };
             wanted.remove(i, 2);
             --i;
         }
@@ -89,24 +92,26 @@ int main(int argc, char *argv[])
         return 1;
     }
     ctx.root = temporary.path();
-    QStringList names;
-    for (int i = 1; i <= ctx.n; ++i)
-        names.append(benchFileName(i));
-    if (!freshFolder(sharedFilesFolder(ctx)) || !createFiles(sharedFilesFolder(ctx), names)) {
-        std::fprintf(stderr, "cannot create the bench files in %s\n", ctx.root.toUtf8().constData());
-        return 1;
-    }
-
     setUpBenchWindow(ctx.root);
     int failed = 0;
-    for (const BenchCase &c : cases) {
-        if (!wanted.isEmpty() && !wanted.contains(c.name))
-            continue;
-        const QVector<CaseResult> results = c.run(ctx);
-        for (const CaseResult &result : results)
-            printResult(result);
-        if (results.isEmpty())
-            ++failed;
+    for (const int size : std::as_const(sizes)) {
+        ctx.n = size;
+        QStringList names;
+        for (int i = 1; i <= ctx.n; ++i)
+            names.append(benchFileName(i));
+        if (!freshFolder(sharedFilesFolder(ctx)) || !createFiles(sharedFilesFolder(ctx), names)) {
+            std::fprintf(stderr, "cannot create the bench files in %s\n", ctx.root.toUtf8().constData());
+            return 1;
+        }
+        for (const BenchCase &c : cases) {
+            if (!wanted.isEmpty() && !wanted.contains(c.name))
+                continue;
+            const QVector<CaseResult> results = c.run(ctx);
+            for (const CaseResult &result : results)
+                printResult(result);
+            if (results.isEmpty())
+                ++failed;
+        }
     }
     releaseBenchWindow();
     return failed ? 1 : 0;

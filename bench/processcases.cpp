@@ -187,7 +187,7 @@ QVector<CaseResult> memory(const BenchContext &ctx)
         rounds.base.append(empty);
     }
     removeFolder(folder);
-    CaseResult result = summarize(QStringLiteral("memory"), n, 1.25, rounds);
+    CaseResult result = summarize(QStringLiteral("memory"), n, 1.0, rounds);
     result.unit = QStringLiteral("kib");
     return { result };
 }
