@@ -36,6 +36,11 @@ struct AppState {
     QString dataDir;
     /// The folder of the save file last read or saved (fileDialogFolder).
     QString lastFileFolder;
+    /// The save file last read or saved (empty after a reset), and whether the
+    /// list changed since, as the window's title shows them. Not part of an
+    /// undo step: a list undone is no longer what was saved.
+    QString saveFile;
+    bool changedSinceSaveFile = false;
 
     UserInterface *ui = nullptr;
     DropQuestions *dropQuestions = nullptr;

@@ -16,7 +16,11 @@ void resetList(AppState &app)
     for (int c = 0; c < RenameList::Cols; ++c)
         list.setColWidth(c, widths[c]);
     list.setRows(21);
+    // No block of the old list stays highlighted over the empty one.
+    list.selectBlock(1, colBefore, 1, colBefore);
     app.state.renamePending = false;
+    app.saveFile.clear();
+    app.changedSinceSaveFile = false;
     app.state.listHasFiles = false;
     app.commands.history().renameOffered = false;
     app.commands.history().toolbarSelection.reset();

@@ -43,4 +43,6 @@ public:
     virtual void showFileReport(const QString &title, const QString &label, const QString &text) = 0;
     /// Opens the folder in the desktop's file manager; nothing where there is none.
     virtual void showFolder(const QString &folder) { Q_UNUSED(folder) }
+    /// What a command did, in the status bar; nothing to answer.
+    virtual void showStatus(const QString &text) { Q_UNUSED(text) }
 };

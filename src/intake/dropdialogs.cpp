@@ -1,6 +1,7 @@
 #include "intake/dropdialogs.h"
 
 #include "app/appstate.h"
+#include "ui/dialoglayout.h"
 #include "ui/phrasewrap.h"
 #include "ui/twips.h"
 
@@ -43,8 +44,9 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
     return l;
 }
 
-// The small question dialogs of the drop open at a fixed place, without
-// context help, and are left only through their buttons.
+// The small question dialogs of the drop open over the main window (a drop
+// comes while the file manager is in front), without context help, and are
+// left only through their buttons.
 void setUpQuestionDialog(QDialog *dialog, const QString &name, const QString &caption)
 {
     dialog->setObjectName(name);
@@ -60,7 +62,6 @@ FolderDialog::FolderDialog(QWidget *parent)
     , m_slider(new QSlider(Qt::Horizontal, this))
 {
     setUpQuestionDialog(this, QStringLiteral("Form2"), QStringLiteral("フォルダ名　"));
-    move(twips(3600), twips(3945));
     // The designed width, wider when the depth scale would be cut; the
     // height grows when the font needs more lines than the designed one did.
     const QString scaleText = QStringLiteral("1      　　     2         　   3       　　   4        　  ∞");
@@ -122,6 +123,12 @@ void FolderDialog::closeEvent(QCloseEvent *event)
     event->ignore();
 }
 
+void FolderDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    centreOverParent(this);
+}
+
 ApplyQuestion::ApplyQuestion(QWidget *parent)
     : QDialog(parent)
 {
@@ -155,10 +162,8 @@ void ApplyQuestion::closeEvent(QCloseEvent *event)
 void ApplyQuestion::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (QWidget *owner = parentWidget()) {
-        const QRect area = owner->frameGeometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    if (parentWidget())
+        centreOverParent(this, CentreBy::ClientSize);
 }
 
 ImportMethodDialog::ImportMethodDialog(QWidget *parent)
@@ -167,7 +172,6 @@ ImportMethodDialog::ImportMethodDialog(QWidget *parent)
 {
     setUpQuestionDialog(this, QStringLiteral("Form4"), QStringLiteral("取り込み方法選択"));
     setFixedSize(twips(5820), twips(2610));
-    move(twips(2580), twips(3615));
     const int w = width();
     label(this, QStringLiteral("Label1"),
         QStringLiteral("ドラッグされた内容には拡張子vmr（Vemoraセーブファイル）が含まれています。　"
@@ -213,6 +217,12 @@ void ImportMethodDialog::reject()
 void ImportMethodDialog::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+}
+
+void ImportMethodDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    centreOverParent(this);
 }
 
 QtDropQuestions::QtDropQuestions(QWidget *parent)

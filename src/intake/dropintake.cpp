@@ -262,7 +262,21 @@ void dropPaths(AppState &app, const QStringList &paths)
     expandDroppedFolders(app, drop);
     if (app.state.dropCancelled)
         return;
+
+    // The save file that replaces the list is read first: once it is read,
+    // it is no file to add to the list it replaces (on a full list it was
+    // reported as left out, or as a duplicate when it was listed). One that
+    // cannot be read stays a file row.
+    const bool replacing = drop.importMode == ImportMethod::ClearAndLoad && !drop.saveFiles.isEmpty();
+    SaveFileRead replacement;
+    if (replacing) {
+        replacement = readSaveFileWithReason(drop.saveFiles.first());
+        if (replacement.data)
+            drop.entries.removeOne(drop.saveFiles.first());
+    }
+    const bool wasEmpty = listIsEmpty(app.list);
     bool tookAny = addDroppedFiles(app, drop);
+    const bool tookFiles = tookAny;
     showSkippedFiles(app, drop.skipped);
     if (drop.notReached > 0) {
         // What the user stopped is not taken up again: the save files of
@@ -274,14 +288,17 @@ void dropPaths(AppState &app, const QStringList &paths)
         return;
     }
 
-    if (drop.importMode == ImportMethod::ClearAndLoad && !drop.saveFiles.isEmpty()) {
-        const SaveFileRead read = readSaveFileWithReason(drop.saveFiles.first());
-        if (read.data) {
+    QString savedList;
+    int savedListsLoaded = 0;
+    if (replacing) {
+        if (replacement.data) {
             noteFileFolder(app, drop.saveFiles.first());
-            loadSaveRecords(app, 1, *read.data);
+            loadSaveRecords(app, 1, *replacement.data);
+            savedList = drop.saveFiles.first();
+            savedListsLoaded = 1;
             tookAny = true;
         } else {
-            reportUnreadableSaveFile(app, drop.saveFiles.first(), read);
+            reportUnreadableSaveFile(app, drop.saveFiles.first(), replacement);
         }
     } else if (drop.importMode == ImportMethod::Expand) {
         // A save file that cannot be read is left out; the others still load.
@@ -292,6 +309,8 @@ void dropPaths(AppState &app, const QStringList &paths)
                 continue;
             }
             noteFileFolder(app, file);
+            savedList = file;
+            ++savedListsLoaded;
             tookAny = true;
             // Stopped by the user: the save files after it stay out too.
             if (loadRecords(app, listIsEmpty(app.list) ? 1 : app.list.rows(), *read.data).notReached > 0)
@@ -300,4 +319,8 @@ void dropPaths(AppState &app, const QStringList &paths)
     }
     if (tookAny)
         refreshAfterIntake(app);
+    if (!savedList.isEmpty()) {
+        const bool whole = replacement.data || (wasEmpty && !tookFiles && savedListsLoaded == 1);
+        noteSaveFile(app, savedList, whole);
+    }
 }

@@ -123,6 +123,12 @@ void refreshAfterIntake(AppState &app)
     }
 }
 
+void noteSaveFile(AppState &app, const QString &path, bool listIsTheFile)
+{
+    app.saveFile = path;
+    app.changedSinceSaveFile = !listIsTheFile;
+}
+
 void reportUnreadableSaveFile(AppState &app, const QString &path, const SaveFileRead &read)
 {
     if (read.data || !app.ui)
@@ -250,6 +256,9 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data)
         if (list.dataRows() == 0) {
             resetList(app);
             renumberRows(list);
+        } else if (!appending) {
+            // No block of the old list stays highlighted over the new one.
+            list.selectBlock(1, colBefore, 1, colBefore);
         }
     }
     showSkippedFiles(app, skipped);
@@ -274,8 +283,10 @@ void saveListCommand(AppState &app)
     removeInterruptedWrites(path);
     const WriteResult written
         = writeFileSafely(path, encodeListRecords(app.list), FolderSync::Now, FileAccess::Shared, app.fileWrites());
-    if (written || written.placedUnflushed())
+    if (written || written.placedUnflushed()) {
         noteFileFolder(app, path);
+        noteSaveFile(app, path, true);
+    }
     if (written.placedUnflushed())
         app.ui->showWarning(
             unflushedWriteText(QStringLiteral("ファイルを保存しましたが、ディスクに確実に書き込めませんでした。"), path,
@@ -312,4 +323,5 @@ void readListCommand(AppState &app)
     CommandsBusy busy(app.commands);
     loadSaveRecords(app, answer == Answer::Yes ? 1 : app.list.rows(), *data);
     refreshAfterIntake(app);
+    noteSaveFile(app, path, answer == Answer::Yes);
 }

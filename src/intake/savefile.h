@@ -52,6 +52,9 @@ QString intakeStoppedText(int listed, int notReached);
 /// renumberRows, markListLoaded (unless the list was left empty) and
 /// fitColumnWidths after files were taken in.
 void refreshAfterIntake(AppState &app);
+/// Notes the save file just read or written for the window's title; the list
+/// counts as changed since unless it now holds what the file holds.
+void noteSaveFile(AppState &app, const QString &path, bool listIsTheFile);
 
 /// 現在の状態を保存: commit, save dialog, write the list records.
 void saveListCommand(AppState &app);

@@ -135,13 +135,18 @@ void RenameList::applyRecord(ListRecord &record)
         [this, &record](auto &r) {
             using R = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<R, Cells>) {
-                for (Cell &c : r.cells)
+                for (Cell &c : r.cells) {
+                    countRow(c.row, -1);
                     std::swap(slot(c.row, c.col), c.text);
+                    countRow(c.row, 1);
+                }
             } else if constexpr (std::is_same_v<R, RowsRemoved>) {
                 const RowsInserted inserted { r.row, r.count };
                 putRows(r.row, r.count, std::move(r.cells), std::move(r.paths));
+                countRows(inserted.row, inserted.row + inserted.count, 1);
                 record = inserted;
             } else if constexpr (std::is_same_v<R, RowsInserted>) {
+                countRows(r.row, r.row + r.count, -1);
                 RowsRemoved removed = takeRows(r.row, r.count);
                 m_cells.erase(m_cells.begin() + r.row * Cols, m_cells.begin() + (r.row + r.count) * Cols);
                 m_storedPaths.erase(m_storedPaths.begin() + r.row, m_storedPaths.begin() + r.row + r.count);
@@ -186,6 +191,9 @@ void RenameList::applyRecord(ListRecord &record)
                     r.cells = std::exchange(m_cells, QVector<QString>(m_rows * Cols));
                     r.paths = std::exchange(m_storedPaths, QVector<QString>(m_rows));
                 }
+                m_fileRows = 0;
+                m_rowsToRename = 0;
+                countRows(1, m_rows, 1);
             }
         },
         record);

@@ -74,6 +74,7 @@ void RenameList::setRows(int rows)
     rows = qBound(1, rows, m_capacity + 1);
     if (rows == m_rows)
         return;
+    countRows(rows, m_rows, -1);
     if (rows > m_rows) {
         noteRecord(listrecord::RowsInserted { m_rows, rows - m_rows });
     } else if (isRecordingStep()) {
@@ -114,11 +115,16 @@ void RenameList::setText(int row, int col, const QString &text)
 {
     if (!isValidCell(row, col) || (col == colNumber && row > 0))
         return;
+    const bool counted = col == colAfter || col == colExt || col == colPath;
+    if (counted)
+        countRow(row, -1);
     QString &cell = m_cells[row * Cols + col];
     if (cell != text) {
         noteCell(row, col, cell);
         cell = text;
     }
+    if (counted)
+        countRow(row, 1);
     if (col == colPath && !m_storedPaths.at(row).isEmpty()) {
         noteCell(row, Cols, m_storedPaths.at(row));
         m_storedPaths[row].clear();
@@ -132,16 +138,21 @@ void RenameList::setColumnTexts(int col, const QVector<RowText> &texts)
         return;
     int first = m_rows;
     int last = -1;
+    const bool counted = col == colAfter || col == colExt || col == colPath;
     for (const RowText &t : texts) {
         if (t.row < 0 || t.row >= m_rows || (col == colNumber && t.row > 0))
             continue;
         first = qMin(first, t.row);
         last = qMax(last, t.row);
+        if (counted)
+            countRow(t.row, -1);
         QString &cell = m_cells[t.row * Cols + col];
         if (cell != t.text) {
             noteCell(t.row, col, cell);
             cell = t.text;
         }
+        if (counted)
+            countRow(t.row, 1);
         if (col == colPath && !m_storedPaths.at(t.row).isEmpty()) {
             noteCell(t.row, Cols, m_storedPaths.at(t.row));
             m_storedPaths[t.row].clear();
@@ -163,11 +174,13 @@ void RenameList::setFilePath(int row, const QString &path, const QString &shown)
 {
     if (row < 0 || row >= m_rows)
         return;
+    countRow(row, -1);
     QString &cell = m_cells[row * Cols + colPath];
     if (cell != shown) {
         noteCell(row, colPath, cell);
         cell = shown;
     }
+    countRow(row, 1);
     const QString stored = path == shown ? QString() : path;
     if (m_storedPaths.at(row) != stored) {
         noteCell(row, Cols, m_storedPaths.at(row));
@@ -255,6 +268,7 @@ void RenameList::removeRows(int row, int count)
     count = qMin(count, m_rows - 2);
     if (count <= 0)
         return;
+    countRows(row, row + count, -1);
     if (isRecordingStep()) {
         noteRecord(takeRows(row, count));
     } else {
@@ -345,6 +359,28 @@ void RenameList::clear()
         std::fill(m_storedPaths.begin(), m_storedPaths.end(), QString());
     }
     noteTexts(0, m_rows - 1);
+    m_fileRows = 0;
+    m_rowsToRename = 0;
+    Q_EMIT textsChanged();
+}
+
+void RenameList::countRow(int row, int sign)
+{
+    // The header row's texts are no file.
+    if (row < 1 || row >= m_rows)
+        return;
+    const QString *cells = m_cells.constData() + row * Cols;
+    if (cells[colPath].isEmpty())
+        return;
+    m_fileRows += sign;
+    if (!cells[colAfter].isEmpty() || !cells[colExt].isEmpty())
+        m_rowsToRename += sign;
+}
+
+void RenameList::countRows(int first, int end, int sign)
+{
+    for (int row = first; row < end; ++row)
+        countRow(row, sign);
 }
 
 void RenameList::clampSelection()

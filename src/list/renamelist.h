@@ -85,6 +85,13 @@ public:
     /// True when the row's file is reached by other bytes than colPath shows.
     bool hasStoredFilePath(int row) const;
 
+    /// Data rows that describe a file (colPath filled), and those of them that
+    /// ask for a new name or extension: what the next renaming acts on. Kept
+    /// up to date by every change of the cells, so reading them costs nothing;
+    /// a new way of changing cells must keep them too (countRow).
+    int fileRows() const { return m_fileRows; }
+    int rowsToRename() const { return m_rowsToRename; }
+
     int colWidth(int col) const;
     void setColWidth(int col, int twips);
 
@@ -198,11 +205,16 @@ private:
 
     void setCurrentCell(int row, int col);
     void clampSelection();
+    /// Adds (sign 1) or takes away (-1) the row's share of the counts.
+    void countRow(int row, int sign);
+    void countRows(int first, int end, int sign);
     int clampRow(int row) const { return qBound(0, row, m_rows - 1); }
     static int clampCol(int col) { return qBound(0, col, Cols - 1); }
 
     int m_rows = 21;
     int m_capacity = MaxDataRows;
+    int m_fileRows = 0;
+    int m_rowsToRename = 0;
     QVector<QString> m_cells;
     // One per row, empty where colPath itself is the path; kept in step with
     // the rows as they are inserted, removed and moved.

@@ -76,7 +76,7 @@ ForbiddenCharsDialog::ForbiddenCharsDialog(QWidget *parent)
 void ForbiddenCharsDialog::showEvent(QShowEvent *event)
 {
     m_answer = 0;
-    centreOnScreen(this, screen(), CentreBy::ClientSize);
+    centreOverParent(this, CentreBy::ClientSize);
     QDialog::showEvent(event);
 }
 

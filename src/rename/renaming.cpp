@@ -4,6 +4,7 @@
 #include "app/celledit.h"
 #include "app/filedialogfolder.h"
 #include "app/progress.h"
+#include "app/statustext.h"
 #include "app/userinterface.h"
 #include "app/vmrpath.h"
 #include "app/writefailure.h"
@@ -130,6 +131,7 @@ struct RunReports {
     QString failed;
     /// Files the user stopped the run before; their rows still ask for it.
     QString stopped;
+    RenameRunCounts counts;
     /// Every planned file reached its target.
     bool asPlanned = true;
 };
@@ -165,6 +167,7 @@ RunReports updateRows(RenameList &list, const RunRequests &run, const RenamePlan
         const QString source = readablePath(run.requests.at(i).source);
         if (o.status == RenameStatus::Done) {
             showRenamedRow(list, row, o.finalPath);
+            ++reports.counts.renamed;
             continue;
         }
         if (plan.outcomes.at(i).status == RenameStatus::Planned)
@@ -172,14 +175,17 @@ RunReports updateRows(RenameList &list, const RunRequests &run, const RenamePlan
         switch (o.status) {
         case RenameStatus::Missing:
             reports.missing += source + crlf;
+            ++reports.counts.missing;
             break;
         case RenameStatus::Refused:
         case RenameStatus::Failed:
             reports.failed += QStringLiteral("%1（%2）").arg(source, o.reason) + crlf;
+            ++reports.counts.failed;
             break;
         case RenameStatus::Stranded:
             showStrandedRow(list, row, o);
             reports.failed += QStringLiteral("%1（%2）").arg(source, o.reason) + crlf;
+            ++reports.counts.failed;
             break;
         case RenameStatus::Stopped:
             reports.stopped += source + crlf;
@@ -316,6 +322,8 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
     task.reset();
     if (!backupPath.isEmpty() && !reports.asPlanned)
         correctBackup(app, backupPath, backup, run, outcomes);
+    if (app.ui)
+        app.ui->showStatus(renameRunText(reports.counts));
     showRunReports(app, reports);
     reportJournalEnd(app, done);
     // Rows the run was stopped before still wait for their renames.

@@ -51,5 +51,5 @@ void SerialPreviewDialog::setText(const QString &text)
 void SerialPreviewDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    centreOnScreen(this, parentOrOwnScreen(this));
+    centreOverParent(this);
 }

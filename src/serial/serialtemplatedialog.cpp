@@ -179,7 +179,7 @@ void SerialTemplateDialog::updateVariableLabels(int target)
 void SerialTemplateDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    centreOnScreen(this, parentOrOwnScreen(this));
+    centreOverParent(this);
 }
 
 void SerialTemplateDialog::pressOk()

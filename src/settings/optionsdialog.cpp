@@ -382,7 +382,7 @@ int OptionsDialog::currentTab() const
 
 void OptionsDialog::centreOnScreen()
 {
-    ::centreOnScreen(this, parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen());
+    centreOverParent(this);
 }
 
 bool OptionsDialog::eventFilter(QObject *watched, QEvent *event)

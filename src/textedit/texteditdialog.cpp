@@ -237,7 +237,7 @@ TextEditDialog::TextEditDialog(QWidget *parent, AppState &app)
     switchPage(0);
     m_search.load();
     refresh();
-    centreOnScreen(this, screen());
+    centreOverParent(this);
 }
 
 void TextEditDialog::buildPageSearch(QWidget *page)

@@ -36,6 +36,26 @@ const QScreen *parentOrOwnScreen(const QWidget *window)
     return parent ? parent->screen() : window->screen();
 }
 
+void centreOverParent(QWidget *window, CentreBy by)
+{
+    const QWidget *parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!parent || !parent->isVisible()) {
+        centreOnScreen(window, parentOrOwnScreen(window), by);
+        return;
+    }
+    const QRect over = parent->frameGeometry();
+    const QSize size = by == CentreBy::FrameSize ? window->frameGeometry().size() : window->size();
+    QPoint at(over.left() + (over.width() - size.width()) / 2, over.top() + (over.height() - size.height()) / 2);
+    const QScreen *screen = parent->screen();
+    if (screen) {
+        // A window near the screen's edge must not push its dialog off it.
+        const QRect area = screen->availableGeometry();
+        at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - size.width())));
+        at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() + 1 - size.height())));
+    }
+    window->move(at);
+}
+
 void shrinkFontToFit(QWidget *widget, const QString &text, int width, int height, int flags)
 {
     QFont font = widget->font();

@@ -31,6 +31,10 @@ void centreOnScreen(QWidget *window, const QScreen *screen, CentreBy by = Centre
 /// The screen of the window's parent, or the window's own when it has none.
 const QScreen *parentOrOwnScreen(const QWidget *window);
 
+/// Moves a dialog to the middle of its parent's window, kept on that window's
+/// screen; without a parent shown, to the middle of the screen.
+void centreOverParent(QWidget *window, CentreBy by = CentreBy::FrameSize);
+
 /// The forms were laid out for a proportional Gothic; a substitute font runs
 /// wider. Sets the widget's font, made smaller in quarter points (down to 6),
 /// until text drawn with flags (Qt::TextFlag, Qt::AlignmentFlag) fits width

@@ -73,7 +73,7 @@ void ReportWindow::showEvent(QShowEvent *event)
     if (m_placed)
         return;
     m_placed = true;
-    centreOnScreen(this, screen());
+    centreOverParent(this);
 }
 
 void ReportWindow::layOut()

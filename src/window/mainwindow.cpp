@@ -6,6 +6,7 @@
 #include "app/gridevents.h"
 #include "app/listoperations.h"
 #include "app/optionscommand.h"
+#include "app/statustext.h"
 #include "app/undocommands.h"
 #include "clipboard/clipboardops.h"
 #include "clipboard/systemclipboard.h"
@@ -43,6 +44,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QToolBar>
@@ -122,11 +124,12 @@ MainWindow::MainWindow(QWidget *parent)
     createActions();
     createMenus();
 
-    // Start-up: centre, empty list, numbers, settings.
-    resize(twipsToPxX(6960, this), twipsToPxY(4860, this));
-    centreOnScreen(this, screen(), CentreBy::ClientSize);
+    // Start-up: empty list, numbers, centred at a size that shows every
+    // column (a window.cfg of the user's own comes later), settings.
     resetList(m_app);
     renumberRows(m_app.list);
+    resize(firstStartSize());
+    centreOnScreen(this, screen(), CentreBy::ClientSize);
     m_app.dataDir = defaultDataDirectory();
     loadSettings(m_app.settings, m_app.settingsPath(), false);
 
@@ -134,8 +137,39 @@ MainWindow::MainWindow(QWidget *parent)
     installRenameDialogs(m_app, this);
     installSerialDialogs(m_app, this);
     layoutClient();
+    showListState();
     // Typing starts on the list.
     m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+QSize MainWindow::firstStartSize() const
+{
+    // The grid is the window's width less 105 twips; a little more keeps the
+    // last column clear of the scroll bar.
+    const int wide = m_grid->wholeWidthPx() + twipsToPxX(105, this) + 4;
+    QSize size(qMax(twipsToPxX(6960, this), wide), twipsToPxY(4860, this));
+    if (const QScreen *s = screen())
+        size = size.boundedTo(s->availableGeometry().size());
+    return size;
+}
+
+void MainWindow::scheduleStateDisplay()
+{
+    if (m_stateDisplayScheduled)
+        return;
+    m_stateDisplayScheduled = true;
+    QMetaObject::invokeMethod(
+        this, [this] { showListState(); }, Qt::QueuedConnection);
+}
+
+void MainWindow::showListState()
+{
+    m_stateDisplayScheduled = false;
+    const RenameList &list = m_app.list;
+    m_listCounts->setText(listCountsText(list.fileRows(), list.rowsToRename()));
+    setWindowTitle(windowTitleFor(m_app.saveFile));
+    // Without a save file there is no "[*]" in the title to mark.
+    setWindowModified(!m_app.saveFile.isEmpty() && m_app.changedSinceSaveFile);
 }
 
 MainWindow::~MainWindow()
@@ -192,6 +226,11 @@ void MainWindow::createWidgets()
     m_label1->setFont(font);
     m_label1->hide();
 
+    m_listCounts = new QLabel(this);
+    m_listCounts->setObjectName(QStringLiteral("listCounts"));
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    statusBar()->addPermanentWidget(m_listCounts);
+
     m_rightclick = new QMenu(QStringLiteral("右クリックメニュー"), this);
     m_rightclick->setObjectName(QStringLiteral("rightclick"));
     connect(m_grid, &RenameGrid::contextMenuRequested, this, [this](const QPoint &pos) { m_rightclick->exec(pos); });
@@ -240,6 +279,9 @@ void MainWindow::connectApp()
     };
     m_app.cellRect = [this](int row, int col) { return m_grid->cellRectTwips(row, col); };
     connectListEvents(m_app);
+    // Saving changes no cell: the title follows every command as well.
+    connect(&m_app.list, &RenameList::textsChanged, this, &MainWindow::scheduleStateDisplay);
+    connect(&m_app.list, &RenameList::shapeChanged, this, &MainWindow::scheduleStateDisplay);
 }
 
 std::function<void()> MainWindow::commandRun(CommandId command)
@@ -332,6 +374,7 @@ void MainWindow::createActions()
         action->setEnabled(m_app.commands.isEnabled(info.command));
         action->setVisible(info.shown);
         connect(action, &QAction::triggered, this, commandRun(info.command));
+        connect(action, &QAction::triggered, this, &MainWindow::scheduleStateDisplay);
         m_actions[std::size_t(info.command)] = action;
     }
     connect(&m_app.commands, &CommandState::commandChanged, this,

@@ -56,6 +56,12 @@ private:
     void connectApp();
     void layoutClient();
     void quit();
+    /// The status bar's counts and the title follow the list once per turn
+    /// of the event loop, however many cells a command changed.
+    void scheduleStateDisplay();
+    void showListState();
+    /// Wide enough for every column at its width after a reset.
+    QSize firstStartSize() const;
 
     AppState m_app;
     std::unique_ptr<QtUserInterface> m_ui;
@@ -69,6 +75,8 @@ private:
     RenameGrid *m_grid = nullptr;
     EditLine *m_text1 = nullptr;
     QLabel *m_label1 = nullptr;
+    QLabel *m_listCounts = nullptr;
+    bool m_stateDisplayScheduled = false;
     QMenu *m_rightclick = nullptr;
     std::array<QAction *, commandCount> m_actions {};
     bool m_quitting = false;

@@ -5,7 +5,9 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QUrl>
 
 namespace {
@@ -116,6 +118,12 @@ QString QtUserInterface::saveFileName(
     if (!confirmOverwrite)
         options |= QFileDialog::DontConfirmOverwrite;
     return QFileDialog::getSaveFileName(m_parent, title, folder, qtFilter(filter), nullptr, options);
+}
+
+void QtUserInterface::showStatus(const QString &text)
+{
+    if (auto *window = qobject_cast<QMainWindow *>(m_parent))
+        window->statusBar()->showMessage(text);
 }
 
 void QtUserInterface::showFileReport(const QString &title, const QString &label, const QString &text)

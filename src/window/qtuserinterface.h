@@ -21,6 +21,8 @@ public:
         const QString &filter, const QString &title, bool confirmOverwrite, const QString &folder) override;
     void showFileReport(const QString &title, const QString &label, const QString &text) override;
     void showFolder(const QString &folder) override;
+    /// The main window's status bar, when the parent is a main window.
+    void showStatus(const QString &text) override;
 
     /// "desc|*.vmr|desc2|*.a;*.b|" in Qt's form: "desc (*.vmr);;desc2 (*.a *.b)".
     static QString qtFilter(const QString &filter);

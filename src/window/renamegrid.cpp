@@ -23,6 +23,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStaticText>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -106,7 +107,23 @@ int RenameGrid::rowHeightPx() const
 
 int RenameGrid::colPx(int col) const
 {
-    return twipsToPxX(m_app.list.colWidth(col), this);
+    const int px = twipsToPxX(m_app.list.colWidth(col), this);
+    if (col != RenameList::Cols - 1)
+        return px;
+    // The last column fills what the others leave of the grid; its width in
+    // the list stays as it is.
+    int others = 0;
+    for (int c = 0; c < col; ++c)
+        others += twipsToPxX(m_app.list.colWidth(c), this);
+    return qMax(px, viewport()->width() - others);
+}
+
+int RenameGrid::wholeWidthPx() const
+{
+    int columns = 0;
+    for (int c = 0; c < RenameList::Cols; ++c)
+        columns += twipsToPxX(m_app.list.colWidth(c), this);
+    return columns + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
 int RenameGrid::fixedWidthPx() const

@@ -55,6 +55,9 @@ public:
     int rowHeightPx() const;
     /// Number of data rows that fit whole under the header.
     int visibleRowCount() const;
+    /// The grid's width that shows every column whole at its width in the
+    /// list, the vertical scroll bar and the frame included.
+    int wholeWidthPx() const;
 
 Q_SIGNALS:
     /// The right button went down; the context menu belongs here.

@@ -60,7 +60,38 @@ private Q_SLOTS:
     void progressCancelEndsWalk();
     void dropThroughRealDialogs();
     void progressCancelTakesNothing();
+    void questionsOpenOverTheirWindow();
 };
+
+// A drop comes while the file manager is in front: its questions opened at a
+// fixed place on the screen, over the file manager, not over the list.
+void TestDropDialogs::questionsOpenOverTheirWindow()
+{
+    QWidget window;
+    window.resize(700, 500);
+    window.move(60, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QtDropQuestions questions(&window);
+    QStringList offBy;
+    const auto measure = [&](QWidget *dialog) {
+        const QPoint middle = QRect(dialog->pos(), dialog->frameGeometry().size()).center();
+        offBy << QStringLiteral("%1 %2")
+                     .arg(dialog->objectName())
+                     .arg((middle - window.frameGeometry().center()).manhattanLength() <= 2 ? 0 : 1);
+    };
+    onDialog(this, QStringLiteral("Form2"), [&](QWidget *dialog) {
+        measure(dialog);
+        click(dialog, QStringLiteral("キャンセル"));
+    });
+    questions.askFolderDepth(QStringLiteral("フォルダ名　x"), 2, false);
+    onDialog(this, QStringLiteral("Form4"), [&](QWidget *dialog) {
+        measure(dialog);
+        click(dialog, QStringLiteral("OK"));
+    });
+    questions.askImportMethod(true);
+    QCOMPARE(offBy, (QStringList { QStringLiteral("Form2 0"), QStringLiteral("Form4 0") }));
+}
 
 void TestDropDialogs::folderDialogTexts()
 {

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void importMethodOffersClearing_data();
     void importMethodOffersClearing();
     void clearAndLoadReplacesList();
+    void clearAndLoadReportsNothingOfTheSaveFile_data();
+    void clearAndLoadReportsNothingOfTheSaveFile();
     void severalSaveFilesLoadInOrder();
     void capacityOverflowIsReported();
     void pathOutOfReachIsReported();
@@ -595,6 +597,43 @@ void TestDropIntake::clearAndLoadReplacesList()
     questions.importAnswers << ImportMethod::ClearAndLoad;
     dropPaths(t.app, { broken });
     QCOMPARE(t.paths(), QStringList({ x, broken }));
+}
+
+void TestDropIntake::clearAndLoadReportsNothingOfTheSaveFile_data()
+{
+    QTest::addColumn<bool>("full"); // the list is at its capacity
+    QTest::addColumn<bool>("listed"); // the save file is a row of the list
+    QTest::newRow("onto a full list") << true << false;
+    QTest::newRow("the save file itself listed") << false << true;
+}
+
+// The save file that replaces the list was also taken as a file of the drop
+// and reported as left out or as a duplicate, though it had been loaded.
+void TestDropIntake::clearAndLoadReportsNothingOfTheSaveFile()
+{
+    QFETCH(bool, full);
+    QFETCH(bool, listed);
+    const QString x = makeFile(path(QStringLiteral("x.txt")));
+    const QString save = writeSaveFile(QStringLiteral("s.vmr"), { x });
+    IntakeApp t;
+    const int rows = full ? RenameList::MaxDataRows : 3;
+    t.app.list.setRows(rows + 1);
+    for (int r = 1; r <= rows; ++r)
+        t.app.list.setText(r, colPath, QStringLiteral("/listed/%1").arg(r));
+    if (listed)
+        t.app.list.setText(2, colPath, save);
+    markListLoaded(t.app);
+    ScriptedDropQuestions questions;
+    t.app.dropQuestions = &questions;
+    t.app.settings.saveFileDropMode = 2;
+    questions.importAnswers << ImportMethod::ClearAndLoad;
+    dropPaths(t.app, { save });
+    QCOMPARE(t.paths(), QStringList({ x }));
+    QCOMPARE(t.app.list.text(1, colAfter), QStringLiteral("new"));
+    QCOMPARE(t.ui.shownOfKind(QStringLiteral("report")).size(), 0);
+    // The title names the file, and the list is what it holds.
+    QCOMPARE(t.app.saveFile, save);
+    QVERIFY(!t.app.changedSinceSaveFile);
 }
 
 void TestDropIntake::severalSaveFilesLoadInOrder()

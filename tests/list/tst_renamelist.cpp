@@ -227,6 +227,69 @@ private Q_SLOTS:
         for (int r = 1; r <= 5; ++r)
             QCOMPARE(app.list.text(r, colBefore), QStringLiteral("f%1.txt").arg(r));
     }
+
+    // The counts the status bar shows follow every kind of change, as a count
+    // of the cells themselves gives them.
+    void rowCountsFollowEveryChange()
+    {
+        AppState app;
+        RenameList &list = app.list;
+        resetList(app);
+        const auto check = [&list](const char *step) {
+            int files = 0, toRename = 0;
+            for (int r = 1; r < list.rows(); ++r) {
+                if (list.text(r, colPath).isEmpty())
+                    continue;
+                ++files;
+                if (!list.text(r, colAfter).isEmpty() || !list.text(r, colExt).isEmpty())
+                    ++toRename;
+            }
+            QVERIFY2(list.fileRows() == files && list.rowsToRename() == toRename,
+                qPrintable(QStringLiteral("%1: %2/%3 counted, %4/%5 held")
+                               .arg(QLatin1String(step))
+                               .arg(list.fileRows())
+                               .arg(list.rowsToRename())
+                               .arg(files)
+                               .arg(toRename)));
+        };
+        check("start: the header row is no file");
+        QCOMPARE(list.fileRows(), 0);
+        fillRows(app, 6);
+        check("filled");
+        QCOMPARE(list.fileRows(), 6);
+        list.setText(2, colAfter, QStringLiteral("a"));
+        list.setText(2, colExt, QStringLiteral("b"));
+        list.setText(3, colExt, QStringLiteral("c"));
+        list.setText(6, colAfter, QStringLiteral("d"));
+        check("names typed");
+        QCOMPARE(list.rowsToRename(), 3);
+        list.setText(2, colAfter, QString());
+        check("one of two cells emptied");
+        list.setColumnTexts(colExt, { { 1, QStringLiteral("e") }, { 2, QString() }, { 4, QStringLiteral("f") } });
+        list.setColumnTexts(colPath, { { 5, QString() } });
+        check("columns written in one go");
+        list.setText(3, colPath, QString());
+        check("a path emptied");
+        list.setFilePath(3, QStringLiteral("/d/\x82\xa0"), QStringLiteral("/d/あ"));
+        check("a stored path");
+        list.swapRowContents(1, 6);
+        list.rotateRowContents(2, 4, +1);
+        check("rows moved");
+        list.insertRow(2);
+        check("a row inserted");
+        list.removeRows(3, 2);
+        check("rows removed");
+        list.setRows(3);
+        check("rows cut off");
+        list.setRows(10);
+        list.setText(9, colPath, QStringLiteral("/d/x"));
+        list.setText(9, colAfter, QStringLiteral("x"));
+        check("rows added");
+        list.clear();
+        check("cleared");
+        QCOMPARE(list.fileRows(), 0);
+        QCOMPARE(list.rowsToRename(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRenameList)

@@ -233,6 +233,7 @@ void TestRenameFlow::missingFileIsReportedAndKeepsItsRow()
     QCOMPARE(m_f->app.list.text(gone, colAfter), QStringLiteral("new"));
     QCOMPARE(m_f->app.list.text(gone, colExt), QStringLiteral("md"));
     QCOMPARE(m_f->app.list.text(gone, colPath), m_f->path(QStringLiteral("gone.txt")));
+    QCOMPARE(m_f->ui.statuses, QStringList { QStringLiteral("1件の名前を変更しました（存在しないファイル 1件）") });
 }
 
 void TestRenameFlow::refusedAndFailedRowsAreReported_data()

@@ -132,6 +132,9 @@ void TestRenameWindow::renameCommandRenamesOnDisk()
     app.list.setText(2, colAfter, QStringLiteral("x:y"));
     markListLoaded(app);
     markRenamePending(app);
+    auto *counts = window.findChild<QLabel *>(QStringLiteral("listCounts"));
+    QVERIFY(counts);
+    QTRY_COMPARE(counts->text(), QStringLiteral("ファイル 2件　名前の変更待ち 2件"));
 
     f.ui.answers << Answer::Yes; // ファイル名を更新しますか？
     QTimer::singleShot(0, [] {
@@ -152,6 +155,9 @@ void TestRenameWindow::renameCommandRenamesOnDisk()
     QCOMPARE(app.list.text(2, colBefore), QStringLiteral("x：y.txt"));
     QVERIFY(QFile::exists(f.data.filePath(QStringLiteral("Backup.vmr"))));
     QCOMPARE(app.state.renamePending, false);
+    // The status bar says what happened, and what the list holds now.
+    QCOMPARE(f.ui.statuses, QStringList { QStringLiteral("2件の名前を変更しました") });
+    QTRY_COMPARE(counts->text(), QStringLiteral("ファイル 2件　名前の変更待ち 0件"));
 }
 
 void TestRenameWindow::dotNamesTypedInTheWindowAreRefused_data()

@@ -26,6 +26,7 @@ public:
     QQueue<QString> fileNames; // for openFileName and saveFileName
     QList<Shown> shown; // everything shown, in order
     QStringList unexpected; // questions asked without a scripted answer
+    QStringList statuses; // status bar texts, in order
 
     Answer askYesNoCancel(const QString &text, const QString &title) override;
     Answer askYesNoCancelWithDetails(const QString &text, const QString &title, const QString &details) override;
@@ -39,6 +40,7 @@ public:
         const QString &filter, const QString &title, bool confirmOverwrite, const QString &folder) override;
     void showFileReport(const QString &title, const QString &label, const QString &text) override;
     void showFolder(const QString &folder) override;
+    void showStatus(const QString &text) override { statuses << text; }
 
     /// The shown entries of one kind.
     QList<Shown> shownOfKind(const QString &kind) const;

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void centring_data();
     void centring();
     void centringWithoutScreenUsesPrimary();
+    void centringOverTheParent_data();
+    void centringOverTheParent();
     void shrinkFontToFit_data();
     void shrinkFontToFit();
 };
@@ -84,6 +86,50 @@ void TestDialogLayout::centringWithoutScreenUsesPrimary()
     centreOnScreen(&onPrimary, QGuiApplication::primaryScreen());
     centreOnScreen(&withoutScreen, nullptr);
     QCOMPARE(withoutScreen.pos(), onPrimary.pos());
+}
+
+void TestDialogLayout::centringOverTheParent_data()
+{
+    QTest::addColumn<QPoint>("parentAt");
+    QTest::addColumn<bool>("inside"); // the parent leaves room for the dialog around its middle
+    QTest::newRow("a window near the top left") << QPoint(40, 30) << true;
+    QTest::newRow("a window off the screen's left edge") << QPoint(-500, 200) << false;
+}
+
+// A question opened where the window is, also while another program's
+// window is in front (a drop); never pushed off the screen.
+void TestDialogLayout::centringOverTheParent()
+{
+    QFETCH(QPoint, parentAt);
+    QFETCH(bool, inside);
+    QWidget parent;
+    parent.resize(700, 500);
+    parent.move(parentAt);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QDialog dialog(&parent);
+    dialog.resize(200, 100);
+    centreOverParent(&dialog);
+
+    const QRect area = parent.screen()->availableGeometry();
+    const QRect placed(dialog.pos(), dialog.frameGeometry().size());
+    QVERIFY(area.contains(placed));
+    if (inside) {
+        const QPoint middle = parent.frameGeometry().center();
+        QVERIFY2((placed.center() - middle).manhattanLength() <= 2,
+            qPrintable(QStringLiteral("%1,%2").arg(placed.center().x()).arg(placed.center().y())));
+    } else {
+        QCOMPARE(placed.left(), area.left());
+    }
+
+    // Without a parent on screen: the middle of the screen.
+    QDialog alone;
+    alone.resize(200, 100);
+    centreOverParent(&alone);
+    QDialog onScreen;
+    onScreen.resize(200, 100);
+    centreOnScreen(&onScreen, alone.screen());
+    QCOMPARE(alone.pos(), onScreen.pos());
 }
 
 void TestDialogLayout::shrinkFontToFit_data()

@@ -150,10 +150,21 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(app().settingsPath()));
         QCOMPARE(grid()->font().pointSize(), 9);
 
-        // 6960 x 4860 twips at the screen's resolution, grid at 0, 420 twips.
+        // Without a window.cfg: at least 6960 x 4860 twips at the screen's
+        // resolution, wide enough that every column shows whole (it opened
+        // with ファイルパス cut to "ファ"); grid at 0, 420 twips.
         const int dpi = window().logicalDpiX();
-        QCOMPARE(window().width(), qRound(6960 * dpi / 1440.0));
+        QVERIFY(window().width() >= qRound(6960 * dpi / 1440.0));
+        QCOMPARE(window().height(), qRound(4860 * window().logicalDpiY() / 1440.0));
         QCOMPARE(grid()->geometry().topLeft(), QPoint(0, qRound(420 * window().logicalDpiY() / 1440.0)));
+        const QRect path = grid()->cellRectPx(0, colPath);
+        QVERIFY(path.width() >= qRound(1500 * dpi / 1440.0));
+        QCOMPARE(grid()->horizontalScrollBar()->maximum(), 0);
+        // The last column fills the rest of the window, however wide.
+        QCOMPARE(path.right() + 1, grid()->viewport()->width());
+        window().resize(window().width() + 300, window().height());
+        QTRY_COMPARE(grid()->cellRectPx(0, colPath).right() + 1, grid()->viewport()->width());
+        QCOMPARE(app().list.colWidth(colPath), 1500);
 
         const QStringList startup = alwaysOn
             + QStringList { QStringLiteral("mCopy"), QStringLiteral("mPast"), QStringLiteral("mDelSel"),
@@ -317,9 +328,62 @@ private Q_SLOTS:
         m_ui.answers.enqueue(Answer::No);
         window().findChild<QAction *>(QStringLiteral("Toolbar1_1"))->trigger();
         QCOMPARE(app().list.rows(), 21);
-        // The selection's menu commands keep their states; their buttons go grey.
-        QCOMPARE(enabledActions(),
-            sorted(alwaysOn + undoOn + QStringList { QStringLiteral("mCopy"), QStringLiteral("rCopy") }));
+        // No old selection stays: the first cell of the empty list is current,
+        // and the selection's commands follow it.
+        QCOMPARE(app().list.row(), 1);
+        QCOMPARE(app().list.col(), int(colBefore));
+        QCOMPARE(app().list.rowSel(), 1);
+        QCOMPARE(app().list.colSel(), int(colBefore));
+        QCOMPARE(enabledActions(), sorted(alwaysOn + undoOn));
+    }
+
+    // The title names the save file last read or saved and marks a list
+    // changed since; a list read or cleared keeps no old selection.
+    void titleAndSelectionFollowTheSaveFile()
+    {
+        QTemporaryDir dir;
+        RenameList &list = app().list;
+        list.setRows(3);
+        for (int r = 1; r <= 2; ++r) {
+            const QString file = dir.filePath(QStringLiteral("f%1.txt").arg(r));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            list.setText(r, colBefore, QStringLiteral("f%1.txt").arg(r));
+            list.setText(r, colPath, file);
+        }
+        renumberRows(list);
+        markListLoaded(app());
+        app().ui = &m_ui;
+        const QString saved = dir.filePath(QStringLiteral("旅行.vmr"));
+
+        m_ui.fileNames.enqueue(saved);
+        window().action(QStringLiteral("mSave"))->trigger();
+        QTRY_COMPARE(window().windowTitle(), QStringLiteral("旅行.vmr[*] - Vemora"));
+        QVERIFY(!window().isWindowModified());
+
+        doubleClick(2, colAfter);
+        QTest::keyClicks(text1(), QStringLiteral("x"));
+        click(1, colBefore);
+        QTRY_VERIFY(window().isWindowModified());
+
+        list.selectBlock(1, colAfter, 2, colExt);
+        m_ui.fileNames.enqueue(saved);
+        m_ui.answers.enqueue(Answer::Yes); // リストをクリアしてから読み込みますか？
+        window().action(QStringLiteral("mReadvmr"))->trigger();
+        QTRY_VERIFY(!window().isWindowModified());
+        QCOMPARE(window().windowTitle(), QStringLiteral("旅行.vmr[*] - Vemora"));
+        QCOMPARE(column(colAfter), QStringLiteral("|"));
+        QCOMPARE(list.rowSel(), list.row());
+        QCOMPARE(list.colSel(), list.col());
+
+        list.selectBlock(1, colBefore, 2, colPath);
+        m_ui.answers.enqueue(Answer::No); // ファイル名を更新しますか？
+        window().action(QStringLiteral("mFileC"))->trigger();
+        QTRY_COMPARE(window().windowTitle(), QStringLiteral("Vemora"));
+        QCOMPARE(list.rowSel(), list.row());
+        QCOMPARE(list.colSel(), list.col());
+        auto *counts = window().findChild<QLabel *>(QStringLiteral("listCounts"));
+        QTRY_COMPARE(counts->text(), QStringLiteral("ファイル 0件　名前の変更待ち 0件"));
     }
 
     void typingNamesDownTheColumn()

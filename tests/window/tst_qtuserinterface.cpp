@@ -1,8 +1,10 @@
 #include "window/qtuserinterface.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -111,6 +113,18 @@ private Q_SLOTS:
         QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         answerNextBox(seen, QMessageBox::Cancel);
         QCOMPARE(ui.askYesNoCancelWithDetails(QStringLiteral("戻しますか？"), QString(), details), Answer::Cancel);
+    }
+
+    void statusGoesToTheMainWindowsStatusBar()
+    {
+        QMainWindow window;
+        QtUserInterface ui(&window);
+        ui.showStatus(QStringLiteral("3件の名前を変更しました"));
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("3件の名前を変更しました"));
+        // Another parent has no status bar: nothing happens.
+        QWidget plain;
+        QtUserInterface other(&plain);
+        other.showStatus(QStringLiteral("x"));
     }
 };
 
