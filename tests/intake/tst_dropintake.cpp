@@ -616,7 +616,8 @@ void TestDropIntake::clearAndLoadReportsNothingOfTheSaveFile()
     const QString x = makeFile(path(QStringLiteral("x.txt")));
     const QString save = writeSaveFile(QStringLiteral("s.vmr"), { x });
     IntakeApp t;
-    const int rows = full ? RenameList::MaxDataRows : 3;
+    t.app.list.setCapacity(30);
+    const int rows = full ? 30 : 3;
     t.app.list.setRows(rows + 1);
     for (int r = 1; r <= rows; ++r)
         t.app.list.setText(r, colPath, QStringLiteral("/listed/%1").arg(r));
