@@ -285,10 +285,28 @@ private Q_SLOTS:
         list.setText(9, colPath, QStringLiteral("/d/x"));
         list.setText(9, colAfter, QStringLiteral("x"));
         check("rows added");
-        list.clear();
+        // Undo and redo put cells and rows back without the setters.
+        {
+            UndoStep step(list);
+            list.setText(9, colExt, QStringLiteral("y"));
+            list.setText(2, colPath, QString());
+            list.removeRows(1, 2);
+        }
+        check("a step done");
+        list.undo();
+        check("a step undone");
+        list.redo();
+        check("a step redone");
+        {
+            UndoStep step(list);
+            list.clear();
+        }
         check("cleared");
         QCOMPARE(list.fileRows(), 0);
         QCOMPARE(list.rowsToRename(), 0);
+        list.undo();
+        check("a clear undone");
+        QVERIFY(list.fileRows() > 0);
     }
 };
 
