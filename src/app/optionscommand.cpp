@@ -2,7 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/writefailure.h"
-#include "settings/optionsvalues.h"
+#include "settings/settings.h"
 #include "settings/settingsfile.h"
 
 void applyOptions(AppState &app, OptionsValues &values)

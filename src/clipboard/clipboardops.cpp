@@ -126,7 +126,7 @@ void pasteIntoList(AppState &app, const QString &text)
                 if (row.setExt)
                     list.setText(first + k, colExt, row.ext);
             });
-        if (app.settings.fitColumnsAfterEdit == 1)
+        if (app.settings.fitColumnsAfterEdit)
             fitColumnWidths(app);
     }
     validateExtensions(app, first, last);
@@ -262,7 +262,7 @@ void copySelection(AppState &app)
     case FocusTarget::List: {
         const RenameList &list = app.list;
         const QString text = copyBlockText(list, list.row(), list.col(), list.rowSel(), list.colSel(),
-            app.settings.copyDelimiter, app.settings.copyDotBetweenNameAndExt == 1);
+            app.settings.copyDelimiter, app.settings.copyDotBetweenNameAndExt);
         if (app.clipboard)
             app.clipboard->setText(text);
         break;
@@ -298,7 +298,7 @@ void cutSelection(AppState &app)
     case FocusTarget::None:
         break;
     }
-    if (app.settings.fitColumnsAfterEdit == 1)
+    if (app.settings.fitColumnsAfterEdit)
         fitColumnWidths(app);
     updateSelectionCommands(app);
 }

@@ -69,7 +69,7 @@ void expandDroppedFolders(AppState &app, DropState &drop)
     drop.folderChoiceForAll = false;
     drop.noApplyQuestion = false;
     app.state.dropCancelled = false;
-    const int mode = app.settings.folderDropMode;
+    const FolderDropMode mode = app.settings.folderDropMode;
     if (mode == FoldersToDepth) {
         drop.folderChoice = folderChoiceForDepth(app.settings.folderDepth);
         drop.folderChoiceForAll = true;

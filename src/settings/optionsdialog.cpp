@@ -343,30 +343,42 @@ void OptionsDialog::setValues(const OptionsValues &values)
     m_label3->setText(splitCharSentence(m_text1->text()));
     m_label3->adjustSize();
     m_text2->setText(values.copyDelimiter);
-    m_check1->setChecked(values.fitColumnsAfterEdit == 1);
-    m_check2->setChecked(values.copyDotBetweenNameAndExt == 1);
+    m_check1->setChecked(values.fitColumnsAfterEdit);
+    m_check2->setChecked(values.copyDotBetweenNameAndExt);
     if (QAbstractButton *option = m_option1->button(values.saveFileDropMode))
         option->setChecked(true);
     if (QAbstractButton *option = m_option2->button(values.folderDropMode))
         option->setChecked(true);
-    m_check3->setChecked(values.singleSaveFileClearsList == 1);
+    m_check3->setChecked(values.singleSaveFileClearsList);
     m_slider1->setValue(values.folderDepth);
     if (QAbstractButton *option = m_option3->button(values.backupMode))
         option->setChecked(true);
 }
 
+namespace {
+
+// An option's id in its group is the choice it stands for.
+template<typename Choice> Choice checkedChoice(const QButtonGroup *group, Choice none)
+{
+    const int id = group->checkedId();
+    return id >= 0 ? Choice(id) : none;
+}
+
+} // namespace
+
 OptionsValues OptionsDialog::values() const
 {
+    const Settings defaults = Settings::defaults();
     OptionsValues values;
     values.pasteSplitChar = m_text1->text();
     values.copyDelimiter = m_text2->text();
-    values.fitColumnsAfterEdit = m_check1->isChecked() ? 1 : 0;
-    values.copyDotBetweenNameAndExt = m_check2->isChecked() ? 1 : 0;
-    values.singleSaveFileClearsList = m_check3->isChecked() ? 1 : 0;
-    values.saveFileDropMode = m_option1->checkedId();
-    values.folderDropMode = m_option2->checkedId();
+    values.fitColumnsAfterEdit = m_check1->isChecked();
+    values.copyDotBetweenNameAndExt = m_check2->isChecked();
+    values.singleSaveFileClearsList = m_check3->isChecked();
+    values.saveFileDropMode = checkedChoice(m_option1, defaults.saveFileDropMode);
+    values.folderDropMode = checkedChoice(m_option2, defaults.folderDropMode);
     values.folderDepth = m_slider1->value();
-    values.backupMode = m_option3->checkedId();
+    values.backupMode = checkedChoice(m_option3, defaults.backupMode);
     return values;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/optionsvalues.h"
+#include "settings/settings.h"
 
 #include <QDialog>
 

@@ -20,23 +20,50 @@
 
 namespace {
 
+int fileNumber(bool flag)
+{
+    return flag ? 1 : 0;
+}
+
 bool isOneCharacter(const QString &text)
 {
     return text.size() == 1 || (text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate());
 }
 
-// A number field: the value read when it lies within [low, high], the default
-// otherwise (a hand-edited file must not select an option that does not exist).
-void readNumber(RecordLineReader &reader, int &field, int low, int high, int fallback, bool &ok)
+// The next number field of a step: nullopt once the step has run out of
+// fields; a value outside [low, high] reads as the fallback (a hand-edited
+// file must not select an option that does not exist).
+std::optional<int> nextNumber(RecordLineReader &reader, int low, int high, int fallback, bool &ok)
 {
     if (!ok)
-        return;
+        return std::nullopt;
     const std::optional<qint64> value = reader.readNumber();
     if (!value) {
         ok = false;
-        return;
+        return std::nullopt;
     }
-    field = *value >= low && *value <= high ? int(*value) : fallback;
+    return *value >= low && *value <= high ? int(*value) : fallback;
+}
+
+void readNumber(RecordLineReader &reader, int &field, int low, int high, int fallback, bool &ok)
+{
+    if (const std::optional<int> value = nextNumber(reader, low, high, fallback, ok))
+        field = *value;
+}
+
+// A check box's state: 1 is on, 0 off.
+void readFlag(RecordLineReader &reader, bool &field, bool fallback, bool &ok)
+{
+    if (const std::optional<int> value = nextNumber(reader, 0, 1, fileNumber(fallback), ok))
+        field = *value == 1;
+}
+
+// An option group's choice: the index of its option, 0 to last.
+template<typename Choice>
+void readChoice(RecordLineReader &reader, Choice &field, Choice last, Choice fallback, bool &ok)
+{
+    if (const std::optional<int> value = nextNumber(reader, 0, int(last), int(fallback), ok))
+        field = Choice(*value);
 }
 
 void readCharacter(RecordLineReader &reader, QString &field, const QString &fallback, bool &ok)
@@ -118,17 +145,17 @@ void readSettings(Settings &settings, const QByteArray &bytes, bool includeSeria
     bool ok = true;
     readCharacter(reader, settings.pasteSplitChar, defaults.pasteSplitChar, ok);
     readCharacter(reader, settings.copyDelimiter, defaults.copyDelimiter, ok);
-    readNumber(reader, settings.copyDotBetweenNameAndExt, 0, 1, defaults.copyDotBetweenNameAndExt, ok);
-    readNumber(reader, settings.fitColumnsAfterEdit, 0, 1, defaults.fitColumnsAfterEdit, ok);
+    readFlag(reader, settings.copyDotBetweenNameAndExt, defaults.copyDotBetweenNameAndExt, ok);
+    readFlag(reader, settings.fitColumnsAfterEdit, defaults.fitColumnsAfterEdit, ok);
 
     ok = true;
-    readNumber(reader, settings.saveFileDropMode, 0, 2, defaults.saveFileDropMode, ok);
-    readNumber(reader, settings.singleSaveFileClearsList, 0, 1, defaults.singleSaveFileClearsList, ok);
-    readNumber(reader, settings.folderDropMode, 0, 2, defaults.folderDropMode, ok);
+    readChoice(reader, settings.saveFileDropMode, SaveFilesAsk, defaults.saveFileDropMode, ok);
+    readFlag(reader, settings.singleSaveFileClearsList, defaults.singleSaveFileClearsList, ok);
+    readChoice(reader, settings.folderDropMode, FoldersAsk, defaults.folderDropMode, ok);
     readNumber(reader, settings.folderDepth, 1, 5, defaults.folderDepth, ok);
 
     ok = true;
-    readNumber(reader, settings.backupMode, 0, 2, defaults.backupMode, ok);
+    readChoice(reader, settings.backupMode, BackupAsk, defaults.backupMode, ok);
 
     if (includeSerial) {
         ok = true;
@@ -145,15 +172,15 @@ QByteArray settingsFileBytes(const Settings &settings, const std::optional<Seria
     RecordLineWriter writer;
     writer.addText(settings.pasteSplitChar);
     writer.addText(settings.copyDelimiter);
-    writer.addNumber(settings.copyDotBetweenNameAndExt);
-    writer.addNumber(settings.fitColumnsAfterEdit);
+    writer.addNumber(fileNumber(settings.copyDotBetweenNameAndExt));
+    writer.addNumber(fileNumber(settings.fitColumnsAfterEdit));
     writer.endRecord();
-    writer.addNumber(settings.saveFileDropMode);
-    writer.addNumber(settings.singleSaveFileClearsList);
-    writer.addNumber(settings.folderDropMode);
+    writer.addNumber(int(settings.saveFileDropMode));
+    writer.addNumber(fileNumber(settings.singleSaveFileClearsList));
+    writer.addNumber(int(settings.folderDropMode));
     writer.addNumber(settings.folderDepth);
     writer.endRecord();
-    writer.addNumber(settings.backupMode);
+    writer.addNumber(int(settings.backupMode));
     writer.endRecord();
     if (line4) {
         writer.addNumber(line4->target);

@@ -92,7 +92,7 @@ void applyTextJob(AppState &app, const TextJobPlan &plan)
         for (const TextChange &c : plan.changes)
             texts.append(RowText { c.row, c.newText });
         app.list.setColumnTexts(plan.column, texts);
-        if (app.settings.fitColumnsAfterEdit == 1)
+        if (app.settings.fitColumnsAfterEdit)
             fitColumnWidths(app);
         markRenamePending(app);
     }

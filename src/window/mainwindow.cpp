@@ -21,7 +21,7 @@
 #include "serial/serialdialogs.h"
 #include "serial/serialnumbering.h"
 #include "settings/optionsdialog.h"
-#include "settings/optionsvalues.h"
+#include "settings/settings.h"
 #include "settings/settingsfile.h"
 #include "textedit/texteditdialog.h"
 #include "ui/dialoglayout.h"

@@ -35,9 +35,9 @@ struct Fixture {
         markListLoaded(app);
         app.settings = Settings::defaults();
         app.settings.copyDelimiter = QStringLiteral(",");
-        app.settings.copyDotBetweenNameAndExt = 1;
+        app.settings.copyDotBetweenNameAndExt = true;
         app.settings.pasteSplitChar = QStringLiteral(".");
-        app.settings.fitColumnsAfterEdit = 0;
+        app.settings.fitColumnsAfterEdit = false;
         app.clipboard = &clipboard;
         app.ui = &ui;
         app.editBox = &editBox;
@@ -149,7 +149,7 @@ private Q_SLOTS:
         f.app.list.selectBlock(row, col, rowSel, colSel);
         // Settings are read when the command runs, not when the state was made.
         f.app.settings.copyDelimiter = delimiter;
-        f.app.settings.copyDotBetweenNameAndExt = dot;
+        f.app.settings.copyDotBetweenNameAndExt = dot == 1; // the file's number: on for 1 alone
         copySelection(f.app);
         QCOMPARE(f.clipboard.content, expected);
         QCOMPARE(copyBlockText(f.app.list, row, col, rowSel, colSel, delimiter, dot == 1), expected);
@@ -256,7 +256,7 @@ private Q_SLOTS:
         f.app.list.selectBlock(1, 2, 1, 2);
         cutSelection(f.app);
         QCOMPARE(f.app.list.colWidth(colAfter), 1800);
-        f.app.settings.fitColumnsAfterEdit = 1;
+        f.app.settings.fitColumnsAfterEdit = true;
         cutSelection(f.app);
         QCOMPARE(f.app.list.colWidth(colAfter), 5000);
         QCOMPARE(f.app.list.colWidth(colCreated), 1700);
@@ -593,7 +593,7 @@ private Q_SLOTS:
         f.clipboard.hold(QStringLiteral("abc"));
         pasteIntoSelection(f.app);
         QCOMPARE(f.app.list.colWidth(colAfter), 1800);
-        f.app.settings.fitColumnsAfterEdit = 1;
+        f.app.settings.fitColumnsAfterEdit = true;
         pasteIntoSelection(f.app);
         QCOMPARE(f.app.list.colWidth(colAfter), 3000);
     }

@@ -74,9 +74,9 @@ private Q_SLOTS:
         }
         markListLoaded(a);
         a.settings.copyDelimiter = QStringLiteral(",");
-        a.settings.copyDotBetweenNameAndExt = 1;
+        a.settings.copyDotBetweenNameAndExt = true;
         a.settings.pasteSplitChar = QStringLiteral(".");
-        a.settings.fitColumnsAfterEdit = 0;
+        a.settings.fitColumnsAfterEdit = false;
         grid()->setFocus();
         QGuiApplication::clipboard()->clear();
     }

@@ -33,7 +33,7 @@ private:
         markListLoaded(app);
         app.settings = Settings::defaults();
         app.settings.copyDelimiter = QStringLiteral(",");
-        app.settings.copyDotBetweenNameAndExt = 1;
+        app.settings.copyDotBetweenNameAndExt = true;
         app.settings.pasteSplitChar = QStringLiteral(".");
         app.clipboard = &m_clipboard;
         app.ui = &m_ui;

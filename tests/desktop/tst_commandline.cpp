@@ -112,7 +112,7 @@ private Q_SLOTS:
     {
         MainWindow window;
         // Folders are taken in down to every level without asking.
-        window.app().settings.folderDropMode = 0;
+        window.app().settings.folderDropMode = FoldersToDepth;
         window.app().settings.folderDepth = 5;
         const QStringList paths = commandLinePaths({ QStringLiteral("vemora"), path(QStringLiteral("a.txt")),
             path(QStringLiteral("b c.txt")), path(QStringLiteral("photos")) });

@@ -241,7 +241,7 @@ void TestDropDialogs::dropThroughRealDialogs()
     QWidget window;
     installDropDialogs(t.app, &window);
     QVERIFY(t.app.dropQuestions);
-    t.app.settings.folderDropMode = 2;
+    t.app.settings.folderDropMode = FoldersAsk;
     t.app.settings.folderDepth = 1;
     // The first folder at depth 2, and the same for the rest of the drop.
     onDialog(this, QStringLiteral("Form2"), [&](QWidget *dialog) {
@@ -266,7 +266,7 @@ void TestDropDialogs::progressCancelTakesNothing()
     QWidget window;
     installDropDialogs(t.app, &window);
     static_cast<QtDropQuestions *>(t.app.dropQuestions)->setProgressDelay(0);
-    t.app.settings.folderDropMode = 0;
+    t.app.settings.folderDropMode = FoldersToDepth;
     t.app.settings.folderDepth = 5;
     QTimer::singleShot(0, this, [] {
         auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());

@@ -69,7 +69,7 @@ void TestDropGrid::uriListDropFillsTheGrid()
     window.show();
     ScriptedUserInterface ui;
     window.app().ui = &ui;
-    window.app().settings.folderDropMode = 0;
+    window.app().settings.folderDropMode = FoldersToDepth;
     window.app().settings.folderDepth = 5;
 
     // Percent-encoded local files in the order delivered; a remote URL is left out.
@@ -128,7 +128,7 @@ void TestDropGrid::folderQuestionWrapsBetweenPhrases()
     window.show();
     ScriptedUserInterface ui;
     window.app().ui = &ui;
-    window.app().settings.folderDropMode = 2;
+    window.app().settings.folderDropMode = FoldersAsk;
 
     QStringList lines;
     QString whole;

@@ -245,7 +245,7 @@ void TestDropIntake::walkSkipsHiddenLinksAndUnreadableNames()
     QVERIFY(!listFolder(path(QStringLiteral("nothing"))).readable);
 
     IntakeApp t;
-    t.app.settings.folderDropMode = 0;
+    t.app.settings.folderDropMode = FoldersToDepth;
     t.app.settings.folderDepth = 5;
     // The loop and the link to the dropped folder itself lead to folders already walked.
     dropPaths(t.app, { m_root, m_root + QStringLiteral("/sub/loop") });
@@ -343,7 +343,7 @@ void TestDropIntake::depth()
     IntakeApp t;
     ScriptedDropQuestions questions;
     t.app.dropQuestions = &questions;
-    t.app.settings.folderDropMode = 2;
+    t.app.settings.folderDropMode = FoldersAsk;
     t.app.settings.folderDepth = 2;
     questions.folderAnswers << folderOk(slider, Apply::No);
     dropPaths(t.app, { m_root });
@@ -355,7 +355,7 @@ void TestDropIntake::depth()
 
     // The settings' depth without asking gives the same rows.
     IntakeApp s;
-    s.app.settings.folderDropMode = 0;
+    s.app.settings.folderDropMode = FoldersToDepth;
     s.app.settings.folderDepth = slider;
     dropPaths(s.app, { m_root });
     QCOMPARE(s.paths(), expected);
@@ -364,7 +364,7 @@ void TestDropIntake::depth()
 void TestDropIntake::fileRowsComeBeforeFolderFiles()
 {
     IntakeApp t;
-    t.app.settings.folderDropMode = 0;
+    t.app.settings.folderDropMode = FoldersToDepth;
     t.app.settings.folderDepth = 2;
     const QString file = makeFile(path(QStringLiteral("single.txt")));
     dropPaths(t.app, { m_root, file });
@@ -401,7 +401,7 @@ void TestDropIntake::followUpAnswers()
     IntakeApp t;
     ScriptedDropQuestions questions;
     t.app.dropQuestions = &questions;
-    t.app.settings.folderDropMode = 2;
+    t.app.settings.folderDropMode = FoldersAsk;
     questions.folderAnswers.append(answers);
     dropPaths(t.app, { m_root, file, second });
     QCOMPARE(questions.unexpected, QStringList());
@@ -430,7 +430,7 @@ void TestDropIntake::cancelTakesNothing()
     const QStringList before = t.rows();
     ScriptedDropQuestions questions;
     t.app.dropQuestions = &questions;
-    t.app.settings.folderDropMode = 2;
+    t.app.settings.folderDropMode = FoldersAsk;
     questions.folderAnswers << folderOk(5, Apply::No);
     if (byProgress) {
         questions.folderAnswers << folderOk(5, Apply::No);
@@ -453,7 +453,7 @@ void TestDropIntake::cancelTakesNothing()
 
     // The next drop starts afresh.
     t.app.dropQuestions = nullptr;
-    t.app.settings.folderDropMode = 1;
+    t.app.settings.folderDropMode = FoldersNotTaken;
     dropPaths(t.app, { file });
     QVERIFY(!t.app.state.dropCancelled);
     QCOMPARE(t.app.list.dataRows(), 2);
@@ -474,7 +474,7 @@ void TestDropIntake::folderDropModes()
     IntakeApp t;
     ScriptedDropQuestions questions;
     t.app.dropQuestions = &questions;
-    t.app.settings.folderDropMode = mode;
+    t.app.settings.folderDropMode = FolderDropMode(mode);
     t.app.settings.folderDepth = 2;
     const QString plain = path(QStringLiteral("plain"));
     makeFile(plain + QStringLiteral("/a.txt"));
@@ -521,7 +521,7 @@ void TestDropIntake::saveFiles()
     IntakeApp t;
     ScriptedDropQuestions questions;
     t.app.dropQuestions = &questions;
-    t.app.settings.saveFileDropMode = dropMode;
+    t.app.settings.saveFileDropMode = SaveFileDropMode(dropMode);
     if (answer)
         questions.importAnswers << ImportMethod(answer);
     dropPaths(t.app, { save, other });
@@ -537,7 +537,7 @@ void TestDropIntake::saveFiles()
     // Onto an empty list the records come first, numbered from 1.
     if (expanded) {
         IntakeApp e;
-        e.app.settings.saveFileDropMode = dropMode;
+        e.app.settings.saveFileDropMode = SaveFileDropMode(dropMode);
         ScriptedDropQuestions q;
         e.app.dropQuestions = &q;
         if (answer)
@@ -569,7 +569,7 @@ void TestDropIntake::importMethodOffersClearing()
         dropPaths(t.app, { makeFile(path(QStringLiteral("l.txt"))) });
     ScriptedDropQuestions questions;
     t.app.dropQuestions = &questions;
-    t.app.settings.saveFileDropMode = 2;
+    t.app.settings.saveFileDropMode = SaveFilesAsk;
     questions.importAnswers << ImportMethod::AsFile;
     QStringList drop = { save };
     if (withOtherFile)
@@ -586,7 +586,7 @@ void TestDropIntake::clearAndLoadReplacesList()
     dropPaths(t.app, { makeFile(path(QStringLiteral("l1"))), makeFile(path(QStringLiteral("l2"))) });
     ScriptedDropQuestions questions;
     t.app.dropQuestions = &questions;
-    t.app.settings.saveFileDropMode = 2;
+    t.app.settings.saveFileDropMode = SaveFilesAsk;
     questions.importAnswers << ImportMethod::ClearAndLoad;
     dropPaths(t.app, { save });
     QCOMPARE(t.paths(), QStringList({ x }));
@@ -646,7 +646,7 @@ void TestDropIntake::severalSaveFilesLoadInOrder()
     const QString broken = makeFile(path(QStringLiteral("2.vmr")), "3\r\n\"\",\"\",\"/a\"\r\n");
     const QString third = writeSaveFile(QStringLiteral("3.vmr"), { y, z });
     IntakeApp t;
-    t.app.settings.saveFileDropMode = 0;
+    t.app.settings.saveFileDropMode = SaveFilesExpand;
     // Each file's records follow the rows before it; the unreadable one is left out.
     dropPaths(t.app, { first, broken, third });
     QCOMPARE(t.paths(), QStringList({ x, y, z }));

@@ -114,7 +114,7 @@ void TestShiftJisNames::folderWalkTakesShiftJisFolder()
     files.make(folder + "/memo.txt");
     files.make(folder + '/' + ShiftJisFolder::neither());
     IntakeApp t;
-    t.app.settings.folderDropMode = 0;
+    t.app.settings.folderDropMode = FoldersToDepth;
     t.app.settings.folderDepth = 5;
     dropPaths(t.app, { files.path(folder) });
     QCOMPARE(t.app.list.dataRows(), 2);
@@ -493,7 +493,7 @@ void TestShiftJisNames::undoFromBackupGivesUtf8Name()
     QVERIFY(data.isValid());
     IntakeApp t;
     t.app.dataDir = data.path();
-    t.app.settings.backupMode = 1;
+    t.app.settings.backupMode = BackupInDataFolder;
     dropPaths(t.app, { sjis });
     t.app.list.setText(1, colAfter, QStringLiteral("lecture"));
     t.app.list.setText(1, colExt, QStringLiteral("txt"));

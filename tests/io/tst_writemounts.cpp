@@ -12,7 +12,7 @@
 #include "rename/renameplan.h"
 #include "rename/renaming.h"
 #include "renamefixture.h"
-#include "settings/optionsvalues.h"
+#include "settings/settings.h"
 #include "settings/settingsfile.h"
 
 #include <QCoreApplication>
@@ -166,7 +166,7 @@ void TestWriteMounts::failedWriteIsReported()
     QString expected;
     QString kind = QStringLiteral("warning");
     if (file == QLatin1String("Backup.vmr")) {
-        f.app.settings.backupMode = 1;
+        f.app.settings.backupMode = BackupInDataFolder;
         f.ui.answers << Answer::Yes; // ファイル名を更新しますか？
         clearListCommand(f.app, false);
         expected = backupFailure.arg(shownPath, reason);
@@ -177,9 +177,9 @@ void TestWriteMounts::failedWriteIsReported()
         kind = QStringLiteral("yesNoDefaultNo");
     } else if (file == QLatin1String("config.cfg")) {
         OptionsValues values = optionsFromSettings(f.app.settings);
-        values.backupMode = 2;
+        values.backupMode = BackupAsk;
         applyOptions(f.app, values);
-        QCOMPARE(f.app.settings.backupMode, 2); // still applies for this run
+        QCOMPARE(f.app.settings.backupMode, BackupAsk); // still applies for this run
         expected = settingsFailure.arg(shownPath, reason);
     } else {
         f.ui.fileNames << path;

@@ -9,7 +9,7 @@
 #include "serial/serialpreviewdialog.h"
 #include "serial/serialtemplatedialog.h"
 #include "settings/optionsdialog.h"
-#include "settings/optionsvalues.h"
+#include "settings/settings.h"
 #include "textedit/texteditdialog.h"
 #include "ui/reportwindow.h"
 #include "window/mainwindow.h"

@@ -233,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(column(colAfter), QStringLiteral("first|second||||"));
         QVERIFY(m_window->action(QStringLiteral("mFileN"))->isEnabled());
 
-        app().settings.backupMode = 1;
+        app().settings.backupMode = BackupInDataFolder;
         applyRenames();
         QCOMPARE(m_ui.shownOfKind(QStringLiteral("message")).size(), 1);
         QCOMPARE(contentOf(path(QStringLiteral("first.txt"))), QByteArray("A"));
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(column(colBefore), QStringLiteral("first.txt|second.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
         QCOMPARE(column(colAfter), QStringLiteral("a|b|img1|img2|img10|deep"));
         QCOMPARE(column(colExt), QStringLiteral("txt|txt|jpg|jpg|jpg|jpg"));
-        app().settings.backupMode = 0;
+        app().settings.backupMode = NoBackup;
         m_ui.shown.clear();
         applyRenames();
         QCOMPARE(contentOf(path(QStringLiteral("a.txt"))), QByteArray("A"));
@@ -268,7 +268,7 @@ private Q_SLOTS:
     {
         dropMadeFiles();
         typeNames({ QStringLiteral("x"), QStringLiteral("y") });
-        app().settings.backupMode = 2;
+        app().settings.backupMode = BackupAsk;
         m_ui.answers.enqueue(Answer::Yes); // ファイル名を更新しますか？
         m_ui.answers.enqueue(Answer::Yes); // バックアップファイルを作りますか？
         m_ui.fileNames.enqueue(path(QStringLiteral("undo")));
@@ -278,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(path(QStringLiteral("x.txt"))));
         QVERIFY(QFile::exists(path(QStringLiteral("undo.vmr"))));
 
-        app().settings.backupMode = 0;
+        app().settings.backupMode = NoBackup;
         readList(path(QStringLiteral("undo.vmr")), Answer::Yes);
         m_ui.shown.clear();
         applyRenames();
@@ -378,7 +378,7 @@ private Q_SLOTS:
     void copyEditElsewhereAndPasteBack()
     {
         QFETCH(QString, edited);
-        app().settings.backupMode = 0;
+        app().settings.backupMode = NoBackup;
         dropMadeFiles();
         typeNames({ QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") });
         app().list.selectBlock(1, colAfter, 6, colAfter);
@@ -463,7 +463,7 @@ private Q_SLOTS:
     // A command given while a name is still being typed keeps that name in its row.
     void commandsWhileANameIsBeingTyped()
     {
-        app().settings.backupMode = 0;
+        app().settings.backupMode = NoBackup;
         dropMadeFiles();
         const QPoint cell = grid()->cellRectPx(2, colAfter).center();
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell);
@@ -498,7 +498,7 @@ private Q_SLOTS:
     // line breaks, and the system would give the file exactly that name.
     void aNameWithLineBreaksIsRefused()
     {
-        app().settings.backupMode = 0;
+        app().settings.backupMode = NoBackup;
         dropMadeFiles();
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -525,7 +525,7 @@ private Q_SLOTS:
 
     void twoRowsAskingForOneNameNeverLoseAFile()
     {
-        app().settings.backupMode = 0;
+        app().settings.backupMode = NoBackup;
         dropMadeFiles();
         typeNames({ QStringLiteral("same"), QStringLiteral("same") });
         answerRenameRest(QMessageBox::Yes);

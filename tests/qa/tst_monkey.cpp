@@ -63,7 +63,7 @@ private Q_SLOTS:
         app.dropQuestions = &drops;
         app.renameQuestions = &renames;
         app.serialQuestions = &serials;
-        app.settings.backupMode = 0;
+        app.settings.backupMode = NoBackup;
         // Its own Backup.vmr and journal, away from the other tests' data folder.
         QTemporaryDir dataDir;
         app.dataDir = dataDir.path();
@@ -114,7 +114,7 @@ private Q_SLOTS:
                 app.settings.copyDelimiter = pick(2) ? QStringLiteral(",") : QStringLiteral(".");
                 app.settings.copyDotBetweenNameAndExt = pick(2);
                 app.settings.fitColumnsAfterEdit = pick(2);
-                app.settings.backupMode = pick(2);
+                app.settings.backupMode = BackupMode(pick(2));
             }
             switch (pick(6)) {
             case 0: { // a drop
@@ -125,8 +125,8 @@ private Q_SLOTS:
                             : what == 1 ? dir.filePath(QStringLiteral("list.vmr"))
                                         : dir.filePath(QStringLiteral("f%1.txt").arg(pick(6))));
                 }
-                app.settings.folderDropMode = pick(3);
-                app.settings.saveFileDropMode = pick(3);
+                app.settings.folderDropMode = FolderDropMode(pick(3));
+                app.settings.saveFileDropMode = SaveFileDropMode(pick(3));
                 dropPaths(app, paths);
                 break;
             }

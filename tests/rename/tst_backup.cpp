@@ -132,7 +132,7 @@ void TestBackup::programFolderBackupRestoresTheOldNames()
     old.write("an old backup");
     old.close();
 
-    m_f->app.settings.backupMode = 1;
+    m_f->app.settings.backupMode = BackupInDataFolder;
     m_f->addRow(QStringLiteral("a.tar.gz"), QStringLiteral("x"), QStringLiteral("zip"));
     m_f->addRow(QStringLiteral("b.txt"), QStringLiteral("c"), QString());
     m_f->addRow(QStringLiteral("c.txt"), QStringLiteral("b"), QString());
@@ -153,7 +153,7 @@ void TestBackup::programFolderBackupRestoresTheOldNames()
     const auto data = readSaveFile(backup);
     QVERIFY(data);
     loadSaveRecords(m_f->app, 1, *data);
-    m_f->app.settings.backupMode = 0;
+    m_f->app.settings.backupMode = NoBackup;
     backupAndRename(m_f->app);
     QCOMPARE(m_f->names(),
         (QStringList { QStringLiteral("a.tar.gz"), QStringLiteral("b.txt"), QStringLiteral("c.txt"),
@@ -189,7 +189,7 @@ void TestBackup::askedBackup()
     QFETCH(QString, written);
     QFETCH(bool, renamed);
 
-    m_f->app.settings.backupMode = 2;
+    m_f->app.settings.backupMode = BackupAsk;
     m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
     m_f->ui.answers << (yes ? Answer::Yes : Answer::No);
     if (yes)
@@ -235,7 +235,7 @@ void TestBackup::backupComesAfterTheForbiddenCharsQuestion()
     for (int i = 1; i < backup.size(); ++i)
         backup[i].replace(QLatin1String("|doc|"), QLatin1String("|doc|") + m_f->files.path() + QLatin1Char('/'));
 
-    m_f->app.settings.backupMode = 1;
+    m_f->app.settings.backupMode = BackupInDataFolder;
     m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("a:b"), QString());
     m_f->questions.forbiddenCharsAnswers << ForbiddenCharsAnswer(answer);
     backupAndRename(m_f->app);
@@ -269,7 +269,7 @@ void TestBackup::failedBackupRenamesNothing()
     writes.failCall = call;
     writes.failError = error;
     m_f->app.fileWriteCalls = &writes;
-    m_f->app.settings.backupMode = 1;
+    m_f->app.settings.backupMode = BackupInDataFolder;
     m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
     m_f->addRow(QStringLiteral("c.doc"), QString(), QStringLiteral("txt"));
     bool cancelled = backupAndRename(m_f->app) == RenameEnd::Cancelled;
@@ -311,7 +311,7 @@ void TestBackup::unflushedBackupKeepsTheEarlierOne()
     FaultFileWriteCalls writes;
     writes.failCall = QStringLiteral("syncFolder");
     m_f->app.fileWriteCalls = &writes;
-    m_f->app.settings.backupMode = 1;
+    m_f->app.settings.backupMode = BackupInDataFolder;
     m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
     bool cancelled = backupAndRename(m_f->app) == RenameEnd::Cancelled;
 
@@ -363,7 +363,7 @@ void TestBackup::failedBackupKeepsTheList()
     writes.failCall = QStringLiteral("write");
     writes.failError = ENOSPC;
     m_f->app.fileWriteCalls = &writes;
-    m_f->app.settings.backupMode = 1;
+    m_f->app.settings.backupMode = BackupInDataFolder;
     m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
     m_f->addRow(QStringLiteral("c.doc"), QStringLiteral("d"), QStringLiteral("txt"));
     m_f->ui.answers << Answer::Yes;
@@ -387,7 +387,7 @@ void TestBackup::failedBackupKeepsTheList()
 // their files where they are: the backup says so, so that it still finds them.
 void TestBackup::backupNamesWhereFilesThatStayedAre()
 {
-    m_f->app.settings.backupMode = 1;
+    m_f->app.settings.backupMode = BackupInDataFolder;
     QFile taken(m_f->path(QStringLiteral("taken.txt")));
     QVERIFY(taken.open(QIODevice::WriteOnly));
     taken.close();
@@ -448,7 +448,7 @@ void TestBackup::dataFolderFilesAreTheUsersAlone()
         QVERIFY(QFile::link(other, backup));
     }
 
-    m_f->app.settings.backupMode = 1;
+    m_f->app.settings.backupMode = BackupInDataFolder;
     m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
     // The journal lives only while the run does: it is looked at before the first move.
     const QByteArray journal = QFile::encodeName(journalPath(m_f->data.path()));

@@ -676,7 +676,7 @@ void TestCaseFoldVolume::backupAndWritesCutShortOnTheVolume()
     list.setText(1, colBefore, QStringLiteral("x"));
     list.setText(1, colPath, folder() + QStringLiteral("/x"));
     list.setText(1, colAfter, QStringLiteral("z"));
-    m_app->settings.backupMode = 1;
+    m_app->settings.backupMode = BackupInDataFolder;
     FaultFileWriteCalls writes;
     writes.failCall = QStringLiteral("syncFolder");
     m_app->fileWriteCalls = &writes;

@@ -454,7 +454,7 @@ void TestFileSafety::appendedVmrAsksBeforeReplacingABackup()
 {
     QFETCH(bool, yes);
     RenameFixture f;
-    f.app.settings.backupMode = 2;
+    f.app.settings.backupMode = BackupAsk;
     f.addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
     const QString existing = f.data.filePath(QStringLiteral("bk.vmr"));
     QVERIFY(writeFile(existing, "the user's own file"));

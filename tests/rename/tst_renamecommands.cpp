@@ -247,7 +247,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.load();
-        f.app.settings.backupMode = 1;
+        f.app.settings.backupMode = BackupInDataFolder;
         f.ui.answers.enqueue(Answer::Yes);
         QVERIFY(confirmClose(f.app));
         QVERIFY(f.renamed());

@@ -320,7 +320,7 @@ void TestRenameFlow::refusalsAreAskedBeforeTheFirstMove()
 {
     QFETCH(bool, clash);
     QFETCH(bool, yes);
-    m_f->app.settings.backupMode = 1;
+    m_f->app.settings.backupMode = BackupInDataFolder;
     QFile taken(m_f->path(QStringLiteral("taken.txt")));
     QVERIFY(taken.open(QIODevice::WriteOnly));
     taken.write("other file");

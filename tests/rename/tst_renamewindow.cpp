@@ -113,7 +113,7 @@ void TestRenameWindow::renameCommandRenamesOnDisk()
     AppState &app = window.app();
     app.ui = &f.ui;
     app.dataDir = f.data.path();
-    app.settings.backupMode = 1;
+    app.settings.backupMode = BackupInDataFolder;
     window.show();
 
     QFile a(f.path(QStringLiteral("a.txt")));
@@ -182,7 +182,7 @@ void TestRenameWindow::dotNamesTypedInTheWindowAreRefused()
     AppState &app = window.app();
     app.ui = &f.ui;
     app.dataDir = f.data.path();
-    app.settings.backupMode = 0;
+    app.settings.backupMode = NoBackup;
     loadRows(f, app);
     window.show();
 
@@ -319,7 +319,7 @@ void TestRenameWindow::failingDiskKeepsTheWindowAndTheList()
     MainWindow window;
     AppState &app = window.app();
     app.dataDir = f.data.path();
-    app.settings.backupMode = backupMode;
+    app.settings.backupMode = BackupMode(backupMode);
     FaultFileWriteCalls writes;
     writes.failCall = QStringLiteral("write");
     writes.failError = ENOSPC;

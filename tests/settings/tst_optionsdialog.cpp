@@ -5,7 +5,6 @@
 #include "filecontent.h"
 #include "list/renamelist.h"
 #include "settings/optionsdialog.h"
-#include "settings/optionsvalues.h"
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
 

@@ -1,4 +1,3 @@
-#include "settings/optionsvalues.h"
 #include "settings/settings.h"
 
 #include <QTest>
@@ -13,32 +12,30 @@ private Q_SLOTS:
 
 void TestOptionsValues::roundTripKeepsEveryField()
 {
-    // Every field its own value, none of them a default: a field swapped with
-    // another, or not copied at all, shows. The numbers lie outside the
-    // controls' ranges on purpose, since both directions copy without a check.
+    // Every field off its default: a field not copied shows.
     Settings settings;
     settings.pasteSplitChar = QStringLiteral("_");
     settings.copyDelimiter = QStringLiteral(";");
-    settings.copyDotBetweenNameAndExt = 3;
-    settings.fitColumnsAfterEdit = 4;
-    settings.saveFileDropMode = 5;
-    settings.singleSaveFileClearsList = 6;
-    settings.folderDropMode = 7;
-    settings.folderDepth = 8;
-    settings.backupMode = 9;
+    settings.copyDotBetweenNameAndExt = false;
+    settings.fitColumnsAfterEdit = false;
+    settings.saveFileDropMode = SaveFilesAsFiles;
+    settings.singleSaveFileClearsList = true;
+    settings.folderDropMode = FoldersNotTaken;
+    settings.folderDepth = 3;
+    settings.backupMode = BackupInDataFolder;
     settings.serialTarget = 1;
     settings.serialTemplate = QStringLiteral("keep");
 
     OptionsValues values = optionsFromSettings(settings);
     QCOMPARE(values.pasteSplitChar, QStringLiteral("_"));
     QCOMPARE(values.copyDelimiter, QStringLiteral(";"));
-    QCOMPARE(values.copyDotBetweenNameAndExt, 3);
-    QCOMPARE(values.fitColumnsAfterEdit, 4);
-    QCOMPARE(values.saveFileDropMode, 5);
-    QCOMPARE(values.singleSaveFileClearsList, 6);
-    QCOMPARE(values.folderDropMode, 7);
-    QCOMPARE(values.folderDepth, 8);
-    QCOMPARE(values.backupMode, 9);
+    QCOMPARE(values.copyDotBetweenNameAndExt, false);
+    QCOMPARE(values.fitColumnsAfterEdit, false);
+    QCOMPARE(values.saveFileDropMode, SaveFilesAsFiles);
+    QCOMPARE(values.singleSaveFileClearsList, true);
+    QCOMPARE(values.folderDropMode, FoldersNotTaken);
+    QCOMPARE(values.folderDepth, 3);
+    QCOMPARE(values.backupMode, BackupInDataFolder);
 
     Settings back = Settings::defaults();
     back.serialTarget = 0;

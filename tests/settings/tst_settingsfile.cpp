@@ -60,13 +60,13 @@ Settings custom()
     Settings s;
     s.pasteSplitChar = QStringLiteral("_");
     s.copyDelimiter = QStringLiteral("\t");
-    s.copyDotBetweenNameAndExt = 0;
-    s.fitColumnsAfterEdit = 1;
-    s.saveFileDropMode = 1;
-    s.singleSaveFileClearsList = 1;
-    s.folderDropMode = 0;
+    s.copyDotBetweenNameAndExt = false;
+    s.fitColumnsAfterEdit = true;
+    s.saveFileDropMode = SaveFilesAsFiles;
+    s.singleSaveFileClearsList = true;
+    s.folderDropMode = FoldersToDepth;
     s.folderDepth = 3;
-    s.backupMode = 0;
+    s.backupMode = NoBackup;
     return s;
 }
 
