@@ -626,7 +626,7 @@ void TestDropIntake::clearAndLoadReportsNothingOfTheSaveFile()
     markListLoaded(t.app);
     ScriptedDropQuestions questions;
     t.app.dropQuestions = &questions;
-    t.app.settings.saveFileDropMode = 2;
+    t.app.settings.saveFileDropMode = SaveFilesAsk;
     questions.importAnswers << ImportMethod::ClearAndLoad;
     dropPaths(t.app, { save });
     QCOMPARE(t.paths(), QStringList({ x }));
