@@ -142,7 +142,7 @@ bool cannotFlushFolders(int)
 
 QString WriteResult::errorText() const
 {
-    if (error == FolderNotPrivate)
+    if (failure == Failure::FolderNotPrivate)
         return QStringLiteral("ほかのユーザーも書き込めるフォルダなので、次に起動したときに記録を使えません");
     return qt_error_string(error);
 }

@@ -3,23 +3,45 @@
 #include <QByteArray>
 #include <QString>
 
-/// The outcome of writing a file: 0, or the errno of the step that failed.
+/// The outcome of writing a file.
 struct WriteResult {
-    /// Not an errno: the file could be written, but where others may write
-    /// too, so that it will not be trusted when read back.
-    static constexpr int FolderNotPrivate = -1;
+    /// Why a write failed, if it did.
+    enum class Failure {
+        None,
+        /// A system call failed: error holds its errno.
+        System,
+        /// The file could be written, but where others may write too, so
+        /// that it will not be trusted when read back.
+        FolderNotPrivate,
+    };
 
     /// How far the write went: the file took its name, or not (then the
     /// old one, if any, is intact).
     enum class Stage { NotPlaced, Placed };
 
+    /// 0, or the errno of the step that failed.
+    WriteResult(int systemError = 0, Stage placed = Stage::NotPlaced)
+        : failure(systemError == 0 ? Failure::None : Failure::System)
+        , error(systemError)
+        , stage(placed)
+    {
+    }
+    static WriteResult folderNotPrivate()
+    {
+        WriteResult result;
+        result.failure = Failure::FolderNotPrivate;
+        return result;
+    }
+
+    Failure failure = Failure::None;
+    /// The errno where failure is System, else 0.
     int error = 0;
     Stage stage = Stage::NotPlaced;
 
-    explicit operator bool() const { return error == 0; }
+    explicit operator bool() const { return failure == Failure::None; }
     /// The new file stands under its name, but its folder could not be
     /// flushed: it may not survive a power cut.
-    bool placedUnflushed() const { return error != 0 && stage == Stage::Placed; }
+    bool placedUnflushed() const { return failure != Failure::None && stage == Stage::Placed; }
     /// The system's text for the error, as messages show it.
     QString errorText() const;
 };

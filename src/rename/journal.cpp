@@ -217,7 +217,7 @@ JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const 
     const QString folder = QFileInfo(path).absolutePath();
     const QString index = journalFoldersPath(path);
     if (QFileInfo(folder).isDir() && !isFolderTheUsersAlone(folder)) {
-        run.journalWrite.error = WriteResult::FolderNotPrivate;
+        run.journalWrite = WriteResult::folderNotPrivate();
     } else {
         // Beside the journal, flushed with it: should the journal be lost or
         // damaged, the next start still knows where to look for the run's

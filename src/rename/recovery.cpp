@@ -57,13 +57,13 @@ QString setAside(const QString &path, RenameCalls &calls)
 {
     for (int n = 1; n < 100; ++n) {
         const QString kept = path + damagedSuffix() + (n == 1 ? QString() : QString::number(n));
-        const int error = moveWithoutReplacing(calls, path, kept);
-        if (error == 0) {
+        const MoveResult moved = moveWithoutReplacing(calls, path, kept);
+        if (moved) {
             // Its index goes with it: each later start looks where it says.
             moveWithoutReplacing(calls, journalFoldersPath(path), journalFoldersPath(kept));
             return kept;
         }
-        if (error != EEXIST)
+        if (moved.error != EEXIST)
             break;
     }
     return QString();
@@ -671,12 +671,13 @@ void offerStrandedFiles(AppState &app, RenameCalls &calls)
                 shownFolders << folderOfPath(f.path);
             continue;
         }
-        const int error = moveWithoutReplacing(calls, f.path, f.oldPath);
-        if (error != 0) {
+        const MoveResult moved = moveWithoutReplacing(calls, f.path, f.oldPath);
+        if (!moved) {
             lines += strandedLine(f,
                 QStringLiteral("%1に戻せませんでした：%2")
                     .arg(fileNameOf(readablePath(f.oldPath)),
-                        error == leftUnderBothNames ? twoNamesReason() : renameErrorText(error)));
+                        moved.kind == MoveResult::Kind::LeftUnderBothNames ? twoNamesReason()
+                                                                           : renameErrorText(moved.error)));
             if (!shownFolders.contains(folderOfPath(f.path)))
                 shownFolders << folderOfPath(f.path);
         } else {

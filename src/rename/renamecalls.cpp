@@ -122,41 +122,41 @@ bool provenSecondEntry(RenameCalls &calls, const QString &keep, const QString &e
         && keepFolder != extraFolder;
 }
 
-int moveWithoutReplacing(RenameCalls &calls, const QString &from, const QString &to)
+MoveResult moveWithoutReplacing(RenameCalls &calls, const QString &from, const QString &to)
 {
     int error = calls.renameNoReplace(from, to);
     if (!noReplaceUnsupported(error))
-        return error;
+        return MoveResult::ofError(error);
 
     error = calls.link(from, to);
     if (error == 0) {
         // Without proof that the link made a second entry, from may be the
         // only one: both names stay.
         if (!linkMadeSecondEntry(calls, from, to))
-            return leftUnderBothNames;
+            return { MoveResult::Kind::LeftUnderBothNames, 0 };
         error = calls.unlink(from);
         if (error == 0)
-            return 0;
+            return MoveResult();
         // An NFS unlink that is sent again after the first one went through
         // answers ENOENT: the old name is gone and to is the file's only one.
         const int fromState = calls.lstat(from, nullptr);
         if (fromState == ENOENT)
-            return 0;
+            return MoveResult();
         // Keep the file under its old name only, as before the attempt, when
         // to is still proven the second name just made.
         if (fromState == 0 && provenSecondEntry(calls, from, to))
             calls.unlink(to);
-        return error;
+        return MoveResult::ofError(error);
     }
     if (!linkUnsupported(error))
-        return error;
+        return MoveResult::ofError(error);
 
     // Racy, but the only way left: a file created between the check and the
     // rename would be replaced.
     const int probe = calls.lstat(to, nullptr);
     if (probe == 0)
-        return EEXIST;
+        return MoveResult::ofError(EEXIST);
     if (probe != ENOENT)
-        return probe;
-    return calls.renameReplacing(from, to);
+        return MoveResult::ofError(probe);
+    return MoveResult::ofError(calls.renameReplacing(from, to));
 }

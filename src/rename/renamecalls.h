@@ -117,9 +117,26 @@ bool provenSecondEntry(RenameCalls &calls, const QString &keep, const QString &e
 /// The process's real file system.
 RenameCalls &systemRenameCalls();
 
-/// What moveWithoutReplacing answers when the link fallback made the new
-/// name but could not prove it a second entry: the file keeps both names.
-constexpr int leftUnderBothNames = -2;
+/// How moveWithoutReplacing ended.
+struct MoveResult {
+    enum class Kind {
+        Moved,
+        /// A system call failed: error holds its errno; the file keeps its
+        /// old name.
+        Failed,
+        /// The link fallback made the new name but could not prove it a
+        /// second entry: the file keeps both names.
+        LeftUnderBothNames,
+    };
+    Kind kind = Kind::Moved;
+    /// The errno where kind is Failed, else 0.
+    int error = 0;
+
+    /// Moved when error is 0, else Failed with it.
+    static MoveResult ofError(int error) { return { error == 0 ? Kind::Moved : Kind::Failed, error }; }
+    explicit operator bool() const { return kind == Kind::Moved; }
+    bool operator==(const MoveResult &other) const { return kind == other.kind && error == other.error; }
+};
 
 /// The loosest spelling a file system may match a name by: case folded,
 /// Unicode compatibility forms decomposed.
@@ -128,8 +145,8 @@ QString looseNameKey(const QString &name);
 /// Moves from to to without ever replacing a file at to: renameat2 with
 /// RENAME_NOREPLACE; where the file system refuses that flag, link then
 /// unlink; where it has no hard links either, lstat then rename. Never copies.
-/// Returns 0 or an errno value (EEXIST when to is taken).
-int moveWithoutReplacing(RenameCalls &calls, const QString &from, const QString &to);
+/// Failed with EEXIST when to is taken.
+MoveResult moveWithoutReplacing(RenameCalls &calls, const QString &from, const QString &to);
 
 /// Brackets the moves of one run (see RenameCalls::beginRun).
 class RenameRun {

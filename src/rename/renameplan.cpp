@@ -719,20 +719,20 @@ QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &ca
     QVector<RenameOutcome> out = plan.outcomes;
     const RenameRun run(calls);
 
-    auto failureReason = [&](const RenameStep &step, int error, RenameOutcome &o) {
-        if (error == ENOENT && step.from == o.finalPath && calls.lstat(step.from, nullptr) == ENOENT) {
+    auto failureReason = [&](const RenameStep &step, const MoveResult &result, RenameOutcome &o) {
+        if (result.error == ENOENT && step.from == o.finalPath && calls.lstat(step.from, nullptr) == ENOENT) {
             o.status = RenameStatus::Missing;
             return;
         }
-        o.reason = error == leftUnderBothNames
+        o.reason = result.kind == MoveResult::Kind::LeftUnderBothNames
             ? QStringLiteral("新しい名前「%1」にもなっていて、どちらの名前も残しました").arg(fileNameOf(step.to))
-            : renameErrorText(error);
+            : renameErrorText(result.error);
     };
     // The file must still be the one planned, in the folder planned.
     auto move = [&](const RenameStep &step, const QString &from, const QString &to) {
         const RenameOutcome &planned = plan.outcomes.at(step.request);
         const int error = calls.checkSource(from, planned.folder, planned.id);
-        return error != 0 ? error : moveWithoutReplacing(calls, from, to);
+        return error != 0 ? MoveResult::ofError(error) : moveWithoutReplacing(calls, from, to);
     };
 
     // Stopping leaves each file under its old name or its new one: a chain
@@ -770,12 +770,12 @@ QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &ca
             if (done > 0 && !group.cycle && !mayMove())
                 break;
             ++movesDone;
-            const int error = move(step, step.from, step.to);
-            if (error == 0) {
+            const MoveResult moved = move(step, step.from, step.to);
+            if (moved) {
                 out[step.request].finalPath = step.to;
                 continue;
             }
-            failureReason(step, error, out[step.request]);
+            failureReason(step, moved, out[step.request]);
             break;
         }
         if (done == group.steps.size()) {
@@ -794,7 +794,7 @@ QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &ca
             // move back that fails, since the earlier ones need its name.
             for (int k = done - 1; k >= 0; --k) {
                 const RenameStep &step = group.steps.at(k);
-                if (move(step, step.to, step.from) != 0)
+                if (!move(step, step.to, step.from))
                     break;
                 out[step.request].finalPath = step.from;
             }

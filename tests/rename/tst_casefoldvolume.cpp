@@ -562,7 +562,7 @@ void TestCaseFoldVolume::journalUnreadableThisTimeIsReadAgain()
     const RenamePlan plan = planRenames({ { from, QStringLiteral("renamed.jpg") } }, systemRenameCalls());
     QVERIFY(writeJournal(onVolume, journalOf(plan)));
     const RenameStep step = plan.allSteps().last();
-    QCOMPARE(moveWithoutReplacing(systemRenameCalls(), step.from, step.to), 0);
+    QCOMPARE(moveWithoutReplacing(systemRenameCalls(), step.from, step.to), MoveResult());
     const Listing cut = listing(backingFolder());
     const QString eio = m_root->filePath(QStringLiteral("backing/.eio"));
     QFile control(eio);

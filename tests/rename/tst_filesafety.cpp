@@ -127,7 +127,7 @@ void TestFileSafety::moveWithLateUnlink()
     LateUnlinkCalls calls;
     calls.unlinkError = unlinkError;
     calls.removes = removes;
-    QCOMPARE(moveWithoutReplacing(calls, path("a"), path("b")), result);
+    QCOMPARE(moveWithoutReplacing(calls, path("a"), path("b")), MoveResult::ofError(result));
     QCOMPARE(namesIn(m_dir->path()), names);
     QCOMPARE(contentOf(m_dir->filePath(names.first())), QByteArray("content of a"));
 }
@@ -228,7 +228,7 @@ void TestFileSafety::hardLinkedRowsSurviveRecovery()
     QVERIFY(writeJournal(journalPath(data.path()), journalOf(plan)));
     const QVector<RenameStep> steps = plan.allSteps();
     for (int k = 0; k < stepsDone; ++k)
-        QCOMPARE(moveWithoutReplacing(calls, steps.at(k).from, steps.at(k).to), 0);
+        QCOMPARE(moveWithoutReplacing(calls, steps.at(k).from, steps.at(k).to), MoveResult());
     if (linkOfNext)
         QCOMPARE(calls.link(steps.at(stepsDone).from, steps.at(stepsDone).to), 0);
 
@@ -485,10 +485,10 @@ void TestFileSafety::relativeRowsRecoverFromAnotherFolder()
         { { QStringLiteral("a"), QStringLiteral("b") }, { QStringLiteral("b"), QStringLiteral("c") } }, calls);
     QTemporaryDir data;
     const bool written = writeJournal(journalPath(data.path()), journalOf(plan));
-    const int moved = moveWithoutReplacing(calls, plan.allSteps().at(0).from, plan.allSteps().at(0).to);
+    const MoveResult moved = moveWithoutReplacing(calls, plan.allSteps().at(0).from, plan.allSteps().at(0).to);
     QVERIFY(QDir::setCurrent(data.path()));
     QVERIFY(written);
-    QCOMPARE(moved, 0);
+    QCOMPARE(moved, MoveResult());
 
     AppState app;
     ScriptedUserInterface ui;

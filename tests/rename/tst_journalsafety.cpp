@@ -35,6 +35,9 @@ const QString withoutJournalQuestion
     = QStringLiteral("名前の変更を記録するファイルを作成できませんでした。\n%1\n（%2）\n"
                      "記録がないと、名前の変更が停電などで中断したとき、次に起動したときに元に戻せません。\n"
                      "記録なしで名前を変更しますか？");
+// The error column's mark for a data folder others may write: no errno.
+constexpr int folderNotPrivate = -1;
+
 const QString damagedWarning = QStringLiteral("前回の名前の変更の記録が壊れているため、元に戻せません。\n%1");
 const QString flushWarning
     = QStringLiteral("ファイル名は変更しましたが、変更をディスクに確実に書き込めませんでした。\n（%1）\n"
@@ -149,8 +152,8 @@ void TestJournalSafety::unwritableJournalAsksFirst_data()
     QTest::newRow("write on a full disk, はい") << "write" << int(ENOSPC) << true;
     QTest::newRow("folder flush, はい") << "syncFolder" << int(EIO) << true;
     // Written there, it would be set aside unread at the next start.
-    QTest::newRow("data folder others may write, いいえ") << "folderMode" << WriteResult::FolderNotPrivate << false;
-    QTest::newRow("data folder others may write, はい") << "folderMode" << WriteResult::FolderNotPrivate << true;
+    QTest::newRow("data folder others may write, いいえ") << "folderMode" << folderNotPrivate << false;
+    QTest::newRow("data folder others may write, はい") << "folderMode" << folderNotPrivate << true;
 }
 
 void TestJournalSafety::unwritableJournalAsksFirst()
@@ -172,7 +175,7 @@ void TestJournalSafety::unwritableJournalAsksFirst()
     QVERIFY(m_f->ui.unexpected.isEmpty());
     QVERIFY(!m_f->ui.shown.isEmpty());
     QCOMPARE(m_f->ui.shown.at(0).kind, QStringLiteral("yesNoDefaultNo"));
-    const QString reason = error == WriteResult::FolderNotPrivate
+    const QString reason = error == folderNotPrivate
         ? QStringLiteral("ほかのユーザーも書き込めるフォルダなので、次に起動したときに記録を使えません")
         : qt_error_string(error);
     QCOMPARE(m_f->ui.shown.at(0).text, withoutJournalQuestion.arg(QDir::toNativeSeparators(journal()), reason));
@@ -303,7 +306,8 @@ void TestJournalSafety::shiftJisFolderIsFlushedWithoutAWord()
     const RenamePlan plan = planRenames({ { file, QStringLiteral("b.txt") } }, systemRenameCalls());
     if (recovery) {
         QVERIFY(writeJournal(journal(), journalOf(plan)));
-        QCOMPARE(moveWithoutReplacing(systemRenameCalls(), plan.allSteps().at(0).from, plan.allSteps().at(0).to), 0);
+        QCOMPARE(moveWithoutReplacing(systemRenameCalls(), plan.allSteps().at(0).from, plan.allSteps().at(0).to),
+            MoveResult());
         m_f->ui.answers << Answer::No; // the new name kept
         QVERIFY(recoverInterruptedRenames(m_f->app));
     } else {

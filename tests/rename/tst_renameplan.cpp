@@ -246,7 +246,7 @@ void TestRenamePlan::moveWithoutReplacing()
     RenameFaultCalls fs;
     fs.noReplaceError = noReplaceError;
     fs.linkError = linkError;
-    QCOMPARE(::moveWithoutReplacing(fs, from, to), result);
+    QCOMPARE(::moveWithoutReplacing(fs, from, to), MoveResult::ofError(result));
     QCOMPARE(fs.log, calls);
 
     Listing expected;
