@@ -358,10 +358,9 @@ void RenameList::clear()
         std::fill(m_cells.begin(), m_cells.end(), QString());
         std::fill(m_storedPaths.begin(), m_storedPaths.end(), QString());
     }
-    noteTexts(0, m_rows - 1);
     m_fileRows = 0;
     m_rowsToRename = 0;
-    Q_EMIT textsChanged();
+    noteTexts(0, m_rows - 1);
 }
 
 void RenameList::countRow(int row, int sign)
