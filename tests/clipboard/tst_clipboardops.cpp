@@ -584,6 +584,32 @@ private Q_SLOTS:
         QVERIFY(!empty.app.state.renamePending);
     }
 
+    // A paste was cut at 32,767 characters, about 2,000 lines of names: a
+    // list of tens of thousands of files takes one line per row.
+    void pasteOfFortyThousandLinesFillsEveryRow()
+    {
+        const int rows = 40000;
+        Fixture f(rows);
+        QString text;
+        text.reserve(rows * 12);
+        for (int r = 1; r <= rows; ++r)
+            text += QStringLiteral("name%1\r\n").arg(r);
+        f.clipboard.hold(text);
+        f.app.list.selectBlock(1, colAfter, rows, colExt);
+
+        pasteIntoSelection(f.app);
+
+        QCOMPARE(f.app.list.rows(), rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            if (f.app.list.text(r, colAfter) != QStringLiteral("name%1").arg(r))
+                QFAIL(qPrintable(QStringLiteral("row %1 holds %2").arg(r).arg(f.app.list.text(r, colAfter))));
+            QVERIFY(f.app.list.text(r, colExt).isEmpty());
+        }
+        QVERIFY(f.ui.shownOfKind(QStringLiteral("yesNo")).isEmpty());
+        QVERIFY(f.ui.unexpected.isEmpty());
+        QVERIFY(f.app.state.renamePending);
+    }
+
     void pasteFitsColumnsWhenAsked()
     {
         Fixture f;
