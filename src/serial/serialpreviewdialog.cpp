@@ -1,10 +1,10 @@
 #include "serial/serialpreviewdialog.h"
 
 #include "ui/dialoglayout.h"
+#include "ui/linelistview.h"
 #include "ui/twips.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 SerialPreviewDialog::SerialPreviewDialog(QWidget *parent)
@@ -19,16 +19,9 @@ SerialPreviewDialog::SerialPreviewDialog(QWidget *parent)
     label->setObjectName(QStringLiteral("Label1"));
     label->setGeometry(twipsRectToPx96(105, 105, 3795, 225));
 
-    m_box = new QPlainTextEdit(this);
+    m_box = new LineListView(this);
     m_box->setObjectName(QStringLiteral("Text1"));
     m_box->setGeometry(twipsRectToPx96(0, 315, 5055, 3585));
-    m_box->setReadOnly(true);
-    m_box->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette grey = m_box->palette();
-    grey.setColor(QPalette::Base, grey.color(QPalette::Button));
-    m_box->setPalette(grey);
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));
@@ -43,9 +36,7 @@ SerialPreviewDialog::SerialPreviewDialog(QWidget *parent)
 void SerialPreviewDialog::setText(const QString &text)
 {
     m_text = text;
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    m_box->setPlainText(shown);
+    m_box->setText(text);
 }
 
 void SerialPreviewDialog::showEvent(QShowEvent *event)

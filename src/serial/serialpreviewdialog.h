@@ -2,9 +2,10 @@
 
 #include <QDialog>
 
-class QPlainTextEdit;
+class LineListView;
 
-/// Form7 "確認": the generated texts, read-only, with OK and キャンセル.
+/// Form7 "確認": the generated texts, read-only, one row each, with OK and
+/// キャンセル.
 /// exec() gives Accepted only for OK.
 class SerialPreviewDialog : public QDialog {
     Q_OBJECT
@@ -19,6 +20,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QPlainTextEdit *m_box = nullptr;
+    LineListView *m_box = nullptr;
     QString m_text;
 };

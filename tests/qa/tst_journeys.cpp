@@ -10,6 +10,7 @@
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"
 
+#include "ui/linelistview.h"
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -20,7 +21,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -341,7 +341,7 @@ private Q_SLOTS:
             whenDialogOpens(
                 [&preview](QWidget *form7) {
                     QCOMPARE(form7->objectName(), QStringLiteral("Form7"));
-                    preview = form7->findChild<QPlainTextEdit *>()->toPlainText();
+                    preview = form7->findChild<LineListView *>()->toPlainText();
                     press(form7, "Command1");
                 },
                 form6);

@@ -10,6 +10,7 @@
 #include "settings/settingsfile.h"
 #include "window/mainwindow.h"
 
+#include "ui/linelistview.h"
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -17,7 +18,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -262,7 +262,7 @@ private Q_SLOTS:
             openAfter << d->isVisible();
             text->setText(QStringLiteral("j<n2>"));
             m_script.on(QStringLiteral("Form7"), [&](QWidget *p) {
-                preview = child<QPlainTextEdit>(p, "Text1")->toPlainText();
+                preview = child<LineListView>(p, "Text1")->toPlainText();
                 click(p, "Command1");
             });
             click(d, "Command1");
@@ -351,10 +351,10 @@ private Q_SLOTS:
                 title = p->windowTitle();
                 size = p->size();
                 label = child<QLabel>(p, "Label1")->text();
-                auto *box = child<QPlainTextEdit>(p, "Text1");
+                auto *box = child<LineListView>(p, "Text1");
                 given = qobject_cast<SerialPreviewDialog *>(p)->text();
                 shown = box->toPlainText();
-                readOnly = box->isReadOnly();
+                readOnly = box->editTriggers() == QAbstractItemView::NoEditTriggers;
                 bothBars = box->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
                     && box->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
                 click(p, confirm ? "Command1" : "Command2");

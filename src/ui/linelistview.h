@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QSize>
+#include <QStringList>
+
+/// Lines of text as rows of a list model: a view asks only for the rows it
+/// paints, so a report of 100,000 paths opens at once.
+class LineListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setLines(QStringList lines, QSize rowSize);
+    const QStringList &lines() const { return m_lines; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    QStringList m_lines;
+    QSize m_rowSize;
+};
+
+/// A read-only list of lines with both scroll bars, in place of a text box.
+/// Every row is as wide as the widest line, so the horizontal bar reaches the
+/// end of the longest one; Ctrl+C copies the selected lines.
+class LineListView : public QListView {
+    Q_OBJECT
+public:
+    explicit LineListView(QWidget *parent = nullptr);
+
+    /// Lines each followed by CR LF; a last line without one counts too.
+    void setText(const QString &text);
+    void clear();
+    /// The lines, each followed by a line feed.
+    QString toPlainText() const;
+    int lineCount() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    LineListModel *m_model;
+};
