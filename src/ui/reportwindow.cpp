@@ -1,10 +1,10 @@
 #include "ui/reportwindow.h"
 
 #include "ui/dialoglayout.h"
+#include "ui/linelistview.h"
 #include "ui/twips.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -22,7 +22,7 @@ constexpr int minimisedHeight = twips(360);
 ReportWindow::ReportWindow(QWidget *parent)
     : QDialog(parent)
     , m_label(new QLabel(this))
-    , m_text(new QPlainTextEdit(this))
+    , m_text(new LineListView(this))
     , m_ok(new QPushButton(QStringLiteral("OK"), this))
 {
     setObjectName(QStringLiteral("Form8"));
@@ -32,13 +32,6 @@ ReportWindow::ReportWindow(QWidget *parent)
     m_label->setObjectName(QStringLiteral("Label1"));
     m_label->setText(QStringLiteral("以下のファイルが重複していました"));
     m_text->setObjectName(QStringLiteral("Text1"));
-    m_text->setReadOnly(true);
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette palette = m_text->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    m_text->setPalette(palette);
     m_ok->setObjectName(QStringLiteral("Command1"));
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -51,7 +44,7 @@ void ReportWindow::setReport(const QString &title, const QString &label, const Q
 {
     setWindowTitle(title);
     m_label->setText(label);
-    m_text->setPlainText(text);
+    m_text->setText(text);
 }
 
 void ReportWindow::done(int result)

@@ -4,15 +4,16 @@
 #include <QString>
 
 class QLabel;
-class QPlainTextEdit;
+class LineListView;
 class QPushButton;
 class QWidget;
 
 /// Form8: the modal report window listing skipped files.
 void showReportWindow(QWidget *parent, const QString &title, const QString &label, const QString &text);
 
-/// Form8 itself: a title, the label Label1, the read-only list Text1 and the
-/// button Command1. Sizable; Text1 follows the window's size.
+/// Form8 itself: a title, the label Label1, the read-only list Text1 (one row
+/// per line, so 100,000 skipped files open at once) and the button Command1.
+/// Sizable; Text1 follows the window's size.
 class ReportWindow : public QDialog {
     Q_OBJECT
 public:
@@ -29,7 +30,7 @@ private:
     void layOut();
 
     QLabel *m_label;
-    QPlainTextEdit *m_text;
+    LineListView *m_text;
     QPushButton *m_ok;
     bool m_placed = false;
 };

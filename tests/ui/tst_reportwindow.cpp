@@ -1,8 +1,9 @@
+#include "ui/linelistview.h"
 #include "ui/reportwindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void resizeRule_data();
     void resizeRule();
     void reportsInARowShowOnlyTheirOwnPaths();
+    void aHundredThousandLinesAreRowsThatCopy();
 
 private:
     // Runs check on the open Form8 once the modal window is up, then presses OK.
@@ -36,7 +38,7 @@ void TestReportWindow::whenShown(const std::function<void(ReportWindow *)> &chec
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         ok->click();
         // Closing empties the text for the next report.
-        QCOMPARE(window->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->toPlainText(), QString());
+        QCOMPARE(window->findChild<LineListView *>(QStringLiteral("Text1"))->toPlainText(), QString());
     });
 }
 
@@ -52,8 +54,8 @@ void TestReportWindow::showsReportReadOnlyAndScrolls()
         QVERIFY(window->isModal());
         QCOMPARE(window->findChild<QLabel *>(QStringLiteral("Label1"))->text(),
             QStringLiteral("以下のファイルが存在しませんでした"));
-        auto *text1 = window->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
-        QVERIFY(text1->isReadOnly());
+        auto *text1 = window->findChild<LineListView *>(QStringLiteral("Text1"));
+        QCOMPARE(text1->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(text1->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QVERIFY(text1->verticalScrollBar()->isVisible());
         QVERIFY(text1->verticalScrollBar()->maximum() > 0);
@@ -88,12 +90,12 @@ void TestReportWindow::resizeRule()
     ReportWindow window;
     window.show();
     window.resize(size);
-    QCOMPARE(window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->size(), textSize);
+    QCOMPARE(window.findChild<LineListView *>(QStringLiteral("Text1"))->size(), textSize);
 
     // At the minimised height of 360 twips (24 px) nothing is resized.
     window.resize(size.width() + 40, 24);
     if (window.height() == 24)
-        QCOMPARE(window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->size(), textSize);
+        QCOMPARE(window.findChild<LineListView *>(QStringLiteral("Text1"))->size(), textSize);
 }
 
 void TestReportWindow::reportsInARowShowOnlyTheirOwnPaths()
@@ -101,7 +103,7 @@ void TestReportWindow::reportsInARowShowOnlyTheirOwnPaths()
     QStringList seen;
     auto record = [&](ReportWindow *window) {
         seen << window->windowTitle() + QLatin1Char(':')
-                + window->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->toPlainText();
+                + window->findChild<LineListView *>(QStringLiteral("Text1"))->toPlainText();
     };
     whenShown(record);
     showReportWindow(nullptr, QStringLiteral("重複ファイル"), QStringLiteral("以下のファイルが重複していました"),
@@ -110,6 +112,33 @@ void TestReportWindow::reportsInARowShowOnlyTheirOwnPaths()
     showReportWindow(nullptr, QStringLiteral("存在しないファイル"),
         QStringLiteral("以下のファイルが存在しませんでした"), QStringLiteral("/b\r\n"));
     QCOMPARE(seen, QStringList({ QStringLiteral("重複ファイル:/a\n"), QStringLiteral("存在しないファイル:/b\n") }));
+}
+
+// A text box laid out every line of a long report before it opened; the list
+// holds one row per line and copies the picked ones back as lines.
+void TestReportWindow::aHundredThousandLinesAreRowsThatCopy()
+{
+    const int lines = 100000;
+    QString text;
+    text.reserve(lines * 24);
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("/data/写真/img%1.jpg\r\n").arg(i);
+    bool checked = false;
+    whenShown([&](ReportWindow *window) {
+        auto *text1 = window->findChild<LineListView *>(QStringLiteral("Text1"));
+        QCOMPARE(text1->lineCount(), lines);
+        QCOMPARE(text1->model()->rowCount(), lines);
+        QCOMPARE(text1->model()->index(lines - 1, 0).data().toString(), QStringLiteral("/data/写真/img99999.jpg"));
+        text1->setFocus();
+        text1->selectionModel()->select(QItemSelection(text1->model()->index(2, 0), text1->model()->index(3, 0)),
+            QItemSelectionModel::ClearAndSelect);
+        QTest::keySequence(text1, QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("/data/写真/img2.jpg\r\n/data/写真/img3.jpg\r\n"));
+        checked = true;
+    });
+    showReportWindow(
+        nullptr, QStringLiteral("存在しないファイル"), QStringLiteral("以下のファイルが存在しませんでした"), text);
+    QVERIFY(checked);
 }
 
 QTEST_MAIN(TestReportWindow)
