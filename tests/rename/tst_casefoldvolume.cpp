@@ -5,6 +5,7 @@
 // drivers (no RENAME_NOREPLACE), and once with CASEFOLDFS_NOREPLACE set as a
 // volume that honours it (ntfs3, SMB, casefold folders).
 #include "app/appstate.h"
+#include "crashatstep.h"
 #include "faultfilewritecalls.h"
 #include "intake/savefile.h"
 #include "list/renamelist.h"
@@ -82,46 +83,13 @@ Listing listing(const QString &dir)
     return result;
 }
 
-// The real calls; the process kills itself once killAfter calls that change
-// the volume have gone through (on this volume each move is an lstat and a
-// plain rename, and a kill can fall between any two of them).
-class KillingCalls : public RenameCalls {
-public:
-    explicit KillingCalls(int killAfter)
-        : m_killAfter(killAfter)
-    {
-    }
-    int renameNoReplace(const QString &from, const QString &to) override
-    {
-        if (m_done == m_killAfter)
-            std::raise(SIGKILL);
-        return counted(real().renameNoReplace(from, to));
-    }
-    int link(const QString &from, const QString &to) override { return counted(real().link(from, to)); }
-    int unlink(const QString &path) override { return counted(real().unlink(path)); }
-    int renameReplacing(const QString &from, const QString &to) override
-    {
-        return counted(real().renameReplacing(from, to));
-    }
-    int lstat(const QString &path, FileId *id) override { return real().lstat(path, id); }
-    int status(const QString &path, FileStatus *status) override { return real().status(path, status); }
-    QStringList entryNames(const QString &folder) override { return real().entryNames(folder); }
-
-private:
-    int counted(int error)
-    {
-        if (error == 0 && ++m_done == m_killAfter)
-            std::raise(SIGKILL);
-        return error;
-    }
-    static RenameCalls &real() { return systemRenameCalls(); }
-    int m_killAfter;
-    int m_done = 0;
-};
+// On this volume each move is an lstat and a plain rename, and a kill can
+// fall between any two of them: every call that changes the volume counts.
+constexpr CrashCount volumeSteps = CrashCount::VolumeChanges;
 
 int runChild(const QString &folder, int killAfter, const QString &journal)
 {
-    KillingCalls calls(killAfter);
+    CrashAtStepCalls calls(killAfter, volumeSteps);
     performJournaledPlan(planRenames(requestsIn(folder), calls), calls, journal);
     return 0;
 }
@@ -129,7 +97,7 @@ int runChild(const QString &folder, int killAfter, const QString &journal)
 // A start that answers the recovery question and is killed during its moves.
 int recoverInChild(const QString &dataDir, int killAfter, bool back)
 {
-    KillingCalls calls(killAfter);
+    CrashAtStepCalls calls(killAfter, volumeSteps);
     AppState app;
     ScriptedUserInterface ui;
     ui.answers << (back ? Answer::Yes : Answer::No);
@@ -374,13 +342,8 @@ void TestCaseFoldVolume::behavesAsACaseInsensitiveVolume()
 
 void TestCaseFoldVolume::killedAtEveryStep_data()
 {
-    QTest::addColumn<int>("killAfter");
-    QTest::addColumn<bool>("back");
     // One plain rename a step; the plan has 11.
-    for (int k = 0; k <= 11; ++k) {
-        QTest::addRow("killed after %d renames, back to the old names", k) << k << true;
-        QTest::addRow("killed after %d renames, run finished", k) << k << false;
-    }
+    addCrashAtStepRows(stepsUpTo(11), "renames");
 }
 
 // Wherever the run is killed, recovery leaves every file once, with its
@@ -398,12 +361,7 @@ void TestCaseFoldVolume::killedAtEveryStep()
 
 void TestCaseFoldVolume::mountedAgain_data()
 {
-    QTest::addColumn<int>("killAfter");
-    QTest::addColumn<bool>("back");
-    for (int k : { 1, 5, 9 }) {
-        QTest::addRow("killed after %d renames, back to the old names", k) << k << true;
-        QTest::addRow("killed after %d renames, run finished", k) << k << false;
-    }
+    addCrashAtStepRows({ 1, 5, 9 }, "renames");
 }
 
 // The volume comes back with another device number and other inode numbers:

@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "crashatstep.h"
 #include "io/nativepath.h"
 #include "io/pathnames.h"
 #include "rename/journal.h"
@@ -69,35 +70,6 @@ Listing listing(const QString &dir)
     }
     return result;
 }
-
-// The real calls, but the process kills itself once killAfter moves are done.
-class KillingCalls : public RenameCalls {
-public:
-    explicit KillingCalls(int killAfter)
-        : m_killAfter(killAfter)
-    {
-    }
-    int renameNoReplace(const QString &from, const QString &to) override
-    {
-        if (m_done == m_killAfter)
-            std::raise(SIGKILL);
-        const int error = real().renameNoReplace(from, to);
-        if (error == 0 && ++m_done == m_killAfter)
-            std::raise(SIGKILL);
-        return error;
-    }
-    int link(const QString &from, const QString &to) override { return real().link(from, to); }
-    int unlink(const QString &path) override { return real().unlink(path); }
-    int renameReplacing(const QString &from, const QString &to) override { return real().renameReplacing(from, to); }
-    int lstat(const QString &path, FileId *id) override { return real().lstat(path, id); }
-    int status(const QString &path, FileStatus *status) override { return real().status(path, status); }
-    QStringList entryNames(const QString &folder) override { return real().entryNames(folder); }
-
-private:
-    static RenameCalls &real() { return systemRenameCalls(); }
-    int m_killAfter;
-    int m_done = 0;
-};
 
 // Shift_JIS names in a Shift_JIS folder (資料) converted to UTF-8: 第1回.txt
 // as itself, 講義.txt to memo.txt once memo.txt has become 講義.txt; and a
@@ -191,7 +163,7 @@ private:
 
 int runChild(const QString &dir, int killAfter, const QString &journal, bool shiftJis)
 {
-    KillingCalls calls(killAfter);
+    CrashAtStepCalls calls(killAfter, CrashCount::Moves);
     const RenamePlan plan = planRenames(shiftJis ? shiftJisRequestsIn(dir) : requestsIn(dir), calls);
     performJournaledPlan(plan, calls, journal);
     return 0;
@@ -561,12 +533,7 @@ void TestJournal::killedAfterEveryStep()
 
 void TestJournal::killedConvertingShiftJisNames_data()
 {
-    QTest::addColumn<int>("killAfter");
-    QTest::addColumn<bool>("back");
-    for (int k = 0; k <= 6; ++k) {
-        QTest::addRow("killed after %d steps, back to the Shift_JIS names", k) << k << true;
-        QTest::addRow("killed after %d steps, run finished", k) << k << false;
-    }
+    addCrashAtStepRows(stepsUpTo(6), "steps", "the Shift_JIS names");
 }
 
 // The conversion of Shift_JIS names cut short at any step is put right: back
