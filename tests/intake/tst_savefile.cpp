@@ -245,12 +245,12 @@ void TestSaveFile::failedSaveKeepsOldFile()
 void TestSaveFile::failedSaveIsReported_data()
 {
     addFailingWriteCallRows();
-    QTest::newRow("folder flush") << "syncFolder" << int(EIO);
+    QTest::newRow("folder flush") << WriteCall::SyncFolder << int(EIO);
 }
 
 void TestSaveFile::failedSaveIsReported()
 {
-    QFETCH(QString, call);
+    QFETCH(WriteCall, call);
     QFETCH(int, error);
     IntakeApp t;
     t.fill(threeFiles());
@@ -272,14 +272,14 @@ void TestSaveFile::failedSaveIsReported()
     const QList<ScriptedUserInterface::Shown> warnings = t.ui.shownOfKind(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), 1);
     // The new file took its name before its folder's flush failed: it is saved.
-    const QString expected = call == QLatin1String("syncFolder")
+    const QString expected = call == WriteCall::SyncFolder
         ? QStringLiteral("ファイルを保存しましたが、ディスクに確実に書き込めませんでした。\n%1\n（%2）\n"
                          "停電などがあると、書き込んだ内容が失われることがあります。")
         : QStringLiteral("ファイルを保存できませんでした。\n%1\n（%2）");
     QCOMPARE(warnings.at(0).text, expected.arg(QDir::toNativeSeparators(file), qt_error_string(error)));
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll() == "an older save file", call != QLatin1String("syncFolder"));
+    QCOMPARE(saved.readAll() == "an older save file", call != WriteCall::SyncFolder);
     QCOMPARE(QDir(m_dir->path()).entryList({ QStringLiteral("list.vmr*") }, QDir::Files | QDir::Hidden),
         QStringList { QStringLiteral("list.vmr") });
     QCOMPARE(t.rows(), rows);

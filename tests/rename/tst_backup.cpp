@@ -250,19 +250,19 @@ void TestBackup::backupComesAfterTheForbiddenCharsQuestion()
 // any file is touched, and says which file failed and why.
 void TestBackup::failedBackupRenamesNothing_data()
 {
-    QTest::addColumn<QString>("call");
+    QTest::addColumn<WriteCall>("call");
     QTest::addColumn<int>("error");
 
-    QTest::newRow("no file can be made in the data folder") << "create" << int(EACCES);
-    QTest::newRow("the disk is full") << "write" << int(ENOSPC);
-    QTest::newRow("the flush to the disk fails") << "sync" << int(EIO);
-    QTest::newRow("closing reports a late write error") << "close" << int(EIO);
-    QTest::newRow("the new file cannot take the name") << "rename" << int(EROFS);
+    QTest::newRow("no file can be made in the data folder") << WriteCall::Create << int(EACCES);
+    QTest::newRow("the disk is full") << WriteCall::Write << int(ENOSPC);
+    QTest::newRow("the flush to the disk fails") << WriteCall::Sync << int(EIO);
+    QTest::newRow("closing reports a late write error") << WriteCall::Close << int(EIO);
+    QTest::newRow("the new file cannot take the name") << WriteCall::Rename << int(EROFS);
 }
 
 void TestBackup::failedBackupRenamesNothing()
 {
-    QFETCH(QString, call);
+    QFETCH(WriteCall, call);
     QFETCH(int, error);
 
     FaultFileWriteCalls writes;
@@ -309,7 +309,7 @@ void TestBackup::unflushedBackupKeepsTheEarlierOne()
         f.write("an earlier run's undo");
     }
     FaultFileWriteCalls writes;
-    writes.failCall = QStringLiteral("syncFolder");
+    writes.failCall = WriteCall::SyncFolder;
     m_f->app.fileWriteCalls = &writes;
     m_f->app.settings.backupMode = BackupInDataFolder;
     m_f->addRow(QStringLiteral("a.doc"), QStringLiteral("b"), QString());
@@ -360,7 +360,7 @@ void TestBackup::failedBackupKeepsTheList()
     QFETCH(QString, command);
 
     FaultFileWriteCalls writes;
-    writes.failCall = QStringLiteral("write");
+    writes.failCall = WriteCall::Write;
     writes.failError = ENOSPC;
     m_f->app.fileWriteCalls = &writes;
     m_f->app.settings.backupMode = BackupInDataFolder;

@@ -636,7 +636,7 @@ void TestCaseFoldVolume::backupAndWritesCutShortOnTheVolume()
     list.setText(1, colAfter, QStringLiteral("z"));
     m_app->settings.backupMode = BackupInDataFolder;
     FaultFileWriteCalls writes;
-    writes.failCall = QStringLiteral("syncFolder");
+    writes.failCall = WriteCall::SyncFolder;
     m_app->fileWriteCalls = &writes;
     bool cancelled = backupAndRename(*m_app) == RenameEnd::Cancelled;
     QVERIFY(cancelled);

@@ -139,31 +139,31 @@ void TestJournalSafety::verifyTwoRowsKept()
 // renames nothing and keeps the list, はい renames without crash protection.
 void TestJournalSafety::unwritableJournalAsksFirst_data()
 {
-    QTest::addColumn<QString>("call");
+    QTest::addColumn<std::optional<WriteCall>>("call"); // none: the data folder others may write
     QTest::addColumn<int>("error");
     QTest::addColumn<bool>("yes");
 
-    QTest::newRow("create, いいえ") << "create" << int(EACCES) << false;
-    QTest::newRow("write on a full disk, いいえ") << "write" << int(ENOSPC) << false;
-    QTest::newRow("fdatasync, いいえ") << "sync" << int(EIO) << false;
-    QTest::newRow("close, いいえ") << "close" << int(EIO) << false;
-    QTest::newRow("rename into place, いいえ") << "rename" << int(EROFS) << false;
-    QTest::newRow("folder flush, いいえ") << "syncFolder" << int(EIO) << false;
-    QTest::newRow("write on a full disk, はい") << "write" << int(ENOSPC) << true;
-    QTest::newRow("folder flush, はい") << "syncFolder" << int(EIO) << true;
+    QTest::newRow("create, いいえ") << std::optional(WriteCall::Create) << int(EACCES) << false;
+    QTest::newRow("write on a full disk, いいえ") << std::optional(WriteCall::Write) << int(ENOSPC) << false;
+    QTest::newRow("fdatasync, いいえ") << std::optional(WriteCall::Sync) << int(EIO) << false;
+    QTest::newRow("close, いいえ") << std::optional(WriteCall::Close) << int(EIO) << false;
+    QTest::newRow("rename into place, いいえ") << std::optional(WriteCall::Rename) << int(EROFS) << false;
+    QTest::newRow("folder flush, いいえ") << std::optional(WriteCall::SyncFolder) << int(EIO) << false;
+    QTest::newRow("write on a full disk, はい") << std::optional(WriteCall::Write) << int(ENOSPC) << true;
+    QTest::newRow("folder flush, はい") << std::optional(WriteCall::SyncFolder) << int(EIO) << true;
     // Written there, it would be set aside unread at the next start.
-    QTest::newRow("data folder others may write, いいえ") << "folderMode" << folderNotPrivate << false;
-    QTest::newRow("data folder others may write, はい") << "folderMode" << folderNotPrivate << true;
+    QTest::newRow("data folder others may write, いいえ") << std::optional<WriteCall>() << folderNotPrivate << false;
+    QTest::newRow("data folder others may write, はい") << std::optional<WriteCall>() << folderNotPrivate << true;
 }
 
 void TestJournalSafety::unwritableJournalAsksFirst()
 {
-    QFETCH(QString, call);
+    QFETCH(std::optional<WriteCall>, call);
     QFETCH(int, error);
     QFETCH(bool, yes);
 
     addTwoRows();
-    if (call == QLatin1String("folderMode")) {
+    if (!call) {
         QCOMPARE(::chmod(QFile::encodeName(m_f->data.path()).constData(), 0770), 0);
     } else {
         m_writes.failCall = call;
@@ -190,7 +190,7 @@ void TestJournalSafety::unwritableJournalAsksFirst()
     // Neither the journal nor a temporary file of it is left.
     QCOMPARE(dataFiles(), QStringList());
     // The renamed folder cannot be flushed either: said after the run.
-    QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("warning")).size(), yes && call == QLatin1String("syncFolder") ? 1 : 0);
+    QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("warning")).size(), yes && call == WriteCall::SyncFolder ? 1 : 0);
 }
 
 // いいえ to renaming without a journal: リストのクリア keeps the list, and
@@ -207,7 +207,7 @@ void TestJournalSafety::declinedRunKeepsTheWindowAndTheList()
 {
     QFETCH(QString, command);
     addTwoRows();
-    m_writes.failCall = QStringLiteral("write");
+    m_writes.failCall = WriteCall::Write;
     m_writes.failError = ENOSPC;
     m_f->ui.answers << Answer::Yes << Answer::No; // rename first: はい; without a journal: いいえ
     endList(command);
@@ -243,10 +243,10 @@ void TestJournalSafety::finishedRunIsNeverUndone()
     QFETCH(QString, outcome);
 
     addTwoRows();
-    m_writes.failCall = QStringLiteral("remove");
+    m_writes.failCall = WriteCall::Remove;
     m_writes.failError = EACCES;
     if (markFails)
-        m_writes.failFrom.insert(QStringLiteral("write"), 1); // the journal is write 0
+        m_writes.failFrom.insert(WriteCall::Write, 1); // the journal is write 0
     applyRenames(m_f->app);
 
     const QStringList renamed { QStringLiteral("b.doc"), QStringLiteral("d.txt") };
@@ -274,7 +274,7 @@ void TestJournalSafety::finishedRunIsNeverUndone()
 void TestJournalSafety::folderFlushAfterRenamingIsReported()
 {
     addTwoRows();
-    m_writes.failFrom.insert(QStringLiteral("syncFolder"), 1); // the journal's own folder is flush 0
+    m_writes.failFrom.insert(WriteCall::SyncFolder, 1); // the journal's own folder is flush 0
     applyRenames(m_f->app);
 
     QCOMPARE(m_f->names(), (QStringList { QStringLiteral("b.doc"), QStringLiteral("d.txt") }));
@@ -352,10 +352,10 @@ void TestJournalSafety::settledRecoveryIsNotAskedAgain()
     const QStringList settled { back ? QStringLiteral("a.doc") : QStringLiteral("b.doc") };
 
     const bool flush = fail == QLatin1String("syncFolder");
-    m_writes.failCall = flush ? fail : QStringLiteral("remove");
+    m_writes.failCall = flush ? WriteCall::SyncFolder : WriteCall::Remove;
     m_writes.failError = flush ? EIO : EACCES;
     if (fail == QLatin1String("markAndRemove"))
-        m_writes.failFrom.insert(QStringLiteral("create"), 0); // as where nothing may be removed
+        m_writes.failFrom.insert(WriteCall::Create, 0); // as where nothing may be removed
     m_f->ui.answers << (back ? Answer::Yes : Answer::No);
     QVERIFY(recoverInterruptedRenames(m_f->app));
 

@@ -321,7 +321,7 @@ void TestRenameWindow::failingDiskKeepsTheWindowAndTheList()
     app.dataDir = f.data.path();
     app.settings.backupMode = BackupMode(backupMode);
     FaultFileWriteCalls writes;
-    writes.failCall = QStringLiteral("write");
+    writes.failCall = WriteCall::Write;
     writes.failError = ENOSPC;
     app.fileWriteCalls = &writes;
     loadRows(f, app);

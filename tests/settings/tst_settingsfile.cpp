@@ -447,13 +447,13 @@ void TestSettingsFile::fullDiskKeepsOldFile()
 void TestSettingsFile::failureAtEachCallIsReported_data()
 {
     addFailingWriteCallRows();
-    QTest::newRow("folder fsync") << "syncFolder" << int(EIO);
-    QTest::newRow("folder fsync not supported is no failure") << "syncFolder" << int(EINVAL);
+    QTest::newRow("folder fsync") << WriteCall::SyncFolder << int(EIO);
+    QTest::newRow("folder fsync not supported is no failure") << WriteCall::SyncFolder << int(EINVAL);
 }
 
 void TestSettingsFile::failureAtEachCallIsReported()
 {
-    QFETCH(QString, call);
+    QFETCH(WriteCall, call);
     QFETCH(int, error);
     QVERIFY(writeDefaultSettings(m_path));
     FaultFileWriteCalls calls;
@@ -461,10 +461,10 @@ void TestSettingsFile::failureAtEachCallIsReported()
     calls.failError = error;
     const WriteResult written = saveSettings(custom(), m_path, true, 0, QStringLiteral("x"), calls);
 
-    const bool flushUnsupported = call == QLatin1String("syncFolder") && error == EINVAL;
+    const bool flushUnsupported = call == WriteCall::SyncFolder && error == EINVAL;
     QCOMPARE(written.error, flushUnsupported ? 0 : error);
     QVERIFY(calls.log.contains(call));
-    const bool replaced = call == QLatin1String("syncFolder");
+    const bool replaced = call == WriteCall::SyncFolder;
     QCOMPARE(contentOf(m_path) == defaultFile, !replaced);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("config.cfg") });
 }

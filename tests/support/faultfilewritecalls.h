@@ -3,26 +3,29 @@
 #include "io/safefile.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <QTest>
 
 #include <cerrno>
+#include <optional>
 
-/// The real file writes with chosen calls failing: every call named failCall
-/// ("create", "write", "sync", "close", "rename", "remove", "syncFolder"),
-/// and the calls of a kind in failFrom from that one on (counted from 0),
+/// The calls of a file write, as FaultFileWriteCalls fails and logs them.
+enum class WriteCall { Create, Write, Sync, Close, Rename, Remove, SyncFolder };
+
+/// The real file writes with chosen calls failing: every call of the kind
+/// failCall, and the calls of a kind in failFrom from that one on (counted from 0),
 /// answer failError instead of doing anything.
 class FaultFileWriteCalls : public FileWriteCalls {
 public:
-    QString failCall;
-    QHash<QString, int> failFrom;
+    std::optional<WriteCall> failCall;
+    QHash<WriteCall, int> failFrom;
     int failError = EIO;
-    QStringList log;
+    QList<WriteCall> log;
 
     int create(const QString &path, int mode, int *fd) override
     {
-        if (fails(QStringLiteral("create"))) {
+        if (fails(WriteCall::Create)) {
             *fd = -1;
             return failError;
         }
@@ -30,39 +33,36 @@ public:
     }
     int write(int fd, const char *data, qint64 size) override
     {
-        return fails(QStringLiteral("write")) ? failError : real().write(fd, data, size);
+        return fails(WriteCall::Write) ? failError : real().write(fd, data, size);
     }
-    int sync(int fd) override { return fails(QStringLiteral("sync")) ? failError : real().sync(fd); }
+    int sync(int fd) override { return fails(WriteCall::Sync) ? failError : real().sync(fd); }
     int close(int fd) override
     {
         // The handle is closed all the same, as close(2) does on error.
         const int error = real().close(fd);
-        return fails(QStringLiteral("close")) ? failError : error;
+        return fails(WriteCall::Close) ? failError : error;
     }
     int rename(const QString &from, const QString &to) override
     {
-        return fails(QStringLiteral("rename")) ? failError : real().rename(from, to);
+        return fails(WriteCall::Rename) ? failError : real().rename(from, to);
     }
-    int remove(const QString &path) override
-    {
-        return fails(QStringLiteral("remove")) ? failError : real().remove(path);
-    }
+    int remove(const QString &path) override { return fails(WriteCall::Remove) ? failError : real().remove(path); }
     int syncFolder(const QString &folder) override
     {
-        return fails(QStringLiteral("syncFolder")) ? failError : real().syncFolder(folder);
+        return fails(WriteCall::SyncFolder) ? failError : real().syncFolder(folder);
     }
 
     static FileWriteCalls &real() { return systemFileWriteCalls(); }
 
 private:
-    bool fails(const QString &call)
+    bool fails(WriteCall call)
     {
         log << call;
         const int n = m_made[call]++;
         return call == failCall || (failFrom.contains(call) && n >= failFrom.value(call));
     }
 
-    QHash<QString, int> m_made;
+    QHash<WriteCall, int> m_made;
 };
 
 /// The _data columns "call" and "error", with a row for each call of a write
@@ -70,11 +70,11 @@ private:
 /// each test: its failure comes after the new file took its name.
 inline void addFailingWriteCallRows()
 {
-    QTest::addColumn<QString>("call");
+    QTest::addColumn<WriteCall>("call");
     QTest::addColumn<int>("error");
-    QTest::newRow("create") << "create" << int(EACCES);
-    QTest::newRow("write: the disk is full") << "write" << int(ENOSPC);
-    QTest::newRow("fdatasync: an I/O error") << "sync" << int(EIO);
-    QTest::newRow("close: a late write error") << "close" << int(EIO);
-    QTest::newRow("rename: read-only") << "rename" << int(EROFS);
+    QTest::newRow("create") << WriteCall::Create << int(EACCES);
+    QTest::newRow("write: the disk is full") << WriteCall::Write << int(ENOSPC);
+    QTest::newRow("fdatasync: an I/O error") << WriteCall::Sync << int(EIO);
+    QTest::newRow("close: a late write error") << WriteCall::Close << int(EIO);
+    QTest::newRow("rename: read-only") << WriteCall::Rename << int(EROFS);
 }
