@@ -214,12 +214,12 @@ void TestRenamePlan::moveWithoutReplacing_data()
     QTest::addColumn<int>("linkError");
     QTest::addColumn<bool>("targetExists");
     QTest::addColumn<int>("result");
-    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QList<RenameCall>>("calls");
 
-    const QStringList noReplace { QStringLiteral("noreplace") };
-    const QStringList viaLink { QStringLiteral("noreplace"), QStringLiteral("link"), QStringLiteral("unlink") };
-    const QStringList linkOnly { QStringLiteral("noreplace"), QStringLiteral("link") };
-    const QStringList viaRename { QStringLiteral("noreplace"), QStringLiteral("link"), QStringLiteral("rename") };
+    const QList<RenameCall> noReplace { RenameCall::NoReplace };
+    const QList<RenameCall> viaLink { RenameCall::NoReplace, RenameCall::Link, RenameCall::Unlink };
+    const QList<RenameCall> linkOnly { RenameCall::NoReplace, RenameCall::Link };
+    const QList<RenameCall> viaRename { RenameCall::NoReplace, RenameCall::Link, RenameCall::Rename };
     QTest::newRow("NOREPLACE moves to a free name") << 0 << 0 << false << 0 << noReplace;
     QTest::newRow("NOREPLACE refuses a taken name") << 0 << 0 << true << EEXIST << noReplace;
     QTest::newRow("without NOREPLACE (NFS, FUSE): link and unlink") << EINVAL << 0 << false << 0 << viaLink;
@@ -234,7 +234,7 @@ void TestRenamePlan::moveWithoutReplacing()
     QFETCH(int, linkError);
     QFETCH(bool, targetExists);
     QFETCH(int, result);
-    QFETCH(QStringList, calls);
+    QFETCH(QList<RenameCall>, calls);
 
     QTemporaryDir dir;
     const QString from = dir.filePath(QStringLiteral("from.txt"));
@@ -499,7 +499,7 @@ void TestRenamePlan::manyTargetsInOneFolder()
     QCOMPARE(outcomes.at(1).status, caseInsensitive ? RenameStatus::Refused : RenameStatus::Done);
     for (int i = 2; i < 40; ++i)
         QCOMPARE(outcomes.at(i).status, RenameStatus::Done);
-    QCOMPARE(fs.log.count(QStringLiteral("noreplace")), caseInsensitive ? 38 : 39);
+    QCOMPARE(fs.log.count(RenameCall::NoReplace), caseInsensitive ? 38 : 39);
     const Listing after = listing(dir.path());
     QCOMPARE(after.value(QStringLiteral("held.txt")), QByteArray("stays"));
     QCOMPARE(after.value(QStringLiteral("Other.TXT")), QByteArray("stays too"));

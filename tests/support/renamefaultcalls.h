@@ -2,10 +2,14 @@
 
 #include "rename/renamecalls.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+/// The calls that change the volume, as RenameFaultCalls logs them.
+enum class RenameCall { NoReplace, Link, Unlink, Rename };
 
 /// The real file system with chosen failures: moves (each renameNoReplace
 /// call starts one) are counted from 0, and from failFrom on (or only that
@@ -19,7 +23,7 @@ public:
     int noReplaceError = 0;
     int linkError = 0;
     int moves = 0;
-    QStringList log;
+    QList<RenameCall> log;
     /// Runs before move number n touches anything.
     std::function<void(int n, const QString &from, const QString &to)> beforeMove;
 
@@ -28,7 +32,7 @@ public:
         const int n = moves++;
         if (beforeMove)
             beforeMove(n, from, to);
-        log << QStringLiteral("noreplace");
+        log << RenameCall::NoReplace;
         if (failFrom >= 0 && (failOnlyOne ? n == failFrom : n >= failFrom)) {
             return failError;
         }
@@ -38,19 +42,19 @@ public:
     }
     int link(const QString &from, const QString &to) override
     {
-        log << QStringLiteral("link");
+        log << RenameCall::Link;
         if (linkError)
             return linkError;
         return real().link(from, to);
     }
     int unlink(const QString &path) override
     {
-        log << QStringLiteral("unlink");
+        log << RenameCall::Unlink;
         return real().unlink(path);
     }
     int renameReplacing(const QString &from, const QString &to) override
     {
-        log << QStringLiteral("rename");
+        log << RenameCall::Rename;
         return real().renameReplacing(from, to);
     }
     int lstat(const QString &path, FileId *id) override { return real().lstat(path, id); }
