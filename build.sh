@@ -7,12 +7,12 @@ cd "$(dirname "$0")"
 mode=${1:-run}
 # What building and running need.
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-          qt6-qpa-plugins qt6-translations-l10n fonts-noto-cjk)
+          qt6-qpa-plugins qt6-translations-l10n fonts-noto-cjk pkg-config libexiv2-dev)
 # What only the tests need: the desktop files' and the package's checkers, the
 # MIME and menu caches with the tools that query them, the FUSE volumes, the
 # source format.
 test_packages=(desktop-file-utils dpkg-dev file lintian man-db shared-mime-info libglib2.0-bin xdg-utils
-               pkg-config libfuse3-dev fuse3 clang-format)
+               libfuse3-dev fuse3 clang-format)
 case "$mode" in
   run) ;;
   test) packages+=("${test_packages[@]}") ;;

@@ -124,3 +124,23 @@ QVector<std::optional<QString>> fileDatesOf(const QStringList &paths, const std:
     dates.resize(dated);
     return dates;
 }
+
+std::optional<QDateTime> fileModifiedOf(const QString &path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return std::nullopt;
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(nativeFromPath(path).constData(), &st) != 0)
+        return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(qint64(st.st_mtime));
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    const QDateTime modified = info.lastModified();
+    if (!modified.isValid())
+        return std::nullopt;
+    return modified;
+#endif
+}

@@ -1,14 +1,12 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <functional>
-
 #include <optional>
-
-class QDateTime;
 
 /// The date column's text: "yyyy/MM/dd H:mm:ss", the time left out when it
 /// is exactly midnight.
@@ -23,3 +21,6 @@ QVector<std::optional<QString>> fileDatesOf(const QStringList &paths);
 /// The same, a block at a time, asking goOn with the count dated after each
 /// block: when it answers false the dates stop there, and fewer come back.
 QVector<std::optional<QString>> fileDatesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn);
+/// The last-modified date and time of the file at path, local time; nullopt
+/// as for fileDateOf.
+std::optional<QDateTime> fileModifiedOf(const QString &path);

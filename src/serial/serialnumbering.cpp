@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/listoperations.h"
+#include "app/progress.h"
 #include "app/userinterface.h"
 #include "app/writefailure.h"
 #include "list/renamelist.h"
@@ -9,6 +10,8 @@
 #include "serial/serialtemplate.h"
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
+
+#include <utility>
 
 SerialDialogSetup serialDialogSetup(const RenameList &list, const Settings &settings)
 {
@@ -46,6 +49,8 @@ bool isValidExtensionText(const QString &text)
 
 SerialTemplateCheck checkSerialTemplate(const QString &text, int target)
 {
+    if (findMalformedDateTag(text).position > 0)
+        return SerialTemplateCheck::DateTagMalformed;
     if (target == 0)
         return SerialTemplateCheck::Accepted;
     for (const char *tag : { "<mk", "<nk", "<s>", "<o>" }) {
@@ -57,11 +62,16 @@ SerialTemplateCheck checkSerialTemplate(const QString &text, int target)
     return SerialTemplateCheck::Accepted;
 }
 
-QString serialTemplateMessage(SerialTemplateCheck check)
+QString serialTemplateMessage(SerialTemplateCheck check, const QString &text)
 {
     switch (check) {
     case SerialTemplateCheck::Accepted:
         break;
+    case SerialTemplateCheck::DateTagMalformed:
+        return QStringLiteral("日付の変数の書式が正しくありません：%1\r\n"
+                              "書式は「>」で閉じ、yyyy MM dd HH mm ss などの項目を入れてください。"
+                              "（例：<d:yyyy-MM-dd_HHmm>）")
+            .arg(findMalformedDateTag(text).text);
     case SerialTemplateCheck::ExtensionTagNotAllowed:
         return QStringLiteral(
             "入力先が拡張子の時　変数 <mk> <nk> <o> <s> は使えません。\r\n文字列から削除してください");
@@ -77,22 +87,44 @@ bool acceptSerialTemplate(UserInterface *ui, const QString &text, int target)
     if (check == SerialTemplateCheck::Accepted)
         return true;
     if (ui)
-        ui->showMessage(serialTemplateMessage(check), QStringLiteral("Vemora"));
+        ui->showMessage(serialTemplateMessage(check, text), QStringLiteral("Vemora"));
     return false;
 }
 
 QString serialPreviewText(const QStringList &results)
+{
+    return serialPreviewText(results, QVector<DateMark>());
+}
+
+QString serialPreviewText(const QStringList &results, const QVector<DateMark> &marks)
 {
     qsizetype size = 0;
     for (const QString &r : results)
         size += r.size() + 2;
     QString text;
     text.reserve(size);
-    for (const QString &r : results) {
-        text.append(r);
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        text.append(results.at(i));
+        if (i < marks.size() && marks.at(i) != DateMark::None) {
+            text.append(QStringLiteral("　　"));
+            text.append(dateMarkText(marks.at(i)));
+        }
         text.append(QLatin1String("\r\n"));
     }
     return text;
+}
+
+QString dateMarkText(DateMark mark)
+{
+    switch (mark) {
+    case DateMark::None:
+        break;
+    case DateMark::ModifiedForCapture:
+        return QStringLiteral("※撮影日時なし（更新日時）");
+    case DateMark::NoDate:
+        return QStringLiteral("※日付を読めません");
+    }
+    return QString();
 }
 
 QString askSerialTemplate(AppState &app)
@@ -129,9 +161,35 @@ void runSerialNumbering(AppState &app)
     if (templateText.isEmpty())
         return;
 
-    const QStringList results = expandTemplate(templateText, top, count, list);
+    // The dates come from the files, which may take long (many photos, a
+    // slow disk): they are read before anything is shown, with progress.
+    const DateNeeds needs = dateNeedsOf(templateText);
+    QVector<RowDates> dates;
+    QVector<DateMark> marks;
+    if (needs.any()) {
+        QStringList paths;
+        paths.reserve(count);
+        for (int i = 0; i < count; ++i)
+            paths.append(list.textView(top + i, colPath).isEmpty() ? QString() : list.filePath(top + i));
+        std::optional<QVector<RowDates>> read;
+        {
+            ProgressTask task(app, QStringLiteral("ファイルの日付を読んでいます"), count, Stopping::Offered);
+            read = readRowDates(paths, needs, [&task](int done, int) { return task.advance(done); });
+        }
+        if (!read) {
+            markRenamePending(app);
+            return;
+        }
+        dates = *read;
+        marks.reserve(count);
+        for (const RowDates &d : std::as_const(dates))
+            marks.append(dateMarkOf(d, needs));
+    }
+
+    const QStringList results = expandTemplate(
+        templateText, top, count, [&list](int row, int col) { return list.text(row, col); }, dates);
     UndoStep step(list, &app.state);
-    if (app.serialQuestions->confirmPreview(serialPreviewText(results))) {
+    if (app.serialQuestions->confirmPreview(serialPreviewText(results, marks))) {
         const int column = colAfter + (app.settings.serialTarget == 1 ? 1 : 0);
         const RenameList::Batch batch(list);
         for (int i = 0; i < count; ++i)

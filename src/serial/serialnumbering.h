@@ -1,7 +1,10 @@
 #pragma once
 
+#include "serial/rowdates.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class RenameList;
 class UserInterface;
@@ -36,15 +39,21 @@ bool isValidExtensionText(const QString &text);
 /// Result of the OK check of the template dialog.
 enum class SerialTemplateCheck {
     Accepted,
+    DateTagMalformed, // "<d:" or "<x:" unclosed, or with an empty or unusable format (either target)
     ExtensionTagNotAllowed, // <mk, <nk, <s> or <o> with the target 拡張子
     ExtensionCharacterNotAllowed, // a character isValidExtensionText refuses
 };
 SerialTemplateCheck checkSerialTemplate(const QString &text, int target);
-/// The message box text for a refused check; empty for Accepted.
-QString serialTemplateMessage(SerialTemplateCheck check);
+/// The message box text for a refused check of text; empty for Accepted.
+QString serialTemplateMessage(SerialTemplateCheck check, const QString &text = QString());
 /// The OK of the template dialog: true to close; otherwise shows the
 /// message (OK only, title "Vemora") through ui and gives false.
 bool acceptSerialTemplate(UserInterface *ui, const QString &text, int target);
 
 /// The preview text: each result followed by CR LF.
 QString serialPreviewText(const QStringList &results);
+/// The same, each row whose date tags lacked their date marked after its
+/// result (marks[i] for results[i]; missing marks are None).
+QString serialPreviewText(const QStringList &results, const QVector<DateMark> &marks);
+/// The words a marked preview row ends with; empty for None.
+QString dateMarkText(DateMark mark);

@@ -10,6 +10,11 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+bool isDateLetter(QChar c)
+{
+    return c == QLatin1Char('d') || c == QLatin1Char('x');
+}
+
 bool isMarker(QChar c)
 {
     return c == QLatin1Char('2') || c == QLatin1Char('3') || c == QLatin1Char('k');
@@ -23,6 +28,22 @@ qsizetype tagLengthAt(QStringView text, qsizetype q)
     const QChar letter = at(q + 1);
     if (letter == QLatin1Char('s') || letter == QLatin1Char('o'))
         return at(q + 2) == QLatin1Char('>') ? 3 : 0;
+    if (isDateLetter(letter)) {
+        if (at(q + 2) == QLatin1Char('>'))
+            return 3;
+        if (at(q + 2) != QLatin1Char(':'))
+            return 0;
+        // The format runs to the first ">"; a "<" on the way ends the
+        // search, so that looking for tags stays one pass over the text.
+        for (qsizetype i = q + 3; i < n; ++i) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('>'))
+                return i > q + 3 ? i - q + 1 : 0;
+            if (c == QLatin1Char('<'))
+                return 0;
+        }
+        return 0;
+    }
     if (letter != QLatin1Char('m') && letter != QLatin1Char('n'))
         return 0;
     if (at(q + 2) == QLatin1Char('>'))
@@ -104,7 +125,63 @@ QString textBeforeFirstDot(const QString &name)
     return dot < 0 ? name : name.left(dot);
 }
 
+/// The QDateTime format of a date tag: yyyyMMdd for "<d>" and "<x>".
+QString dateTagFormat(const QString &tag)
+{
+    if (tag.size() == 3)
+        return QStringLiteral("yyyyMMdd");
+    return tag.mid(3, tag.size() - 4);
+}
+
 } // namespace
+
+DateNeeds dateNeedsOf(const QString &templateText)
+{
+    DateNeeds needs;
+    const QStringView text(templateText);
+    for (SerialTag tag = findNextTag(text, 0); tag.position > 0;
+         tag = findNextTag(text, tag.position - 1 + tag.text.size())) {
+        if (tag.text.at(1) == QLatin1Char('d'))
+            needs.modified = true;
+        else if (tag.text.at(1) == QLatin1Char('x'))
+            needs.capture = true;
+    }
+    return needs;
+}
+
+bool isValidDateFormat(QStringView format)
+{
+    if (format.isEmpty() || format.contains(QLatin1Char('<')) || format.contains(QLatin1Char('>')))
+        return false;
+    bool quoted = false;
+    bool field = false;
+    for (QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted; // '' inside or outside quotes is a quote character: it toggles twice
+        else if (!quoted && QStringView(u"dMyhHmsz").contains(c))
+            field = true;
+    }
+    return !quoted && field;
+}
+
+SerialTag findMalformedDateTag(const QString &text)
+{
+    const QStringView view(text);
+    qsizetype q = 0;
+    while ((q = view.indexOf(QLatin1Char('<'), q)) >= 0) {
+        if (q + 2 < view.size() && isDateLetter(view.at(q + 1)) && view.at(q + 2) == QLatin1Char(':')) {
+            const qsizetype close = view.indexOf(QLatin1Char('>'), q + 3);
+            const qsizetype next = view.indexOf(QLatin1Char('<'), q + 1);
+            const bool closed = close >= 0 && (next < 0 || next > close);
+            if (!closed)
+                return { int(q + 1), view.mid(q, next < 0 ? view.size() - q : next - q).toString() };
+            if (!isValidDateFormat(view.mid(q + 3, close - q - 3)))
+                return { int(q + 1), view.mid(q, close - q + 1).toString() };
+        }
+        ++q;
+    }
+    return {};
+}
 
 SerialTag findNextTag(QStringView text, qsizetype from)
 {
@@ -141,6 +218,12 @@ QStringList expandNumberTag(const QString &tag, int top, int count)
 
 QStringList expandTemplate(const QString &templateText, int top, int count, const CellReader &cells)
 {
+    return expandTemplate(templateText, top, count, cells, QVector<RowDates>());
+}
+
+QStringList expandTemplate(
+    const QString &templateText, int top, int count, const CellReader &cells, const QVector<RowDates> &dates)
+{
     QStringList results;
     if (count <= 0)
         return results;
@@ -169,6 +252,15 @@ QStringList expandTemplate(const QString &templateText, int top, int count, cons
         } else if (tag.text == QLatin1String("<o>")) {
             for (int i = 0; i < count; ++i)
                 results[i].append(textBeforeFirstDot(cells(top + i, colBefore)));
+        } else if (isDateLetter(tag.text.at(1))) {
+            const bool capture = tag.text.at(1) == QLatin1Char('x');
+            const QString format = dateTagFormat(tag.text);
+            for (int i = 0; i < count && i < dates.size(); ++i) {
+                const RowDates &d = dates.at(i);
+                const QDateTime &date = capture && d.captured.isValid() ? d.captured : d.modified;
+                if (date.isValid())
+                    results[i].append(date.toString(format));
+            }
         } else {
             const NumberTag t = NumberTag::parse(tag.text);
             for (int i = 0; i < count; ++i)

@@ -73,9 +73,12 @@ SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("連番入力"));
     setFont(japaneseGothicFont(9));
-    setFixedSize(twipsToPx96(6015), twipsToPx96(4890));
+    // The date tags take one more row of captions and one more line of the
+    // note: everything below the tag list sits that much lower.
+    const int dates = 450;
+    setFixedSize(twipsToPx96(6015), twipsToPx96(4890 + dates));
 
-    QGroupBox *frame1 = frame(this, "Frame1", QStringLiteral("変数"), twipsRectToPx96(0, 105, 6000, 2115));
+    QGroupBox *frame1 = frame(this, "Frame1", QStringLiteral("変数"), twipsRectToPx96(0, 105, 6000, 2115 + dates));
     const struct {
         const char *name;
         const char *caption;
@@ -92,6 +95,8 @@ SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
         { "Label7", "<nk> 選択頭を1番としての行番号(漢数字)", 2880, 915 },
         { "Label12", "<o> 「変換前」列のファイル名", 120, 1140 },
         { "Label3", "<s> 「変換後」列の文字", 2880, 1140 },
+        { "Label13", "<d>　更新日時(yyyyMMdd)", 120, 1365 },
+        { "Label14", "<x>　撮影日時(Exif。なければ更新日時)", 2880, 1365 },
     };
     for (const auto &c : captions) {
         QLabel *label = plainLabel(frame1, c.name, QString::fromUtf8(c.caption));
@@ -101,13 +106,15 @@ SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
     }
     QLabel *note = plainLabel(frame1, "Label9",
         QStringLiteral("補足：<m2+100>、<mk+3600>,<n3-1>のようにすることによって、変数の内容を変えることができる。\n"
-                       "（+できる数字は４桁まで　-をして０より小さくなった場合変数は０になる）"));
+                       "（+できる数字は４桁まで　-をして０より小さくなった場合変数は０になる）\n"
+                       "日付は<d:yyyy-MM-dd_HHmm>、<x:yyyyMMdd>のように書式を指定できる。撮影日時のない写真は"
+                       "更新日時になり、確認に印が付く"));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    note->setGeometry(twipsRectToPx96(120, 1380, 5790, 705));
+    note->setGeometry(twipsRectToPx96(120, 1380 + dates / 2, 5790, 705 + dates / 2));
     shrinkToFit(note);
 
-    QGroupBox *frame2 = frame(this, "Frame2", QStringLiteral("変更後"), twipsRectToPx96(0, 2415, 6000, 750));
+    QGroupBox *frame2 = frame(this, "Frame2", QStringLiteral("変更後"), twipsRectToPx96(0, 2415 + dates, 6000, 750));
     m_text = new QLineEdit(frame2);
     m_text->setObjectName(QStringLiteral("Text1"));
     m_text->setGeometry(twipsRectToPx96(105, 315, 5790, 270));
@@ -115,7 +122,7 @@ SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
     QLabel *example = plainLabel(this, "Label8", QString::fromUtf8(exampleCaption));
     example->setFont(japaneseGothicFont(8.25));
     example->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    example->setGeometry(twipsRectToPx96(105, 3255, 3060, 1485));
+    example->setGeometry(twipsRectToPx96(105, 3255 + dates, 3060, 1485));
     // Its nine lines run taller in a substitute font: the dialog grows below
     // them rather than cutting the example short.
     shrinkToFit(example, true);
@@ -123,7 +130,7 @@ SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
     example->resize(example->width(), example->height() + taller);
     setFixedSize(width(), height() + taller);
 
-    QGroupBox *frame3 = frame(this, "Frame3", QStringLiteral("入力先"), twipsRectToPx96(3225, 3375, 990, 915));
+    QGroupBox *frame3 = frame(this, "Frame3", QStringLiteral("入力先"), twipsRectToPx96(3225, 3375 + dates, 990, 915));
     const char *optionCaptions[] = { "変更後", "拡張子" };
     for (int i = 0; i < 2; ++i) {
         auto *option = new QRadioButton(QString::fromUtf8(optionCaptions[i]), frame3);
@@ -137,9 +144,9 @@ SerialTemplateDialog::SerialTemplateDialog(QWidget *parent)
     }
     m_options[0]->setChecked(true);
 
-    QPushButton *ok = button(this, "Command1", QStringLiteral("OK"), twipsRectToPx96(4305, 3465, 1590, 435));
+    QPushButton *ok = button(this, "Command1", QStringLiteral("OK"), twipsRectToPx96(4305, 3465 + dates, 1590, 435));
     QPushButton *cancel
-        = button(this, "Command2", QStringLiteral("キャンセル"), twipsRectToPx96(4305, 4095, 1590, 435));
+        = button(this, "Command2", QStringLiteral("キャンセル"), twipsRectToPx96(4305, 4095 + dates, 1590, 435));
     connect(ok, &QPushButton::clicked, this, &SerialTemplateDialog::pressOk);
     // Enter after the template is written is OK, as in any dialog.
     connect(m_text, &QLineEdit::returnPressed, this, &SerialTemplateDialog::pressOk);

@@ -25,7 +25,7 @@ endif()
 # The rest of what it needs is named directly: the platform plugins package
 # (libqt6gui6 only recommends it), and the package of every file the program
 # loads at start without linking it.
-set(needed libqt6core6 libqt6gui6 libqt6widgets6 libc6 fonts-noto-cjk qt6-qpa-plugins)
+set(needed libqt6core6 libqt6gui6 libqt6widgets6 libc6 libexiv2-27 fonts-noto-cjk qt6-qpa-plugins)
 string(REPLACE "|" ";" runtime_files "${RUNTIME_FILES}")
 foreach(file ${runtime_files})
   execute_process(COMMAND "${DPKG_QUERY}" -S "${file}" RESULT_VARIABLE rc OUTPUT_VARIABLE owner ERROR_QUIET)

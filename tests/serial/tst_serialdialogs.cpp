@@ -1,4 +1,5 @@
 #include "filecontent.h"
+#include "jpegfixture.h"
 #include "scripteduserinterface.h"
 
 #include "app/appstate.h"
@@ -130,7 +131,7 @@ private Q_SLOTS:
         app().list.selectBlock(1, colAfter, 1, colAfter);
         QSize size;
         QString title, example, mCaption, oCaption, note;
-        QStringList texts;
+        QStringList texts, dateCaptions;
         m_script.on(QStringLiteral("Form6"), [&](QWidget *d) {
             size = d->size();
             title = d->windowTitle();
@@ -138,6 +139,7 @@ private Q_SLOTS:
             mCaption = child<QLabel>(d, "Label10")->text();
             oCaption = child<QLabel>(d, "Label12")->text();
             note = child<QLabel>(d, "Label9")->text();
+            dateCaptions << child<QLabel>(d, "Label13")->text() << child<QLabel>(d, "Label14")->text();
             for (const char *name : { "Frame1", "Frame2", "Frame3" })
                 texts << child<QGroupBox>(d, name)->title();
             for (const char *name : { "Option1_0", "Option1_1", "Command1", "Command2" })
@@ -156,6 +158,10 @@ private Q_SLOTS:
         QCOMPARE(mCaption, QStringLiteral("<m>　通し行番号(桁指定なし)"));
         QCOMPARE(oCaption, QStringLiteral("<o> 「変換前」列のファイル名"));
         QVERIFY(note.startsWith(QStringLiteral("補足：<m2+100>、<mk+3600>,<n3-1>")));
+        QCOMPARE(dateCaptions,
+            (QStringList {
+                QStringLiteral("<d>　更新日時(yyyyMMdd)"), QStringLiteral("<x>　撮影日時(Exif。なければ更新日時)") }));
+        QVERIFY(note.contains(QStringLiteral("<d:yyyy-MM-dd_HHmm>、<x:yyyyMMdd>のように書式を指定できる")));
         // The caption is shown as it always was, though the engine writes 三百五十一.
         QCOMPARE(example.split(QLatin1Char('\n')),
             (QStringList { QStringLiteral("例"), QStringLiteral("第５千<nk+350>回　講義内容　「<s>」"),
@@ -328,6 +334,39 @@ private Q_SLOTS:
         runSerialNumbering(app());
         QCOMPARE(reopened, QStringLiteral("typed <n3>"));
         QVERIFY(nameSelected);
+    }
+
+    void photoDatesReachThePreviewWithTheirMarks()
+    {
+        const QDateTime modified(QDate(2023, 5, 6), QTime(7, 8, 9));
+        const QList<QPair<QString, QByteArray>> files {
+            { QStringLiteral("IMG_0001.jpg"), jpegfixture::jpegTakenAt("2024:11:03 10:20:30") },
+            { QStringLiteral("scan.jpg"), jpegfixture::plainJpeg() },
+        };
+        loadFiles(2);
+        for (int i = 0; i < files.size(); ++i) {
+            const QString path = m_dir->filePath(files.at(i).first);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(files.at(i).second) == files.at(i).second.size() && file.flush());
+            QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+            app().list.setText(i + 1, colBefore, files.at(i).first);
+            app().list.setText(i + 1, colPath, path);
+        }
+        app().list.selectBlock(1, colAfter, 2, colAfter);
+        QString shown;
+        m_script.on(QStringLiteral("Form6"), [&](QWidget *d) {
+            child<QLineEdit>(d, "Text1")->setText(QStringLiteral("<x:yyyyMMdd>_<n3>"));
+            m_script.on(QStringLiteral("Form7"), [&](QWidget *p) {
+                shown = child<QPlainTextEdit>(p, "Text1")->toPlainText();
+                click(p, "Command1");
+            });
+            click(d, "Command1");
+        });
+        runSerialNumbering(app());
+        QCOMPARE(shown, QStringLiteral("20241103_001\n20230506_002　　※撮影日時なし（更新日時）\n"));
+        QCOMPARE((QStringList { app().list.text(1, colAfter), app().list.text(2, colAfter) }),
+            (QStringList { QStringLiteral("20241103_001"), QStringLiteral("20230506_002") }));
     }
 
     void previewListsEveryRowAndWritesOnlyOnOk_data()

@@ -1,4 +1,6 @@
 #include "filecontent.h"
+#include "jpegfixture.h"
+#include "scriptedprogress.h"
 #include "scriptedserialquestions.h"
 #include "scripteduserinterface.h"
 
@@ -328,6 +330,98 @@ private Q_SLOTS:
         QTest::newRow("拡張子: a kanji") << QStringLiteral("番<n>") << 1 << chr;
         QTest::newRow("拡張子: number tags and letters") << QStringLiteral("t<m><n2><n3+5>") << 1 << ok;
         QTest::newRow("拡張子: empty text") << QString() << 1 << ok;
+        const int date = int(SerialTemplateCheck::DateTagMalformed);
+        QTest::newRow("変更後: date tags") << QStringLiteral("<x:yyyyMMdd>_<d>_<x>_<d:HHmm>") << 0 << ok;
+        QTest::newRow("変更後: unclosed date tag") << QStringLiteral("<d:yyyy_<n3>") << 0 << date;
+        QTest::newRow("変更後: empty date format") << QStringLiteral("<x:>") << 0 << date;
+        QTest::newRow("変更後: date format without a field") << QStringLiteral("<d:_>") << 0 << date;
+        QTest::newRow("拡張子: date tags") << QStringLiteral("<d:yyyy>") << 1 << ok;
+        QTest::newRow("拡張子: the date check comes first") << QStringLiteral("<x:> <s>") << 1 << date;
+    }
+
+    void malformedDateTagIsNamedAndNothingWritten()
+    {
+        loadFiles(2);
+        app().list.selectBlock(1, colAfter, 2, colAfter);
+        m_questions.presses.enqueue({ Button::Ok, QStringLiteral("IMG_<d:yyyyMMdd_<n3>"), 0 });
+        m_questions.presses.enqueue({ Button::Cancel, QStringLiteral("IMG_<d:yyyyMMdd_<n3>"), 0 });
+        runSerialNumbering(app());
+        QCOMPARE(m_ui.shown.size(), 1);
+        QCOMPARE(m_ui.shown.at(0).text,
+            QStringLiteral("日付の変数の書式が正しくありません：<d:yyyyMMdd_\r\n"
+                           "書式は「>」で閉じ、yyyy MM dd HH mm ss などの項目を入れてください。"
+                           "（例：<d:yyyy-MM-dd_HHmm>）"));
+        QCOMPARE(m_ui.shown.at(0).title, QStringLiteral("Vemora"));
+        QCOMPARE(m_questions.previews, QStringList());
+        QCOMPARE(column(app().list, colAfter, 1, 2), (QStringList { QString(), QString() }));
+    }
+
+    void datesComeFromTheRowsFiles()
+    {
+        using namespace jpegfixture;
+        // A photo, a JPEG without Exif, a damaged one, and a row whose file is gone.
+        const QDateTime modified(QDate(2023, 5, 6), QTime(7, 8, 9));
+        const struct {
+            const char *name;
+            QByteArray bytes;
+        } files[] = {
+            { "IMG_0001.jpg", jpegTakenAt("2024:11:03 10:20:30") },
+            { "scan.jpg", plainJpeg() },
+            { "broken.jpg", jpegWithExif(QByteArray(40, '\xa5')) },
+        };
+        loadFiles(4);
+        for (int i = 0; i < 3; ++i) {
+            const QString path = m_dir->filePath(QString::fromLatin1(files[i].name));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            // Written out before the time is set, which the close would undo.
+            QVERIFY(file.write(files[i].bytes) == files[i].bytes.size() && file.flush());
+            QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+            app().list.setText(i + 1, colBefore, QString::fromLatin1(files[i].name));
+            app().list.setText(i + 1, colPath, path);
+        }
+        app().list.setText(4, colPath, m_dir->filePath(QStringLiteral("gone.jpg")));
+        app().list.selectBlock(1, colAfter, 4, colAfter);
+        m_questions.presses.enqueue({ Button::Ok, QStringLiteral("<x:yyyyMMdd>_<n3>"), 0 });
+        m_questions.previewAnswers.enqueue(true);
+        runSerialNumbering(app());
+        QCOMPARE(column(app().list, colAfter, 1, 4),
+            (QStringList { QStringLiteral("20241103_001"), QStringLiteral("20230506_002"),
+                QStringLiteral("20230506_003"), QStringLiteral("_004") }));
+        QCOMPARE(m_questions.previews,
+            QStringList { QStringLiteral("20241103_001\r\n"
+                                         "20230506_002　　※撮影日時なし（更新日時）\r\n"
+                                         "20230506_003　　※撮影日時なし（更新日時）\r\n"
+                                         "_004　　※日付を読めません\r\n") });
+
+        // The modified date marks no photo: every file has one.
+        m_questions.presses.enqueue({ Button::Ok, QStringLiteral("<d:yyyy-MM-dd_HHmm>"), 0 });
+        m_questions.previewAnswers.enqueue(false);
+        app().list.selectBlock(1, colAfter, 3, colAfter);
+        runSerialNumbering(app());
+        QCOMPARE(
+            m_questions.previews.at(1), QStringLiteral("2023-05-06_0708\r\n2023-05-06_0708\r\n2023-05-06_0708\r\n"));
+    }
+
+    void cancelledDateReadingWritesNothing()
+    {
+        loadFiles(2);
+        app().list.selectBlock(1, colAfter, 2, colAfter);
+        m_questions.presses.enqueue({ Button::Ok, QStringLiteral("<d>"), 0 });
+        ScriptedProgress progress;
+        progress.stopIn = QStringLiteral("ファイルの日付を読んでいます");
+        app().progress = &progress;
+        runSerialNumbering(app());
+        app().progress = nullptr;
+        QCOMPARE(progress.texts(), QStringList { progress.stopIn });
+        QCOMPARE(progress.tasks.first().total, 2);
+        QCOMPARE(progress.tasks.first().stopping, Stopping::Offered);
+        QCOMPARE(progress.tasks.first().done, QList<qint64> { 0 });
+        QCOMPARE(progress.open, 0);
+        QCOMPARE(m_questions.previews, QStringList());
+        QCOMPARE(column(app().list, colAfter, 1, 2), (QStringList { QString(), QString() }));
+        // As after a cancelled preview.
+        QVERIFY(app().state.renamePending);
     }
 
     void okCheck()

@@ -48,6 +48,15 @@ private Q_SLOTS:
         row("lone > is literal", "a>b", 0, "");
         row("tag at the end of the text", "abc<n", 0, "");
         row("after a surrogate pair", "😀<m>", 3, "<m>");
+        row("<d>", "a<d>", 2, "<d>");
+        row("<x>", "<x>", 1, "<x>");
+        row("<d:FORMAT>", "<d:yyyy-MM-dd_HHmm>_", 1, "<d:yyyy-MM-dd_HHmm>");
+        row("<x:FORMAT> with kanji", "<x:yyyy年M月d日>", 1, "<x:yyyy年M月d日>");
+        row("empty format is literal", "<d:>", 0, "");
+        row("unclosed format is literal", "<d:yyyy", 0, "");
+        row("unclosed format before a tag", "<x:yyyy<n>", 8, "<n>");
+        row("upper-case date letter is literal", "<D><X:yyyy>", 0, "");
+        row("date letter with a marker is literal", "<d2>", 0, "");
     }
 
     void findsTags()
@@ -161,6 +170,92 @@ private Q_SLOTS:
             list.setText(top + i, colAfter, after.value(i));
         }
         QCOMPARE(expandTemplate(templateText, top, count, list), expected);
+    }
+
+    void expandsDateTags_data()
+    {
+        QTest::addColumn<QString>("templateText");
+        QTest::addColumn<QStringList>("expected");
+        auto row = [](const char *name, const char *tmpl, const char *expected) {
+            QTest::newRow(name) << QString::fromUtf8(tmpl) << QString::fromUtf8(expected).split(QLatin1Char('|'));
+        };
+        // Row 1: a photo; row 2: a file without capture date; row 3: no file.
+        row("<d> is the modified date", "<d>", "20230506|20220101|");
+        row("<x> is the capture date, else the modified date", "<x>", "20241103|20220101|");
+        row("<d:FORMAT>", "<d:yyyy-MM-dd_HHmm>", "2023-05-06_0708|2022-01-01_2359|");
+        row("the README's photo example", "<x:yyyyMMdd>_<n3>", "20241103_001|20220101_002|_003");
+        row("names of months in the C locale", "<x:d MMM yy>", "3 Nov 24|1 Jan 22|");
+        row("quoted letters stay letters", "<x:yyyy'y'MM>", "2024y11|2022y01|");
+        row("kanji in the format", "<x:yyyy年M月d日>", "2024年11月3日|2022年1月1日|");
+        row("date and number tags together", "<n2>-<d:ss>-<x:ss>", "01-09-30|02-59-59|03--");
+    }
+
+    void expandsDateTags()
+    {
+        QFETCH(QString, templateText);
+        QFETCH(QStringList, expected);
+        QVector<RowDates> dates(3);
+        dates[0].modified = QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9));
+        dates[0].captured = QDateTime(QDate(2024, 11, 3), QTime(10, 20, 30));
+        dates[1].modified = QDateTime(QDate(2022, 1, 1), QTime(23, 59, 59));
+        const CellReader cells = [](int, int) { return QString(); };
+        QCOMPARE(expandTemplate(templateText, 1, 3, cells, dates), expected);
+        // Without dates (no file was read) a date tag gives nothing.
+        QCOMPARE(expandTemplate(QStringLiteral("a<d>b<x:yyyy>"), 1, 1, cells), QStringList { QStringLiteral("ab") });
+    }
+
+    void tellsWhichDatesATemplateNeeds_data()
+    {
+        QTest::addColumn<QString>("templateText");
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<bool>("capture");
+        QTest::newRow("no date tag") << QStringLiteral("<n>_<s>") << false << false;
+        QTest::newRow("<d>") << QStringLiteral("<d>") << true << false;
+        QTest::newRow("<x:FORMAT>") << QStringLiteral("a<x:yyyy>") << false << true;
+        QTest::newRow("both") << QStringLiteral("<x><d:HH>") << true << true;
+        QTest::newRow("literal date texts read nothing") << QStringLiteral("<d:><x:yyyy<D>") << false << false;
+    }
+
+    void tellsWhichDatesATemplateNeeds()
+    {
+        QFETCH(QString, templateText);
+        QFETCH(bool, modified);
+        QFETCH(bool, capture);
+        const DateNeeds needs = dateNeedsOf(templateText);
+        QCOMPARE(needs.modified, modified);
+        QCOMPARE(needs.capture, capture);
+    }
+
+    void findsMalformedDateTags_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("tag");
+        auto row = [](const char *name, const char *text, int position, const char *tag) {
+            QTest::newRow(name) << QString::fromUtf8(text) << position << QString::fromUtf8(tag);
+        };
+        row("sound tags", "<d>_<x>_<d:yyyy-MM-dd_HHmm>_<x:'at' HH>", 0, "");
+        row("no date tag", "<n3>_<s>", 0, "");
+        row("a date letter without colon is no date tag", "<dx>", 0, "");
+        row("unclosed at the end", "a<d:yyyy", 2, "<d:yyyy");
+        row("unclosed before another tag", "<x:yyyy_<n3>", 1, "<x:yyyy_");
+        row("empty format", "<n><d:>", 4, "<d:>");
+        row("format without a date or time field", "<x:abc>", 1, "<x:abc>");
+        row("field only inside quotes", "<d:'yyyy'>", 1, "<d:'yyyy'>");
+        row("open quote", "<d:yyyy'MM>", 1, "<d:yyyy'MM>");
+        row("doubled quote is a quote character", "<d:yyyy''MM>", 0, "");
+        row("the first of two bad ones", "<d:><x:", 1, "<d:>");
+        row("a sound one before a bad one", "<d:yyyy><x:q>", 9, "<x:q>");
+    }
+
+    void findsMalformedDateTags()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QFETCH(QString, tag);
+        const SerialTag found = findMalformedDateTag(text);
+        QCOMPARE(found.position, position);
+        QCOMPARE(found.text, tag);
     }
 
     void readsCellsOnlyOfTheGivenRowsAndColumns()
