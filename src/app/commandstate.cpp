@@ -22,6 +22,9 @@ CommandSet updateCommands(const CommandInputs &inputs)
     set({ C::ContextInsert, C::ClearList, C::SaveList, C::ReadFolder, C::TextEdit, C::ContextTextEdit, C::ReviewRenames,
             C::ToolbarClear, C::ToolbarSave },
         loaded);
+    set({ C::SortBeforeAscending, C::SortBeforeDescending, C::SortCreatedAscending, C::SortCreatedDescending,
+            C::SortPathAscending, C::SortPathDescending },
+        loaded);
     set({ C::Rename, C::ToolbarRename }, inputs.history.renameOffered);
     set({ C::Undo }, inputs.canUndo);
     set({ C::Redo }, inputs.canRedo);

@@ -34,6 +34,12 @@ enum class CommandId : int {
     ContextDeleteRows,
     ContextTextEdit,
     ContextSerialNumbers,
+    SortBeforeAscending,
+    SortBeforeDescending,
+    SortCreatedAscending,
+    SortCreatedDescending,
+    SortPathAscending,
+    SortPathDescending,
     ToolbarClear,
     ToolbarRead,
     ToolbarSave,
@@ -47,7 +53,8 @@ enum class CommandId : int {
 constexpr int commandCount = int(CommandId::ToolbarRowsDown) + 1;
 
 /// Where a command's action sits; the table's order is the order there.
-enum class CommandPlace : int { FileMenu, EditMenu, ToolMenu, HelpMenu, ContextMenu, Toolbar };
+/// SortMenu is ツール → 並べ替え, which the header row's menu shows as well.
+enum class CommandPlace : int { FileMenu, EditMenu, ToolMenu, HelpMenu, ContextMenu, SortMenu, Toolbar };
 
 struct CommandInfo {
     CommandId command;

@@ -6,6 +6,7 @@
 #include "app/gridevents.h"
 #include "app/listoperations.h"
 #include "app/optionscommand.h"
+#include "app/sortcommand.h"
 #include "app/statustext.h"
 #include "app/undocommands.h"
 #include "clipboard/clipboardops.h"
@@ -234,6 +235,8 @@ void MainWindow::createWidgets()
     m_rightclick = new QMenu(QStringLiteral("右クリックメニュー"), this);
     m_rightclick->setObjectName(QStringLiteral("rightclick"));
     connect(m_grid, &RenameGrid::contextMenuRequested, this, [this](const QPoint &pos) { m_rightclick->exec(pos); });
+    connect(
+        m_grid, &RenameGrid::headerMenuRequested, this, [this](int, const QPoint &pos) { m_headerMenu->exec(pos); });
 
     m_client->installEventFilter(this);
 }
@@ -350,6 +353,18 @@ std::function<void()> MainWindow::commandRun(CommandId command)
         return [this] { m_app.ui->showMessage(versionInformation(), QStringLiteral("バージョン情報")); };
     case CommandId::ContextInsert:
         return [&app] { insertFileAtRow(app); };
+    case CommandId::SortBeforeAscending:
+        return [&app] { sortListCommand(app, SortKey::Before, SortOrder::Ascending); };
+    case CommandId::SortBeforeDescending:
+        return [&app] { sortListCommand(app, SortKey::Before, SortOrder::Descending); };
+    case CommandId::SortCreatedAscending:
+        return [&app] { sortListCommand(app, SortKey::Created, SortOrder::Ascending); };
+    case CommandId::SortCreatedDescending:
+        return [&app] { sortListCommand(app, SortKey::Created, SortOrder::Descending); };
+    case CommandId::SortPathAscending:
+        return [&app] { sortListCommand(app, SortKey::Path, SortOrder::Ascending); };
+    case CommandId::SortPathDescending:
+        return [&app] { sortListCommand(app, SortKey::Path, SortOrder::Descending); };
     case CommandId::ToolbarRowsUp:
         return [&app] {
             commitCellEdit(app);
@@ -397,6 +412,9 @@ void MainWindow::createMenus()
     tool->setObjectName(QStringLiteral("tool"));
     QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("mHelp"));
+    auto *sort = new QMenu(QStringLiteral("並べ替え(&S)"), this);
+    sort->setObjectName(QStringLiteral("mSort"));
+    sort->menuAction()->setObjectName(QStringLiteral("mSort"));
     for (const CommandInfo &info : commandTable()) {
         QWidget *place = nullptr;
         switch (info.place) {
@@ -415,6 +433,9 @@ void MainWindow::createMenus()
         case CommandPlace::ContextMenu:
             place = m_rightclick;
             break;
+        case CommandPlace::SortMenu:
+            place = sort;
+            break;
         case CommandPlace::Toolbar:
             place = m_toolbar;
             break;
@@ -431,6 +452,11 @@ void MainWindow::createMenus()
             place->addAction(separator);
         }
     }
+    tool->insertMenu(action(CommandId::Options), sort);
+    // The header row's menu: the same commands.
+    m_headerMenu = new QMenu(QStringLiteral("並べ替え"), this);
+    m_headerMenu->setObjectName(QStringLiteral("headerMenu"));
+    m_headerMenu->addActions(sort->actions());
 }
 
 void MainWindow::layoutClient()

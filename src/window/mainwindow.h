@@ -35,6 +35,8 @@ public:
     /// The action of a command by its objectName; nullptr for an unknown name.
     QAction *action(const QString &name) const;
     QMenu *contextMenu() const { return m_rightclick; }
+    /// The menu of the header row: 並べ替え.
+    QMenu *headerMenu() const { return m_headerMenu; }
 
     /// The list's font: "ＭＳ Ｐゴシック" 9 pt where installed, otherwise a
     /// Japanese Gothic font at 9 pt.
@@ -78,6 +80,7 @@ private:
     QLabel *m_listCounts = nullptr;
     bool m_stateDisplayScheduled = false;
     QMenu *m_rightclick = nullptr;
+    QMenu *m_headerMenu = nullptr;
     std::array<QAction *, commandCount> m_actions {};
     bool m_quitting = false;
     /// The close box was used while a command ran: the window closes after it.

@@ -626,6 +626,12 @@ void RenameGrid::mousePressEvent(QMouseEvent *event)
     const int col = cell.x();
 
     if (event->button() == Qt::RightButton) {
+        // The header row has a menu of its own, for sorting; the selection
+        // stays as it is.
+        if (row == 0) {
+            Q_EMIT headerMenuRequested(col, event->globalPosition().toPoint());
+            return;
+        }
         if (row >= 0)
             selectCellUnderPointer(list, row, col);
         Q_EMIT contextMenuRequested(event->globalPosition().toPoint());

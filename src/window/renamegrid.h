@@ -62,6 +62,8 @@ public:
 Q_SIGNALS:
     /// The right button went down; the context menu belongs here.
     void contextMenuRequested(const QPoint &globalPos);
+    /// The right button went down on the header row, over column col.
+    void headerMenuRequested(int col, const QPoint &globalPos);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,6 +4,7 @@
 #include "app/deletecommands.h"
 #include "app/gridevents.h"
 #include "app/listoperations.h"
+#include "app/sortcommand.h"
 #include "app/undocommands.h"
 #include "clipboard/clipboardops.h"
 #include "fakeclipboard.h"
@@ -66,6 +67,7 @@ enum class Command {
     Drop,
     Reorder,
     TextJob,
+    Sort,
 };
 
 struct Fixture {
@@ -203,6 +205,9 @@ struct Fixture {
             list.reorderRows({ 4, 1, 3, 2 });
             break;
         }
+        case Command::Sort:
+            sortListCommand(app, SortKey::Before, SortOrder::Descending);
+            break;
         case Command::TextJob: {
             TextJobPlan plan;
             plan.column = colExt;
@@ -241,6 +246,7 @@ private Q_SLOTS:
         QTest::newRow("a drop of files") << Command::Drop;
         QTest::newRow("rows put in a new order") << Command::Reorder;
         QTest::newRow("a テキスト編集 job") << Command::TextJob;
+        QTest::newRow("並べ替え") << Command::Sort;
     }
     void eachCommandIsOneStep()
     {
@@ -316,6 +322,8 @@ private Q_SLOTS:
         list.selectBlock(1, colAfter, 1, colAfter);
         beginCellEdit(f.app);
         commitCellEdit(f.app);
+        // A sort of rows already in order.
+        sortListCommand(f.app, SortKey::Path, SortOrder::Ascending);
         QCOMPARE(list.history().undoCount(), 0);
         QVERIFY(!f.app.commands.isEnabled(QStringLiteral("mUndo")));
     }

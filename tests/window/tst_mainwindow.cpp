@@ -31,6 +31,8 @@ const QStringList alwaysOn { QStringLiteral("mReadvmr"), QStringLiteral("mEnd"),
     QStringLiteral("Toolbar1_10"), QStringLiteral("Toolbar1_11") };
 const QStringList loadedOn { QStringLiteral("mSounyu"), QStringLiteral("mFileC"), QStringLiteral("mSave"),
     QStringLiteral("mFileFf"), QStringLiteral("chikan"), QStringLiteral("chikan2"), QStringLiteral("mKakunin"),
+    QStringLiteral("mSortBeforeAsc"), QStringLiteral("mSortBeforeDesc"), QStringLiteral("mSortCreatedAsc"),
+    QStringLiteral("mSortCreatedDesc"), QStringLiteral("mSortPathAsc"), QStringLiteral("mSortPathDesc"),
     QStringLiteral("Toolbar1_1"), QStringLiteral("Toolbar1_3") };
 const QStringList pendingOn { QStringLiteral("mFileN"), QStringLiteral("Toolbar1_4") };
 const QStringList undoOn { QStringLiteral("mUndo") };
@@ -198,7 +200,15 @@ private Q_SLOTS:
                 QStringLiteral("mcut"), QStringLiteral("mCopy"), QStringLiteral("mPast"), QStringLiteral("-"),
                 QStringLiteral("mDelSel"), QStringLiteral("DelLis"), QStringLiteral("-"), QStringLiteral("chikan") }));
         QCOMPARE(names(menu("tool")->actions()),
-            (QStringList { QStringLiteral("mRenban"), QStringLiteral("mKakunin"), QStringLiteral("moption") }));
+            (QStringList { QStringLiteral("mRenban"), QStringLiteral("mKakunin"), QStringLiteral("mSort"),
+                QStringLiteral("moption") }));
+        QCOMPARE(menu("mSort")->title(), QStringLiteral("並べ替え(&S)"));
+        const QStringList sortMenu { QStringLiteral("mSortBeforeAsc"), QStringLiteral("mSortBeforeDesc"),
+            QStringLiteral("-"), QStringLiteral("mSortCreatedAsc"), QStringLiteral("mSortCreatedDesc"),
+            QStringLiteral("-"), QStringLiteral("mSortPathAsc"), QStringLiteral("mSortPathDesc") };
+        QCOMPARE(names(menu("mSort")->actions()), sortMenu);
+        QCOMPARE(window().headerMenu()->objectName(), QStringLiteral("headerMenu"));
+        QCOMPARE(names(window().headerMenu()->actions()), sortMenu);
         QCOMPARE(names(menu("mHelp")->actions()), (QStringList { QStringLiteral("mVersion") }));
         QCOMPARE(window().contextMenu()->objectName(), QStringLiteral("rightclick"));
         QCOMPARE(window().contextMenu()->title(), QStringLiteral("右クリックメニュー"));
@@ -266,6 +276,7 @@ private Q_SLOTS:
         for (QAction *a : window().menuBar()->actions())
             menus << a->menu()->actions();
         menus << window().contextMenu()->actions();
+        menus << window().findChild<QMenu *>(QStringLiteral("mSort"))->actions();
         for (const QList<QAction *> &menu : menus) {
             QHash<QChar, QString> keys;
             for (QAction *a : menu) {
@@ -555,6 +566,43 @@ private Q_SLOTS:
         sendMouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, cellCenter(5, colBefore));
         QCOMPARE(QList<int>({ app().list.row(), app().list.col(), app().list.rowSel(), app().list.colSel() }),
             QList<int>({ 5, 1, 5, 1 }));
+    }
+
+    void headerRowSortsAndAHeaderClickStillSelectsTheColumn()
+    {
+        loadFiles(3);
+        app().list.setText(1, colBefore, QStringLiteral("写真10.jpg"));
+        app().list.setText(2, colBefore, QStringLiteral("写真2.jpg"));
+        app().list.setText(3, colBefore, QStringLiteral("写真1.jpg"));
+        doubleClick(2, colAfter);
+        QVERIFY(text1()->isVisible());
+        QTest::keyClicks(text1(), QStringLiteral("new2"));
+
+        // A right-click on a header opens the sort menu and keeps the selection.
+        QString popped;
+        QTimer::singleShot(0, this, [&popped] {
+            if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                popped = popup->objectName();
+                popup->close();
+            }
+        });
+        sendMouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, cellCenter(0, colCreated));
+        QCOMPARE(popped, QStringLiteral("headerMenu"));
+        QCOMPARE(QList<int>({ app().list.row(), app().list.col() }), QList<int>({ 2, int(colAfter) }));
+
+        // The sort takes the open edit along with its row.
+        window().action(QStringLiteral("mSortBeforeAsc"))->trigger();
+        QVERIFY(!text1()->isVisible());
+        QCOMPARE(column(colBefore), QStringLiteral("写真1.jpg|写真2.jpg|写真10.jpg"));
+        QCOMPARE(column(colAfter), QStringLiteral("|new2|"));
+        QCOMPARE(column(colPath), QStringLiteral("/data/file3.txt|/data/file2.txt|/data/file1.txt"));
+        QCOMPARE(column(colNumber), QStringLiteral("1|2|3"));
+        window().action(QStringLiteral("mSortCreatedDesc"))->trigger();
+        QCOMPARE(column(colCreated), QStringLiteral("2024/01/3 12:00:00|2024/01/2 12:00:00|2024/01/1 12:00:00"));
+
+        click(0, colPath);
+        QCOMPARE(QList<int>({ app().list.row(), app().list.col(), app().list.rowSel(), app().list.colSel() }),
+            QList<int>({ 1, int(colPath), 3, int(colPath) }));
     }
 
     void scrollingAFullListKeepsTheCurrentCellInView()
