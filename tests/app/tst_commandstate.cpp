@@ -26,7 +26,9 @@ QStringList names(const QByteArray &spaced)
 }
 
 const char *const alwaysOn = "mReadvmr mEnd DelLis moption rDelSel mVersion Toolbar1_2 Toolbar1_10 Toolbar1_11 ";
-const char *const loadedOn = "mSounyu mFileC mSave mFileFf chikan chikan2 mKakunin Toolbar1_1 Toolbar1_3 ";
+const char *const loadedOn
+    = "mSounyu mFileC mSave mFileFf chikan chikan2 mKakunin Toolbar1_1 Toolbar1_3 "
+      "mSortBeforeAsc mSortBeforeDesc mSortCreatedAsc mSortCreatedDesc mSortPathAsc mSortPathDesc ";
 const char *const startSelection = "mCopy mPast mDelSel rCut rCopy rPast rDel ";
 
 } // namespace
@@ -107,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(!commands.isEnabled(QStringLiteral("nothing")));
         // Told once per command and change: off for those on, then back with the loaded group.
         const int onAtStart = int(updateCommands(CommandInputs()).count());
-        QCOMPARE(changed.size(), 2 * onAtStart + 9);
+        QCOMPARE(changed.size(), 2 * onAtStart + int(names(loadedOn).size()));
     }
 };
 

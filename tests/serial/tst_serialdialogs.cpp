@@ -358,7 +358,7 @@ private Q_SLOTS:
         m_script.on(QStringLiteral("Form6"), [&](QWidget *d) {
             child<QLineEdit>(d, "Text1")->setText(QStringLiteral("<x:yyyyMMdd>_<n3>"));
             m_script.on(QStringLiteral("Form7"), [&](QWidget *p) {
-                shown = child<QPlainTextEdit>(p, "Text1")->toPlainText();
+                shown = child<LineListView>(p, "Text1")->toPlainText();
                 click(p, "Command1");
             });
             click(d, "Command1");
