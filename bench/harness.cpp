@@ -39,7 +39,7 @@ public:
     {
         tick();
         m_timer.stop();
-        return m_longest / 1e6;
+        return double(m_longest) / 1e6;
     }
 
 private:
@@ -82,7 +82,7 @@ double median(QVector<double> values)
     if (values.isEmpty())
         return 0;
     std::sort(values.begin(), values.end());
-    const int m = values.size() / 2;
+    const int m = int(values.size() / 2);
     return values.size() % 2 ? values.at(m) : (values.at(m - 1) + values.at(m)) / 2;
 }
 

@@ -123,7 +123,7 @@ QByteArray runChildProcess(const QString &program, const QStringList &args, doub
         return QByteArray();
     }
     if (ms)
-        *ms = timer.nsecsElapsed() / 1e6;
+        *ms = double(timer.nsecsElapsed()) / 1e6;
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return QByteArray();
     return process.readAllStandardOutput() + QByteArray(" ");
@@ -171,7 +171,7 @@ QVector<CaseResult> memory(const BenchContext &ctx)
         long r = 0;
         if (std::sscanf(out.constData(), "rss=%ld", &r) != 1 || r <= 0)
             return false;
-        *rss = r;
+        *rss = double(r);
         return true;
     };
     Rounds rounds;

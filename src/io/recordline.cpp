@@ -185,7 +185,7 @@ std::optional<RecordLineReader::Field> RecordLineReader::readField()
 {
     if (atEnd())
         return std::nullopt;
-    const int size = m_text.size();
+    const int size = int(m_text.size());
     while (m_pos < size && m_text[m_pos] == space)
         ++m_pos;
 

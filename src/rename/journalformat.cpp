@@ -323,7 +323,7 @@ QByteArray encodeJournal(const Journal &journal)
             return 0;
         if (path == f.target)
             return 1;
-        const int t = f.temporaries.indexOf(path);
+        const int t = int(f.temporaries.indexOf(path));
         return t < 0 ? -1 : t + 2;
     };
     QVector<QPair<int, int>> places;
@@ -390,7 +390,7 @@ std::optional<Journal> decodeJournal(const QByteArray &bytes)
 {
     if (!bytes.endsWith('\n'))
         return std::nullopt;
-    const int endLine = bytes.lastIndexOf("\nend\t");
+    const qsizetype endLine = bytes.lastIndexOf("\nend\t");
     if (endLine < 0)
         return std::nullopt;
     const QByteArray body = bytes.left(endLine + 1);

@@ -129,7 +129,7 @@ bool sameContent(const JournalFile &f, const FileStatus &status)
 // size and time of the journal, when only one file can be meant.
 QVector<Whereabouts> locateFiles(const Journal &journal, RenameCalls &calls, ListedNames &listed)
 {
-    const int n = journal.files.size();
+    const int n = int(journal.files.size());
     QVector<Whereabouts> found(n);
     QVector<QVector<QPair<QString, FileStatus>>> present(n);
     QSet<QString> heldById;

@@ -143,7 +143,7 @@ int RenamePlan::stepCount() const
 {
     int n = 0;
     for (const RenameGroup &g : groups)
-        n += g.steps.size();
+        n += int(g.steps.size());
     return n;
 }
 
@@ -284,10 +284,10 @@ namespace {
 // The planning of one run, step by step; every step leaves its refusals in
 // plan.outcomes and the next looks only at what is still planned.
 struct RenamePlanner {
-    RenamePlanner(const QVector<RenameRequest> &requests, RenameCalls &calls)
-        : requests(requests)
-        , calls(calls)
-        , n(int(requests.size()))
+    RenamePlanner(const QVector<RenameRequest> &toPlan, RenameCalls &callsToUse)
+        : requests(toPlan)
+        , calls(callsToUse)
+        , n(int(toPlan.size()))
         , out(plan.outcomes)
     {
         out.resize(n);
@@ -372,7 +372,7 @@ void RenamePlanner::groupByFolder()
             const QString folder = source.left(cut);
             id = folderIndex.value(folder, -1);
             if (id < 0) {
-                id = folders.size();
+                id = int(folders.size());
                 folderIndex.insert(folder, id);
                 folders.append(folder);
                 requestsIn.append(0);
@@ -653,7 +653,7 @@ void RenamePlanner::groupChains()
             g.cycle = true;
             g.steps.append({ self, requests.at(self).source, temporary });
             g.steps.append({ self, temporary, out.at(self).target });
-            after = plan.groups.size();
+            after = int(plan.groups.size());
             plan.groups.append(std::move(g));
         }
         if (chain.isEmpty())
@@ -661,7 +661,7 @@ void RenamePlanner::groupChains()
         RenameGroup g;
         g.after = after;
         g.steps.reserve(chain.size());
-        for (int c = chain.size() - 1; c >= 0; --c) {
+        for (int c = int(chain.size()) - 1; c >= 0; --c) {
             const int m = chain.at(c);
             g.steps.append({ m, requests.at(m).source, out.at(m).target });
         }
@@ -689,7 +689,7 @@ void RenamePlanner::groupCycles()
         RenameGroup g;
         g.cycle = true;
         g.steps.append({ start, requests.at(start).source, temporary });
-        for (int c = cycle.size() - 1; c >= 1; --c) {
+        for (int c = int(cycle.size()) - 1; c >= 1; --c) {
             const int k = cycle.at(c);
             g.steps.append({ k, requests.at(k).source, out.at(k).target });
         }

@@ -148,7 +148,7 @@ void showRenamedRow(RenameList &list, int row, const QString &finalPath)
 void showStrandedRow(RenameList &list, int row, const RenameOutcome &o)
 {
     const QString target = fileNameOf(readablePath(o.target));
-    const int dot = target.lastIndexOf(QLatin1Char('.'));
+    const qsizetype dot = target.lastIndexOf(QLatin1Char('.'));
     setRowFile(list, row, o.finalPath);
     list.setText(row, colAfter, dot > 0 ? target.left(dot) : target);
     list.setText(row, colExt, dot > 0 ? target.mid(dot + 1) : QString());
@@ -415,7 +415,7 @@ QString composeNewName(const QString &path, const QString &after, const QString 
     if (!after.isEmpty() && !ext.isEmpty())
         return after + QLatin1Char('.') + ext;
     const QString current = fileNameOf(path);
-    const int dot = current.lastIndexOf(QLatin1Char('.'));
+    const qsizetype dot = current.lastIndexOf(QLatin1Char('.'));
     const bool hasExtension = dot > 0;
     if (ext.isEmpty())
         return hasExtension ? after + current.mid(dot) : after;

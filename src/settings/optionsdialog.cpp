@@ -181,7 +181,7 @@ void spreadScaleUnderSlider(QLabel *scale, const QSlider *slider)
     const int lastCentre = scaleMetrics.horizontalAdvance(marks) - scaleMetrics.horizontalAdvance(marks.back()) / 2;
     const int wantedCentre = slider->width() - handle / 2;
     if (lastCentre < wantedCentre)
-        scaleFont.setLetterSpacing(QFont::AbsoluteSpacing, qreal(wantedCentre - lastCentre) / (marks.size() - 1));
+        scaleFont.setLetterSpacing(QFont::AbsoluteSpacing, qreal(wantedCentre - lastCentre) / qreal(marks.size() - 1));
     scale->setFont(scaleFont);
     scale->adjustSize();
 }

@@ -63,10 +63,10 @@ void TestInsertFile::insertsAtCurrentRow()
         names += t.app.list.text(r, colBefore).left(1);
     }
     QCOMPARE(names, order);
-    const int b = order.indexOf(QLatin1Char('B')) + 1;
+    const int b = int(order.indexOf(QLatin1Char('B'))) + 1;
     QCOMPARE(t.app.list.text(b, colAfter), QStringLiteral("b2"));
     QCOMPARE(t.app.list.text(b, colExt), QStringLiteral("bx"));
-    QCOMPARE(t.app.list.text(order.indexOf(QLatin1Char('C')) + 1, colAfter), QStringLiteral("c3"));
+    QCOMPARE(t.app.list.text(int(order.indexOf(QLatin1Char('C'))) + 1, colAfter), QStringLiteral("c3"));
     QCOMPARE(t.app.list.row(), current);
     QCOMPARE(t.app.list.text(current, colBefore), QStringLiteral("X.txt"));
     QCOMPARE(t.app.list.text(current, colAfter), QString());

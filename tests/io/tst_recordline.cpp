@@ -22,8 +22,8 @@ struct Expected {
         : text(QString::fromUtf8(utf8))
     {
     }
-    Expected(const QString &text)
-        : text(text)
+    Expected(const QString &value)
+        : text(value)
     {
     }
     QString text;

@@ -96,12 +96,12 @@ private Q_SLOTS:
                 drops.importAnswers.enqueue(ImportMethod(1 + pick(3)));
                 renames.forbiddenCharsAnswers.enqueue(ForbiddenCharsAnswer(1 + pick(3)));
                 serials.presses.enqueue(
-                    { ScriptedSerialQuestions::Button(pick(3)), texts.at(pick(texts.size())), pick(2) });
+                    { ScriptedSerialQuestions::Button(pick(3)), texts.at(pick(int(texts.size()))), pick(2) });
                 serials.previewAnswers.enqueue(pick(2) == 0);
             }
             ui.fileNames.enqueue(pick(2) ? dir.filePath(QStringLiteral("list.vmr"))
                                          : dir.filePath(QStringLiteral("sub/f%1.txt").arg(6 + pick(6))));
-            QGuiApplication::clipboard()->setText(texts.at(pick(texts.size())));
+            QGuiApplication::clipboard()->setText(texts.at(pick(int(texts.size()))));
 
             const int rows = list.rows();
             if (pick(10) == 0) {
@@ -110,7 +110,7 @@ private Q_SLOTS:
                 QDir().mkpath(dir.filePath(QStringLiteral("elsewhere")));
                 if (!listed.isEmpty())
                     QFile::rename(listed, dir.filePath(QStringLiteral("elsewhere/%1-%2").arg(step).arg(pick(1000))));
-                app.settings.pasteSplitChar = texts.at(pick(texts.size())).left(1);
+                app.settings.pasteSplitChar = texts.at(pick(int(texts.size()))).left(1);
                 app.settings.copyDelimiter = pick(2) ? QStringLiteral(",") : QStringLiteral(".");
                 app.settings.copyDotBetweenNameAndExt = pick(2);
                 app.settings.fitColumnsAfterEdit = pick(2);
@@ -138,14 +138,14 @@ private Q_SLOTS:
                     grid()->viewport(), Qt::LeftButton, {}, grid()->cellRectPx(list.row(), list.col()).center());
                 // Typed text, as an input method hands it over.
                 if (text1->isVisible())
-                    text1->insert(texts.at(pick(texts.size())));
+                    text1->insert(texts.at(pick(int(texts.size()))));
                 if (text1->isVisible() && pick(2))
                     QTest::keyClick(text1, Qt::Key_Return);
                 break;
             default: { // a command on a random block, the header row and column included
                 const int r1 = pick(rows), r2 = pick(rows);
                 list.selectBlock(r1, pick(6), r2, pick(6));
-                QAction *a = window.action(commands.at(pick(commands.size())));
+                QAction *a = window.action(commands.at(pick(int(commands.size()))));
                 if (a->isEnabled()) {
                     a->trigger();
                     ++triggered;

@@ -185,7 +185,7 @@ QByteArray firstVersionChecksum(const QByteArray &body)
 // files' sizes and times, under its own first line, with its own checksum.
 QByteArray asEarlierVersion(const QByteArray &journal, int version)
 {
-    const int endLine = journal.lastIndexOf("\nend\t");
+    const qsizetype endLine = journal.lastIndexOf("\nend\t");
     QList<QByteArray> lines = journal.left(endLine).split('\n');
     lines[0] = "VEMORA RENAME JOURNAL " + QByteArray::number(version);
     for (QByteArray &line : lines) {
@@ -348,10 +348,10 @@ void TestJournal::stepsNameListedPathsOnce()
 
     // A step that points past its file's paths is no intact journal.
     QByteArray broken = bytes;
-    const int move = broken.indexOf("move\t0\t0\t2\n");
+    const qsizetype move = broken.indexOf("move\t0\t0\t2\n");
     QVERIFY(move >= 0);
     broken[move + 9] = '7';
-    const int end = broken.lastIndexOf("\nend\t");
+    const qsizetype end = broken.lastIndexOf("\nend\t");
     const QByteArray body = broken.left(end + 1);
     broken = body + "end\t2\t4\t" + checksum(body) + '\n';
     QVERIFY(!decodeJournal(broken));
@@ -412,7 +412,7 @@ void TestJournal::firstVersionIsStillRead()
     // Each version is checked by its own checksum only; a changed byte is
     // refused in both.
     auto withSum = [](const QByteArray &bytes, const QByteArray &sum) {
-        const int endLine = bytes.lastIndexOf("\nend\t");
+        const qsizetype endLine = bytes.lastIndexOf("\nend\t");
         return bytes.left(endLine + 1) + "end\t2\t4\t" + sum + '\n';
     };
     const QByteArray firstBody = firstVersionJournal.left(firstVersionJournal.lastIndexOf("\nend\t") + 1);

@@ -141,7 +141,7 @@ void makeFiles(const QString &dir, int files)
 // row that itself goes ahead.
 QStringList expectedStatuses(const QString &dir, const QVector<RenameRequest> &requests)
 {
-    const int n = requests.size();
+    const int n = int(requests.size());
     QStringList status(n);
     QSet<QString> targets;
     QSet<QString> sources;
@@ -322,7 +322,7 @@ void TestRenamePlan::planAndPerform()
 
     QVector<RenameRequest> list;
     for (const QString &r : requests) {
-        const int sep = r.indexOf(QLatin1Char('>'));
+        const qsizetype sep = r.indexOf(QLatin1Char('>'));
         list.append({ dir.filePath(r.left(sep)), r.mid(sep + 1) });
     }
     const RenamePlan plan = planRenames(list, systemRenameCalls());

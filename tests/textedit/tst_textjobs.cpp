@@ -198,7 +198,7 @@ private Q_SLOTS:
         // A position that is no number is refused before anything is read.
         s->setWholeCell(false);
         s->setNthText(QStringLiteral("x"));
-        const int asked = m_questions.asked.size();
+        const int asked = int(m_questions.asked.size());
         s->replaceAll();
         QCOMPARE(m_questions.asked.size(), asked);
         QCOMPARE(

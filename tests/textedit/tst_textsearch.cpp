@@ -51,7 +51,7 @@ private:
     {
         QStringList results;
         for (int i = 0; i < times; ++i) {
-            const int messages = m_ui.shownOfKind(QStringLiteral("message")).size();
+            const int messages = int(m_ui.shownOfKind(QStringLiteral("message")).size());
             const int rowBefore = app().list.row();
             const int colBefore = app().list.col();
             search.findNextCell();

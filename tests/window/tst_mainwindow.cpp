@@ -269,7 +269,7 @@ private Q_SLOTS:
         QCOMPARE(owners.value(QKeySequence(Qt::Key_F5)), QStringLiteral("mFileN"));
 
         const auto accessKey = [](const QString &text) {
-            const int at = text.indexOf(QLatin1Char('&'));
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
             return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toUpper() : QChar();
         };
         QList<QList<QAction *>> menus { window().menuBar()->actions() };
