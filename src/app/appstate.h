@@ -14,6 +14,7 @@
 
 class Clipboard;
 class FileWriteCalls;
+class RenameCalls;
 class EditBox;
 class UserInterface;
 class DropQuestions;
@@ -52,6 +53,9 @@ struct AppState {
     EditBox *editBox = nullptr;
     /// How files the program writes reach the disk; null for the real one.
     FileWriteCalls *fileWriteCalls = nullptr;
+    /// How renaming reaches the file system; null for the real one
+    /// (renameCallsOf).
+    RenameCalls *renameCalls = nullptr;
 
     /// objectName of the main window's control with the keyboard focus
     /// ("grd", "Text1", or anything else).

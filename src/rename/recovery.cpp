@@ -770,11 +770,7 @@ LastRunJournal recoverLastRun(AppState &app, RenameCalls &calls)
 
 bool recoverInterruptedRenames(AppState &app)
 {
-    return recoverInterruptedRenames(app, systemRenameCalls());
-}
-
-bool recoverInterruptedRenames(AppState &app, RenameCalls &calls)
-{
+    RenameCalls &calls = renameCallsOf(app);
     // Backups cut short while they were written.
     if (!app.dataDir.isEmpty())
         removeInterruptedWrites(QDir(app.dataDir).filePath(QStringLiteral("Backup.vmr")));

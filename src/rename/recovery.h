@@ -9,9 +9,8 @@ class RenameCalls;
 /// shows which files each answer moves. Files it cannot settle are reported
 /// under every name they may have, and their journal is kept aside; such
 /// journals are tried again at every start. True when no journal of the last
-/// run is left.
+/// run is left. Renames through renameCallsOf(app).
 bool recoverInterruptedRenames(AppState &app);
-bool recoverInterruptedRenames(AppState &app, RenameCalls &calls);
 /// What became of the last run's journal when it was to be settled.
 enum class LastRunJournal {
     Settled, ///< none is left

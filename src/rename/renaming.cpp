@@ -484,21 +484,12 @@ ForbiddenCharsCheck checkForbiddenChars(AppState &app)
 
 RenameEnd applyRenames(AppState &app)
 {
-    return applyRenames(app, systemRenameCalls());
-}
-
-RenameEnd applyRenames(AppState &app, RenameCalls &calls)
-{
-    return runRenames(app, calls, QString(), false);
+    return runRenames(app, renameCallsOf(app), QString(), false);
 }
 
 RenameEnd backupAndRename(AppState &app)
 {
-    return backupAndRename(app, systemRenameCalls());
-}
-
-RenameEnd backupAndRename(AppState &app, RenameCalls &calls)
-{
+    RenameCalls &calls = renameCallsOf(app);
     switch (app.settings.backupMode) {
     case BackupInDataFolder:
         return runRenames(app, calls, QDir(app.dataDir).filePath(QStringLiteral("Backup.vmr")), true);

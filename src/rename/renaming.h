@@ -72,8 +72,7 @@ struct ForbiddenCharsCheck {
 ForbiddenCharsCheck checkForbiddenChars(AppState &app);
 
 /// The forbidden-character check, then the renaming on disk.
+/// Both rename through renameCallsOf(app).
 RenameEnd applyRenames(AppState &app);
-RenameEnd applyRenames(AppState &app, RenameCalls &calls);
 /// The backup step by Settings::backupMode, then applyRenames.
 RenameEnd backupAndRename(AppState &app);
-RenameEnd backupAndRename(AppState &app, RenameCalls &calls);

@@ -400,7 +400,8 @@ void TestBackup::backupNamesWhereFilesThatStayedAre()
         fs.failFrom = from.endsWith(QLatin1String("fails.txt")) ? fs.moves - 1 : -1;
     };
     fs.failOnlyOne = true;
-    backupAndRename(m_f->app, fs);
+    m_f->app.renameCalls = &fs;
+    backupAndRename(m_f->app);
 
     QCOMPARE(m_f->names(),
         (QStringList { QStringLiteral("done.txt"), QStringLiteral("fails.txt"), QStringLiteral("refused.txt"),
@@ -460,7 +461,8 @@ void TestBackup::dataFolderFilesAreTheUsersAlone()
             journalFound = ::lstat(journal.constData(), &journalStatus);
     };
     const mode_t umask = ::umask(0);
-    bool cancelled = backupAndRename(m_f->app, fs) == RenameEnd::Cancelled;
+    m_f->app.renameCalls = &fs;
+    bool cancelled = backupAndRename(m_f->app) == RenameEnd::Cancelled;
     ::umask(umask);
 
     QCOMPARE(cancelled, false);

@@ -103,7 +103,8 @@ int recoverInChild(const QString &dataDir, int killAfter, bool back)
     ui.answers << (back ? Answer::Yes : Answer::No);
     app.ui = &ui;
     app.dataDir = dataDir;
-    recoverInterruptedRenames(app, calls);
+    app.renameCalls = &calls;
+    recoverInterruptedRenames(app);
     return 0;
 }
 

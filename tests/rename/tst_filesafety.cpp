@@ -237,7 +237,8 @@ void TestFileSafety::hardLinkedRowsSurviveRecovery()
     app.ui = &ui;
     app.dataDir = data.path();
     ui.answers << (back ? Answer::Yes : Answer::No);
-    QVERIFY(recoverInterruptedRenames(app, calls));
+    app.renameCalls = &calls;
+    QVERIFY(recoverInterruptedRenames(app));
     const QStringList expected = back ? QStringList { QStringLiteral("a"), QStringLiteral("b") }
                                       : QStringList { QStringLiteral("b"), QStringLiteral("c") };
     QCOMPARE(namesIn(m_dir->path()), expected);
@@ -495,7 +496,8 @@ void TestFileSafety::relativeRowsRecoverFromAnotherFolder()
     app.ui = &ui;
     app.dataDir = data.path();
     ui.answers << Answer::Yes;
-    const bool recovered = recoverInterruptedRenames(app, calls);
+    app.renameCalls = &calls;
+    const bool recovered = recoverInterruptedRenames(app);
     QVERIFY(QDir::setCurrent(before));
     QVERIFY(recovered);
     QCOMPARE(ui.shownOfKind(QStringLiteral("report")).size(), 0);

@@ -515,7 +515,10 @@ void TestJournal::killedAfterEveryStep()
     };
     RemountedCalls mountedAgain;
     m_ui.answers << (back ? Answer::Yes : Answer::No);
-    QVERIFY(recoverInterruptedRenames(*m_app, remounted ? mountedAgain : systemRenameCalls()));
+    if (remounted)
+        m_app->renameCalls = &mountedAgain;
+    QVERIFY(recoverInterruptedRenames(*m_app));
+    m_app->renameCalls = nullptr;
     const QStringList details = m_ui.shown.at(0).details.split(QStringLiteral("いいえ："));
     QCOMPARE(details.size(), 2);
     QVERIFY(details.at(0).startsWith(QStringLiteral("はい：変更前の名前に戻します\n")));
@@ -587,7 +590,9 @@ void TestJournal::lookalikesAreNotGuessedAfterARemount()
     const Listing before = listing(m_files->path());
     RemountedCalls mountedAgain;
     m_ui.answers << Answer::Yes;
-    QVERIFY(recoverInterruptedRenames(*m_app, mountedAgain));
+    m_app->renameCalls = &mountedAgain;
+    QVERIFY(recoverInterruptedRenames(*m_app));
+    m_app->renameCalls = nullptr;
 
     // Every file once, with its content.
     const Listing after = listing(m_files->path());
@@ -702,7 +707,9 @@ void TestJournal::secondNameThatStaysIsReported()
     QCOMPARE(systemRenameCalls().link(m_files->filePath(QStringLiteral("c")), second), 0);
     NoUnlinkCalls calls(second);
     m_ui.answers << Answer::Yes;
-    QVERIFY(recoverInterruptedRenames(*m_app, calls));
+    m_app->renameCalls = &calls;
+    QVERIFY(recoverInterruptedRenames(*m_app));
+    m_app->renameCalls = nullptr;
 
     Listing expected = oldNames();
     expected.insert(QStringLiteral("d"), expected.value(QStringLiteral("c")));

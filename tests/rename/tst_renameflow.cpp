@@ -291,7 +291,8 @@ void TestRenameFlow::refusedAndFailedRowsAreReported()
         fs.failFrom = 0;
         fs.failError = failError;
     }
-    applyRenames(m_f->app, fs);
+    m_f->app.renameCalls = &fs;
+    applyRenames(m_f->app);
 
     QCOMPARE(m_f->names(), (QStringList { QStringLiteral("mine.txt"), QStringLiteral("taken.txt") }));
     QCOMPARE(m_f->read(QStringLiteral("taken.txt")), QByteArray("other file"));
@@ -426,7 +427,8 @@ void TestRenameFlow::strandedRowFollowsItsFile()
     const int b = m_f->addRow(QStringLiteral("b.txt"), QStringLiteral("a"), QString());
     RenameFaultCalls fs;
     fs.failFrom = 2;
-    applyRenames(m_f->app, fs);
+    m_f->app.renameCalls = &fs;
+    applyRenames(m_f->app);
 
     const QString temporary = m_f->app.list.text(a, colPath);
     QVERIFY(fileNameOf(temporary).startsWith(QLatin1String(".vemora-")));
@@ -436,6 +438,7 @@ void TestRenameFlow::strandedRowFollowsItsFile()
     QCOMPARE(m_f->ui.shownOfKind(QStringLiteral("report")).size(), 1);
 
     m_f->ui.shown.clear();
+    m_f->app.renameCalls = nullptr;
     applyRenames(m_f->app);
     QCOMPARE(m_f->names(), (QStringList { QStringLiteral("a.txt"), QStringLiteral("b.txt") }));
     QCOMPARE(m_f->read(QStringLiteral("b.txt")), QByteArray("a.txt"));
