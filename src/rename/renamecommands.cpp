@@ -53,9 +53,10 @@ void clearListCommand(AppState &app, bool fromToolbar)
         return;
     switch (askYesNoCancel(app, applyQuestion, fromToolbar ? confirmTitle : programTitle)) {
     case Answer::Yes:
-        // A run that stopped before its first move keeps the list; one that
-        // never started (the backup's dialog closed) clears it.
-        if (backupAndRename(app) == RenameEnd::Cancelled)
+        // The user asked to rename first: a run that was cancelled, never
+        // started (the backup's dialog closed) or stopped part way keeps the
+        // list, or the names typed for the files not renamed would be lost.
+        if (backupAndRename(app) != RenameEnd::Renamed || app.state.renamePending)
             return;
         break;
     case Answer::No:

@@ -150,6 +150,23 @@ private Q_SLOTS:
         QVERIFY(f.app.state.listHasFiles);
     }
 
+    // はい asks for the renaming first: when the backup's file dialog is closed
+    // nothing is renamed, and the typed names stay for the next try.
+    void clearKeepsTheListWhenTheBackupDialogIsClosed()
+    {
+        Fixture f;
+        f.load();
+        f.app.settings.backupMode = BackupAsk;
+        f.ui.answers.enqueue(Answer::Yes); // rename first
+        f.ui.answers.enqueue(Answer::Yes); // with a backup
+        f.ui.fileNames.enqueue(QString());
+        clearListCommand(f.app, false);
+        QVERIFY(!f.renamed());
+        QCOMPARE(f.app.list.text(1, colAfter), QStringLiteral("renamed"));
+        QVERIFY(f.app.state.renamePending);
+        QVERIFY(f.app.state.listHasFiles);
+    }
+
     void clearCommitsAnOpenEditFirst()
     {
         Fixture f;
