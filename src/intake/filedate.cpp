@@ -82,13 +82,12 @@ std::optional<QString> fileDateOf(const QString &path)
     if (year >= 1 && year <= 9999)
         return dateText(year, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 #endif
-    const QFileInfo info(path);
-    if (!info.exists())
+    // Elsewhere, and for years the fast path cannot write, through the
+    // modified time as a QDateTime.
+    const std::optional<QDateTime> modified = fileModifiedOf(path);
+    if (!modified)
         return std::nullopt;
-    const QDateTime modified = info.lastModified();
-    if (!modified.isValid())
-        return std::nullopt;
-    return fileDateText(modified);
+    return fileDateText(*modified);
 }
 
 QVector<std::optional<QString>> fileDatesOf(const QStringList &paths)
