@@ -27,3 +27,9 @@ QString fileNameOf(const QString &path)
 {
     return path.mid(lastPathSeparator(path) + 1);
 }
+
+qsizetype extensionDot(QStringView name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? dot : -1;
+}

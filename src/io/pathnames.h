@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 /// True for the platform's path separators: "/", and on Windows "\" as well.
 bool isPathSeparator(QChar c);
@@ -11,3 +12,6 @@ QString folderOfPath(const QString &path);
 /// The text of a path after its last separator: the file's name, "" after a
 /// trailing separator, the whole text when it has no separator.
 QString fileNameOf(const QString &path);
+/// Where name's extension starts: the index of its last ".", -1 when it has
+/// none or only a leading one (a hidden name, not an extension).
+qsizetype extensionDot(QStringView name);

@@ -1,13 +1,9 @@
 #include "rename/journal.h"
 
-#include "io/startupfile.h"
-#include "list/renamelist.h"
-#include "rename/journallock.h"
-
-#include "app/appstate.h"
-#include "app/userinterface.h"
 #include "io/nativepath.h"
 #include "io/pathnames.h"
+#include "io/startupfile.h"
+#include "rename/journallock.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,11 +135,6 @@ QString absolute(const QString &path)
 
 Journal journalOf(const RenamePlan &plan)
 {
-    return journalOf(plan, systemRenameCalls());
-}
-
-Journal journalOf(const RenamePlan &plan, RenameCalls &calls)
-{
     Journal journal;
     journal.files.reserve(plan.outcomes.size());
     journal.steps.reserve(plan.stepCount());
@@ -153,13 +144,7 @@ Journal journalOf(const RenamePlan &plan, RenameCalls &calls)
         if (o.status != RenameStatus::Planned)
             continue;
         fileOf[i] = int(journal.files.size());
-        JournalFile file { o.id, absolute(o.finalPath), absolute(o.target), {} };
-        FileStatus status;
-        if (calls.status(o.finalPath, &status) == 0 && status.id == o.id) {
-            file.size = status.size;
-            file.modified = status.modified;
-        }
-        journal.files.append(std::move(file));
+        journal.files.append({ o.id, absolute(o.finalPath), absolute(o.target), {}, o.size, o.modified });
     }
     for (const RenameGroup &group : plan.groups) {
         for (const RenameStep &step : group.steps) {
@@ -209,7 +194,7 @@ JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const 
         run.outcomes = performRenamePlan(plan, calls, goOn);
         return run;
     }
-    const Journal journal = journalOf(plan, calls);
+    const Journal journal = journalOf(plan);
     JournalLock lock;
     bool placed = false;
     // The next start acts only on a journal no one else may have written: one
@@ -241,11 +226,6 @@ JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const 
     if (placed)
         finishJournal(path, journal, lock, writes, run);
     return run;
-}
-
-QVector<RenameOutcome> performJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path)
-{
-    return runJournaledPlan(plan, calls, path, [](const WriteResult &) { return true; }).outcomes;
 }
 
 JournalAtStart readJournalAtStart(const QString &path, JournalLock &lock)

@@ -17,8 +17,7 @@ class JournalLock;
 /// The journal's file in the data folder.
 QString journalPath(const QString &dataDir);
 
-/// The plan's journal, with each file's size and time as calls find them.
-Journal journalOf(const RenamePlan &plan, RenameCalls &calls);
+/// The plan's journal, with each file's size and time as the plan found them.
 Journal journalOf(const RenamePlan &plan);
 /// The small index kept beside a journal: the run's id and the folders it
 /// renames in, so that its temporary names can be looked for where the
@@ -70,8 +69,6 @@ using RenameWithoutJournal = std::function<bool(const WriteResult &failure)>;
 JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path,
     const RenameWithoutJournal &withoutJournal, FileWriteCalls &writes = systemFileWriteCalls(),
     const MoveGate &goOn = {});
-/// The same, going on without a journal that cannot be written.
-QVector<RenameOutcome> performJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path);
 
 /// A journal as a start finds it.
 struct JournalAtStart {

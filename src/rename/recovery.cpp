@@ -14,6 +14,7 @@
 #include "io/safefile.h"
 #include "io/startupfile.h"
 #include "rename/renameplan.h"
+#include "rename/renaming.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,5 @@
 #include "rename/renamecalls.h"
 
-#include "app/appstate.h"
-
 #include <cerrno>
 
 namespace {
@@ -161,9 +159,4 @@ MoveResult moveWithoutReplacing(RenameCalls &calls, const QString &from, const Q
     if (probe != ENOENT)
         return MoveResult::ofError(probe);
     return MoveResult::ofError(calls.renameReplacing(from, to));
-}
-
-RenameCalls &renameCallsOf(const AppState &app)
-{
-    return app.renameCalls ? *app.renameCalls : systemRenameCalls();
 }

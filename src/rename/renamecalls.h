@@ -45,7 +45,6 @@ struct NamesWithIds {
 /// The few file-system calls that renaming makes. Each returns 0 or an errno
 /// value. The system implementation talks to the OS; tests wrap it to make a
 /// chosen call fail.
-struct AppState;
 
 class RenameCalls {
 public:
@@ -118,8 +117,6 @@ bool provenSecondEntry(RenameCalls &calls, const QString &keep, const QString &e
 
 /// The process's real file system.
 RenameCalls &systemRenameCalls();
-/// The calls app renames through: its own, or the real ones.
-RenameCalls &renameCallsOf(const AppState &app);
 
 /// How moveWithoutReplacing ended.
 struct MoveResult {

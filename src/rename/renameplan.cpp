@@ -72,7 +72,6 @@ struct FolderListing {
         complete = names.contains(QStringLiteral("."));
         if (!complete)
             return;
-        ids = std::move(entries->ids);
         exact = entries->exactNames;
         usable = forFreeNames;
     }
@@ -102,7 +101,6 @@ struct FolderListing {
     }
 
     QSet<QString> names;
-    QHash<QString, FileId> ids;
     QSet<QString> loose;
     bool exact = false;
     bool complete = false;
@@ -147,14 +145,6 @@ int RenamePlan::stepCount() const
     return n;
 }
 
-QVector<RenameStep> RenamePlan::allSteps() const
-{
-    QVector<RenameStep> steps;
-    for (const RenameGroup &g : groups)
-        steps += g.steps;
-    return steps;
-}
-
 bool isTemporaryName(const QString &name)
 {
     if (!name.startsWith(temporaryPrefix))
@@ -164,15 +154,6 @@ bool isTemporaryName(const QString &name)
     if (dash < 0)
         return isHexDigits(rest);
     return isHexDigits(rest.left(dash)) && isHexDigits(rest.mid(dash + 1));
-}
-
-QString runIdOfTemporaryName(const QString &name)
-{
-    if (!isTemporaryName(name))
-        return QString();
-    const QStringView rest = QStringView(name).mid(temporaryPrefix.size());
-    const qsizetype dash = rest.indexOf(QLatin1Char('-'));
-    return dash < 0 ? QString() : rest.left(dash).toString();
 }
 
 QString renameErrorText(int error)
@@ -354,8 +335,7 @@ struct RenamePlanner {
 
 // Looking up a name costs as much as reading several entries of its
 // folder: where many requests share a folder, one listing shows which
-// sources are there (and who they are, where the listing can tell) and
-// which targets are free; only the rest is looked up. The no-replace
+// targets are free; only the rest is looked up. The no-replace
 // move stays the final guard against a file that appears meanwhile.
 // Rows of one folder mostly come together: a request whose folder is its
 // predecessor's shares it without a lookup.
@@ -456,13 +436,13 @@ void RenamePlanner::checkRequest(int i)
         o.status = RenameStatus::Unchanged;
         return;
     }
-    const FolderListing &listed = listingOf(folderOf.at(i));
-    const auto known = listed.ids.constFind(names.at(i));
-    int error = 0;
-    if (known != listed.ids.constEnd())
-        o.id = known.value();
-    else
-        error = calls.lstat(r.source, &o.id);
+    // The one lookup of the file before its move: the journal keeps what it
+    // finds, to know the file again should its identity change.
+    FileStatus found;
+    const int error = calls.status(r.source, &found);
+    o.id = found.id;
+    o.size = found.size;
+    o.modified = found.modified;
     if (error == ENOENT || error == ENOTDIR) {
         o.status = RenameStatus::Missing;
         return;

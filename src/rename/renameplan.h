@@ -44,6 +44,10 @@ struct RenameOutcome {
     FileId id;
     /// Who the file's folder was when planned.
     FileId folder;
+    /// The file's size and modification time (ns) as the plan's lookup found
+    /// them; -1 and 0 when unknown.
+    qint64 size = -1;
+    qint64 modified = 0;
 };
 
 /// One rename of the plan. Temporary names keep request's file while a cycle
@@ -71,7 +75,6 @@ struct RenamePlan {
     QString runId;
 
     int stepCount() const;
-    QVector<RenameStep> allSteps() const;
 };
 
 /// Works out every step and every refusal before a file is touched. Refused:
@@ -93,8 +96,6 @@ QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &ca
 /// Whether name is one the renaming gives a file for a while: ".vemora-"
 /// and hex digits (the run's id, "-", a number; or one number).
 bool isTemporaryName(const QString &name);
-/// The run's id in such a name; empty for one without.
-QString runIdOfTemporaryName(const QString &name);
 
 /// Short Japanese text for an errno value of a failed rename.
 QString renameErrorText(int error);

@@ -43,13 +43,13 @@ int RenameReview::count(ReviewMark mark) const
 
 RenameReview reviewRenames(const RenameList &list, RenameCalls &calls)
 {
-    const RunRequests run = requestsOf(list);
-    const RenamePlan plan = planRenames(run.requests, calls);
+    QVector<RunRecord> records = recordsOf(list);
+    planRecords(records, calls);
     RenameReview review;
-    review.entries.reserve(run.rows.size());
-    for (int i = 0; i < run.rows.size(); ++i) {
-        const int row = run.rows.at(i);
-        const RenameOutcome &o = plan.outcomes.at(i);
+    review.entries.reserve(records.size());
+    for (const RunRecord &r : std::as_const(records)) {
+        const int row = r.row;
+        const RenameOutcome &o = r.planned;
         ReviewEntry e;
         e.row = row;
         e.currentName = list.text(row, colBefore);

@@ -42,14 +42,14 @@ QString backupAnnouncement(const QString &backupPath)
 }
 
 // Field 3 of the backup: where each file is to be after this run.
-QVector<QString> pathsAfterPlan(const RenameList &list, const RenamePlan &plan, const QVector<int> &requestRows)
+QVector<QString> pathsAfterPlan(const RenameList &list, const QVector<RunRecord> &records)
 {
     QVector<QString> pathAfterRun(list.rows());
     for (int row = 1; row < list.rows(); ++row)
         pathAfterRun[row] = list.text(row, colPath);
-    for (int i = 0; i < plan.outcomes.size(); ++i) {
-        if (plan.outcomes.at(i).status == RenameStatus::Planned)
-            pathAfterRun[requestRows.at(i)] = readablePath(plan.outcomes.at(i).target);
+    for (const RunRecord &r : records) {
+        if (r.planned.status == RenameStatus::Planned)
+            pathAfterRun[r.row] = readablePath(r.planned.target);
     }
     return pathAfterRun;
 }
@@ -85,6 +85,13 @@ QString previousBackupPath(const QString &backupPath)
     return backupPath + QStringLiteral(".1");
 }
 
+// Every backup of a run is flushed with its folder: one that may not survive
+// a power cut is no backup to rename on.
+WriteResult writeBackupFile(AppState &app, const QString &backupPath, const SaveData &backup)
+{
+    return writeSaveData(backupPath, backup, FolderSync::Now, backupAccess(app, backupPath), app.fileWrites());
+}
+
 // False when the backup could not be written: the user is told, and nothing
 // is renamed, since the run could then not be undone.
 bool writeBackup(
@@ -95,10 +102,7 @@ bool writeBackup(
     const QString previous = previousBackupPath(backupPath);
     const bool keptPrevious
         = backupAccess(app, backupPath) == FileAccess::Private && keepPreviousBackup(app, calls, backupPath, previous);
-    // Flushed with its folder: a backup that may not survive a power cut is
-    // no backup to rename on.
-    const WriteResult written
-        = writeSaveData(backupPath, backup, FolderSync::Now, backupAccess(app, backupPath), app.fileWrites());
+    const WriteResult written = writeBackupFile(app, backupPath, backup);
     if (written.placedUnflushed()) {
         if (app.ui)
             app.ui->showWarning(
@@ -148,29 +152,28 @@ void showRenamedRow(RenameList &list, int row, const QString &finalPath)
 void showStrandedRow(RenameList &list, int row, const RenameOutcome &o)
 {
     const QString target = fileNameOf(readablePath(o.target));
-    const qsizetype dot = target.lastIndexOf(QLatin1Char('.'));
+    const qsizetype dot = extensionDot(target);
     setRowFile(list, row, o.finalPath);
-    list.setText(row, colAfter, dot > 0 ? target.left(dot) : target);
-    list.setText(row, colExt, dot > 0 ? target.mid(dot + 1) : QString());
+    list.setText(row, colAfter, dot < 0 ? target : target.left(dot));
+    list.setText(row, colExt, dot < 0 ? QString() : target.mid(dot + 1));
 }
 
-RunReports updateRows(RenameList &list, const RunRequests &run, const RenamePlan &plan,
-    const QVector<RenameOutcome> &outcomes, ProgressTask &task)
+RunReports updateRows(RenameList &list, const QVector<RunRecord> &records, int steps, ProgressTask &task)
 {
     RunReports reports;
     const RenameList::Batch batch(list);
-    for (int i = 0; i < outcomes.size(); ++i) {
+    for (const RunRecord &r : records) {
         // The files have moved: the rows follow them all, stopped or not.
-        task.advance(plan.stepCount());
-        const RenameOutcome &o = outcomes.at(i);
-        const int row = run.rows.at(i);
-        const QString source = readablePath(run.requests.at(i).source);
+        task.advance(steps);
+        const RenameOutcome &o = r.outcome;
+        const int row = r.row;
+        const QString source = readablePath(r.request.source);
         if (o.status == RenameStatus::Done) {
             showRenamedRow(list, row, o.finalPath);
             ++reports.counts.renamed;
             continue;
         }
-        if (plan.outcomes.at(i).status == RenameStatus::Planned)
+        if (r.planned.status == RenameStatus::Planned)
             reports.asPlanned = false;
         switch (o.status) {
         case RenameStatus::Missing:
@@ -199,13 +202,12 @@ RunReports updateRows(RenameList &list, const RunRequests &run, const RenamePlan
 
 // The backup promised the paths of the plan; where files stayed behind, it is
 // written again so that it still finds them.
-void correctBackup(AppState &app, const QString &backupPath, SaveData backup, const RunRequests &run,
-    const QVector<RenameOutcome> &outcomes)
+void correctBackup(AppState &app, const QString &backupPath, SaveData backup, const QVector<RunRecord> &records)
 {
-    for (int i = 0; i < outcomes.size(); ++i)
-        backup.records[run.rows.at(i) - 1].path = readablePath(outcomes.at(i).finalPath);
+    for (const RunRecord &r : records)
+        backup.records[r.row - 1].path = readablePath(r.outcome.finalPath);
     reportWriteFailure(app, QStringLiteral("バックアップファイルを書き直せませんでした。"), backupPath,
-        writeSaveData(backupPath, backup, FolderSync::Now, backupAccess(app, backupPath), app.fileWrites()),
+        writeBackupFile(app, backupPath, backup),
         QStringLiteral("名前を変更できなかったファイルの行は、バックアップでは変更後の名前になっています。"));
 }
 
@@ -285,18 +287,18 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
         return RenameEnd::Cancelled;
 
     RenameList &list = app.list;
-    const RunRequests run = requestsOf(list, checked.rowsNotToRename);
-    const RenamePlan plan = planRenames(run.requests, calls);
+    QVector<RunRecord> records = recordsOf(list, checked.rowsNotToRename);
+    const RenamePlan plan = planRecords(records, calls);
     // Every refusal is known before the first move: the user decides whether
     // the rest goes on without them, or nothing moves at all.
-    const int refused = int(std::count_if(plan.outcomes.cbegin(), plan.outcomes.cend(),
-        [](const RenameOutcome &o) { return o.status == RenameStatus::Refused; }));
-    if (refused > 0 && (!app.renameQuestions || !app.renameQuestions->askRenameRest(refused, refusalList(run, plan))))
+    const int refused = int(std::count_if(records.cbegin(), records.cend(),
+        [](const RunRecord &r) { return r.planned.status == RenameStatus::Refused; }));
+    if (refused > 0 && (!app.renameQuestions || !app.renameQuestions->askRenameRest(refused, refusalList(records))))
         return RenameEnd::Cancelled;
 
     SaveData backup;
     if (!backupPath.isEmpty()) {
-        backup = backupRecords(list, pathsAfterPlan(list, plan, run.rows));
+        backup = backupRecords(list, pathsAfterPlan(list, records));
         if (!writeBackup(app, calls, backupPath, backup, announceBackup))
             return RenameEnd::Cancelled;
     }
@@ -310,18 +312,18 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
         // Nothing moved: the backup names every file where it is.
         if (!backupPath.isEmpty())
             reportWriteFailure(app, QStringLiteral("バックアップファイルを書き直せませんでした。"), backupPath,
-                writeSaveData(backupPath, backupRecords(list, {}), FolderSync::Now, backupAccess(app, backupPath),
-                    app.fileWrites()));
+                writeBackupFile(app, backupPath, backupRecords(list, {})));
         return RenameEnd::Cancelled;
     }
-    const QVector<RenameOutcome> &outcomes = done.outcomes;
+    for (int i = 0; i < records.size(); ++i)
+        records[i].outcome = done.outcomes.at(i);
 
     // The rows now describe other files: no earlier step fits them.
     list.clearHistory();
-    const RunReports reports = updateRows(list, run, plan, outcomes, *task);
+    const RunReports reports = updateRows(list, records, plan.stepCount(), *task);
     task.reset();
     if (!backupPath.isEmpty() && !reports.asPlanned)
-        correctBackup(app, backupPath, backup, run, outcomes);
+        correctBackup(app, backupPath, backup, records);
     if (app.ui)
         app.ui->showStatus(renameRunText(reports.counts));
     showRunReports(app, reports);
@@ -334,10 +336,15 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
 
 } // namespace
 
-RunRequests requestsOf(const RenameList &list, const QVector<int> &rowsNotToRename)
+RenameCalls &renameCallsOf(const AppState &app)
+{
+    return app.renameCalls ? *app.renameCalls : systemRenameCalls();
+}
+
+QVector<RunRecord> recordsOf(const RenameList &list, const QVector<int> &rowsNotToRename)
 {
     const QSet<int> skippedRows(rowsNotToRename.begin(), rowsNotToRename.end());
-    RunRequests run;
+    QVector<RunRecord> records;
     for (int row = 1; row < list.rows(); ++row) {
         if (skippedRows.contains(row))
             continue;
@@ -348,19 +355,29 @@ RunRequests requestsOf(const RenameList &list, const QVector<int> &rowsNotToRena
         const QString name = composeNewName(path, list.text(row, colAfter), list.text(row, colExt));
         if (name.isEmpty())
             continue;
-        run.requests.append({ path, name });
-        run.rows.append(row);
+        records.append({ row, { path, name }, {}, {} });
     }
-    return run;
+    return records;
 }
 
-QString refusalList(const RunRequests &run, const RenamePlan &plan)
+RenamePlan planRecords(QVector<RunRecord> &records, RenameCalls &calls)
+{
+    QVector<RenameRequest> requests;
+    requests.reserve(records.size());
+    for (const RunRecord &r : std::as_const(records))
+        requests.append(r.request);
+    RenamePlan plan = planRenames(requests, calls);
+    for (int i = 0; i < records.size(); ++i)
+        records[i].planned = plan.outcomes.at(i);
+    return plan;
+}
+
+QString refusalList(const QVector<RunRecord> &records)
 {
     QString text;
-    for (int i = 0; i < plan.outcomes.size(); ++i) {
-        const RenameOutcome &o = plan.outcomes.at(i);
-        if (o.status == RenameStatus::Refused)
-            text += QStringLiteral("%1（%2）").arg(readablePath(run.requests.at(i).source), o.reason) + crlf;
+    for (const RunRecord &r : records) {
+        if (r.planned.status == RenameStatus::Refused)
+            text += QStringLiteral("%1（%2）").arg(readablePath(r.request.source), r.planned.reason) + crlf;
     }
     return text;
 }
@@ -415,17 +432,10 @@ QString composeNewName(const QString &path, const QString &after, const QString 
     if (!after.isEmpty() && !ext.isEmpty())
         return after + QLatin1Char('.') + ext;
     const QString current = fileNameOf(path);
-    const qsizetype dot = current.lastIndexOf(QLatin1Char('.'));
-    const bool hasExtension = dot > 0;
+    const qsizetype dot = extensionDot(current);
     if (ext.isEmpty())
-        return hasExtension ? after + current.mid(dot) : after;
-    return (hasExtension ? current.left(dot) : current) + QLatin1Char('.') + ext;
-}
-
-QString composeNewPath(const QString &path, const QString &after, const QString &ext)
-{
-    const QString name = composeNewName(path, after, ext);
-    return name.isEmpty() ? QString() : folderOfPath(path) + name;
+        return dot < 0 ? after : after + current.mid(dot);
+    return (dot < 0 ? current : current.left(dot)) + QLatin1Char('.') + ext;
 }
 
 SaveData backupRecords(const RenameList &list, const QVector<QString> &pathAfterRun)

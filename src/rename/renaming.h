@@ -28,18 +28,21 @@ QString replaceForbiddenChars(const QString &text);
 /// name of "." or ".." comes back alone, whatever the extension, for the
 /// planner to refuse.
 QString composeNewName(const QString &path, const QString &after, const QString &ext);
-/// The folder of path followed by composeNewName, or empty when none.
-QString composeNewPath(const QString &path, const QString &after, const QString &ext);
 
-/// The rows that ask for a rename, in row order, as requests to the planner
-/// (requests[i] is for rows[i]).
-struct RunRequests {
-    QVector<RenameRequest> requests;
-    QVector<int> rows;
+/// One row of a run: the list's row, what it asks, what the plan made of it
+/// and how it ended.
+struct RunRecord {
+    int row = 0;
+    RenameRequest request;
+    RenameOutcome planned;
+    RenameOutcome outcome;
 };
-RunRequests requestsOf(const RenameList &list, const QVector<int> &rowsNotToRename = {});
-/// The refused requests of a plan, one "path（reason）" and CR LF each.
-QString refusalList(const RunRequests &run, const RenamePlan &plan);
+/// The rows that ask for a rename, in row order.
+QVector<RunRecord> recordsOf(const RenameList &list, const QVector<int> &rowsNotToRename = {});
+/// Plans the records' requests and gives each record what the plan made of it.
+RenamePlan planRecords(QVector<RunRecord> &records, RenameCalls &calls);
+/// The refused requests, one "path（reason）" and CR LF each.
+QString refusalList(const QVector<RunRecord> &records);
 
 /// The backup records of the list: the current name split at its first "."
 /// (no "." gives the whole name and ""), and pathAfterRun[row] as the path.
@@ -70,6 +73,9 @@ struct ForbiddenCharsCheck {
 /// when some new name holds a forbidden character, then converts them, or
 /// lists those rows to skip, or stops.
 ForbiddenCharsCheck checkForbiddenChars(AppState &app);
+
+/// The calls app renames through: its own, or the real ones.
+RenameCalls &renameCallsOf(const AppState &app);
 
 /// The forbidden-character check, then the renaming on disk.
 /// Both rename through renameCallsOf(app).

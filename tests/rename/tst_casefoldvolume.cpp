@@ -14,6 +14,7 @@
 #include "rename/renamecalls.h"
 #include "rename/renameplan.h"
 #include "rename/renaming.h"
+#include "renamerun.h"
 #include "scriptedprogress.h"
 #include "scripteduserinterface.h"
 
@@ -520,7 +521,7 @@ void TestCaseFoldVolume::journalUnreadableThisTimeIsReadAgain()
     const QString from = folder() + QStringLiteral("/IMG_0001.JPG");
     const RenamePlan plan = planRenames({ { from, QStringLiteral("renamed.jpg") } }, systemRenameCalls());
     QVERIFY(writeJournal(onVolume, journalOf(plan)));
-    const RenameStep step = plan.allSteps().last();
+    const RenameStep step = allStepsOf(plan).last();
     QCOMPARE(moveWithoutReplacing(systemRenameCalls(), step.from, step.to), MoveResult());
     const Listing cut = listing(backingFolder());
     const QString eio = m_root->filePath(QStringLiteral("backing/.eio"));

@@ -2,6 +2,7 @@
 // unlink answers late, rows that are hard links of one file in a recovery,
 // paths holding a NUL, and leftovers in the data folder.
 #include "app/appstate.h"
+#include "crashatstep.h"
 #include "filecontent.h"
 #include "intake/savefile.h"
 #include "rename/journal.h"
@@ -11,6 +12,7 @@
 #include "rename/renaming.h"
 #include "renamefaultcalls.h"
 #include "renamefixture.h"
+#include "renamerun.h"
 #include "scripteduserinterface.h"
 
 #include <QBuffer>
@@ -197,24 +199,17 @@ void TestFileSafety::nameThroughASymlinkedFolderIsNotRemoved()
 
 void TestFileSafety::hardLinkedRowsSurviveRecovery_data()
 {
-    QTest::addColumn<int>("stepsDone");
+    addCrashAtStepColumns();
     QTest::addColumn<bool>("linkOfNext"); // the next step cut between its link and its unlink
-    QTest::addColumn<bool>("back");
-    for (int k = 0; k <= 2; ++k) {
-        QTest::addRow("killed after %d steps, back to the old names", k) << k << false << true;
-        QTest::addRow("killed after %d steps, run finished", k) << k << false << false;
-    }
-    for (int k = 0; k <= 1; ++k) {
-        QTest::addRow("killed inside step %d after its link, back to the old names", k) << k << true << true;
-        QTest::addRow("killed inside step %d after its link, run finished", k) << k << true << false;
-    }
+    addCrashAtStepRowsAt(stepsUpTo(2), "killed after %d steps", "the old names", false);
+    addCrashAtStepRowsAt(stepsUpTo(1), "killed inside step %d after its link", "the old names", true);
 }
 
 // a and b are two names of one file, both listed: a>b, b>c. Both names are
 // the file, so two names are no cut move and neither may be unlinked.
 void TestFileSafety::hardLinkedRowsSurviveRecovery()
 {
-    QFETCH(int, stepsDone);
+    QFETCH(int, killAfter);
     QFETCH(bool, linkOfNext);
     QFETCH(bool, back);
     QVERIFY(writeFile(path("a"), "one file"));
@@ -226,11 +221,11 @@ void TestFileSafety::hardLinkedRowsSurviveRecovery()
 
     QTemporaryDir data;
     QVERIFY(writeJournal(journalPath(data.path()), journalOf(plan)));
-    const QVector<RenameStep> steps = plan.allSteps();
-    for (int k = 0; k < stepsDone; ++k)
+    const QVector<RenameStep> steps = allStepsOf(plan);
+    for (int k = 0; k < killAfter; ++k)
         QCOMPARE(moveWithoutReplacing(calls, steps.at(k).from, steps.at(k).to), MoveResult());
     if (linkOfNext)
-        QCOMPARE(calls.link(steps.at(stepsDone).from, steps.at(stepsDone).to), 0);
+        QCOMPARE(calls.link(steps.at(killAfter).from, steps.at(killAfter).to), 0);
 
     AppState app;
     ScriptedUserInterface ui;
@@ -486,7 +481,7 @@ void TestFileSafety::relativeRowsRecoverFromAnotherFolder()
         { { QStringLiteral("a"), QStringLiteral("b") }, { QStringLiteral("b"), QStringLiteral("c") } }, calls);
     QTemporaryDir data;
     const bool written = writeJournal(journalPath(data.path()), journalOf(plan));
-    const MoveResult moved = moveWithoutReplacing(calls, plan.allSteps().at(0).from, plan.allSteps().at(0).to);
+    const MoveResult moved = moveWithoutReplacing(calls, allStepsOf(plan).at(0).from, allStepsOf(plan).at(0).to);
     QVERIFY(QDir::setCurrent(data.path()));
     QVERIFY(written);
     QCOMPARE(moved, MoveResult());

@@ -7,6 +7,7 @@
 #include "rename/renamecalls.h"
 #include "rename/renameplan.h"
 #include "rename/renaming.h"
+#include "renamerun.h"
 #include "scripteduserinterface.h"
 
 #include <QCoreApplication>
@@ -481,16 +482,11 @@ void TestJournal::pathsAreEscapedUtf8()
 
 void TestJournal::killedAfterEveryStep_data()
 {
-    QTest::addColumn<int>("killAfter");
-    QTest::addColumn<bool>("back");
+    addCrashAtStepColumns();
     QTest::addColumn<bool>("remounted");
     // Steps are counted in init(); the plan has 12.
-    for (int k = 0; k <= 12; ++k) {
-        QTest::addRow("killed after %d steps, back to the old names", k) << k << true << false;
-        QTest::addRow("killed after %d steps, run finished", k) << k << false << false;
-        QTest::addRow("killed after %d steps, mounted again, back to the old names", k) << k << true << true;
-        QTest::addRow("killed after %d steps, mounted again, run finished", k) << k << false << true;
-    }
+    addCrashAtStepRowsAt(stepsUpTo(12), "killed after %d steps", "the old names", false);
+    addCrashAtStepRowsAt(stepsUpTo(12), "killed after %d steps, mounted again", "the old names", true);
 }
 
 // Whenever the run is killed, recovery puts every file at one consistent set

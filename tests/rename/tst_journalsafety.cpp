@@ -12,6 +12,7 @@
 #include "rename/renameplan.h"
 #include "rename/renaming.h"
 #include "renamefixture.h"
+#include "renamerun.h"
 #include "scripteduserinterface.h"
 #include "shiftjisfixture.h"
 
@@ -306,7 +307,7 @@ void TestJournalSafety::shiftJisFolderIsFlushedWithoutAWord()
     const RenamePlan plan = planRenames({ { file, QStringLiteral("b.txt") } }, systemRenameCalls());
     if (recovery) {
         QVERIFY(writeJournal(journal(), journalOf(plan)));
-        QCOMPARE(moveWithoutReplacing(systemRenameCalls(), plan.allSteps().at(0).from, plan.allSteps().at(0).to),
+        QCOMPARE(moveWithoutReplacing(systemRenameCalls(), allStepsOf(plan).at(0).from, allStepsOf(plan).at(0).to),
             MoveResult());
         m_f->ui.answers << Answer::No; // the new name kept
         QVERIFY(recoverInterruptedRenames(m_f->app));

@@ -7,6 +7,7 @@
 #include "rename/renaming.h"
 #include "renamefaultcalls.h"
 #include "renamefixture.h"
+#include "renamerun.h"
 #include "scriptedprogress.h"
 
 #include <QDir>

@@ -54,18 +54,35 @@ private:
     int m_done = 0;
 };
 
-/// The _data rows of a run killed after each of steps, two for each: the next
-/// start puts the old names back, or it finishes the run. Columns killAfter
-/// and back; the rows are named "killed after k <unit>, back to <oldNames>"
-/// and "killed after k <unit>, run finished".
-inline void addCrashAtStepRows(const QList<int> &steps, const char *unit, const char *oldNames = "the old names")
+/// The first columns of a table of killed runs: killAfter and back.
+inline void addCrashAtStepColumns()
 {
     QTest::addColumn<int>("killAfter");
     QTest::addColumn<bool>("back");
+}
+
+/// Two rows for each of steps, for a run killed where killedAt says (a form
+/// of the step such as "killed after %d steps"): the next start puts the old
+/// names back, "<killedAt>, back to <oldNames>", or it finishes the run,
+/// "<killedAt>, run finished". extra gives the values of the caller's own
+/// columns after those two, the same in every row.
+template<typename... Extra>
+void addCrashAtStepRowsAt(const QList<int> &steps, const char *killedAt, const char *oldNames, const Extra &...extra)
+{
     for (int k : steps) {
-        QTest::addRow("killed after %d %s, back to %s", k, unit, oldNames) << k << true;
-        QTest::addRow("killed after %d %s, run finished", k, unit) << k << false;
+        const QByteArray at = QString::asprintf(killedAt, k).toUtf8();
+        ((QTest::newRow(QByteArray(at + ", back to " + oldNames).constData()) << k << true) << ... << extra);
+        ((QTest::newRow(QByteArray(at + ", run finished").constData()) << k << false) << ... << extra);
     }
+}
+
+/// The columns and the rows of a run killed after each of steps, counted in
+/// unit: "killed after k <unit>, back to <oldNames>" and "killed after k
+/// <unit>, run finished".
+inline void addCrashAtStepRows(const QList<int> &steps, const char *unit, const char *oldNames = "the old names")
+{
+    addCrashAtStepColumns();
+    addCrashAtStepRowsAt(steps, QByteArray(QByteArray("killed after %d ") + unit).constData(), oldNames);
 }
 
 /// Every step count from 0 to last.
