@@ -62,8 +62,8 @@ struct AppState {
     std::function<QString()> focusedControl;
     /// Width in twips of a text in the list's font.
     TextMeasure measure;
-    /// The same for the widest of many texts; fitting falls back on measure.
-    WidestTextMeasure measureWidest;
+    /// The same for many texts at once; fitting falls back on measure.
+    TextWidths measureTexts;
     /// Position and size in twips of a cell within the grid (CellLeft,
     /// CellTop, width, CellHeight), scrolled into view first.
     std::function<QRect(int row, int col)> cellRect;

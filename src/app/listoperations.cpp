@@ -56,41 +56,36 @@ int numberColumnWidth(int lastRow)
     return width;
 }
 
-void fitColumnWidths(RenameList &list, const TextMeasure &measure, const WidestTextMeasure &widest)
+void fitColumnWidths(RenameList &list, const TextMeasure &measure, const TextWidths &widths)
 {
+    const TextWidths measureTexts = widths ? widths : [&measure](const QVector<QStringView> &texts, QVector<int> &out) {
+        for (const QStringView t : texts)
+            out.append(measure ? measure(t.toString()) : 0);
+    };
+    // 1700 twips hold the date in the Gothic the list was designed for; a
+    // wider font gets the width that the longest date form needs, so no digit
+    // is cut. Every date has that form: one sample measures them all.
+    const QString dateSample = QStringLiteral("2000/12/28 20:58:58");
+    const int dateSampleWidth = measure ? measure(dateSample) : 0;
+    // The widths kept from the last fit hold while the font measures these
+    // as it did then.
+    const int kanaSampleWidth = measure ? measure(QStringLiteral("漢字かなカナ")) : 0;
+    const qint64 sample = (qint64(dateSampleWidth) << 32) | quint32(kanaSampleWidth);
     const RenameList::Batch batch(list);
-    static const int fitted[] = { colBefore, colAfter, colExt, colPath };
-    for (int c : fitted) {
-        QVector<QStringView> texts;
-        texts.reserve(list.dataRows());
-        for (int r = 1; r < list.rows(); ++r) {
-            const QStringView t = list.textView(r, c);
-            if (!t.isEmpty())
-                texts.append(t);
-        }
-        int tw = 0;
-        if (widest) {
-            tw = widest(texts);
-        } else if (measure) {
-            for (const QStringView t : std::as_const(texts))
-                tw = qMax(tw, measure(t.toString()));
-        }
+    for (int c = 0; c < RenameList::Cols; ++c) {
+        if (!RenameList::fitsToTexts(c))
+            continue;
+        const int tw = list.widestTextWidth(c, measureTexts, sample);
         int w = list.colWidth(c);
         if (tw > w)
             w = qMin(tw, 32767);
         list.setColWidth(c, w);
     }
-    // 1700 twips hold the date in the Gothic the list was designed for; a
-    // wider font gets the width that the longest date form needs, so no digit
-    // is cut. Every date has that form: one sample measures them all.
-    int dateWidth = 1700;
-    if (measure)
-        dateWidth = qMax(dateWidth, measure(QStringLiteral("2000/12/28 20:58:58")));
-    list.setColWidth(colCreated, dateWidth);
+    list.setColWidth(colCreated, qMax(1700, dateSampleWidth));
     list.setColWidth(colNumber, numberColumnWidth(list.dataRows()));
 }
 
 void fitColumnWidths(AppState &app)
 {
-    fitColumnWidths(app.list, app.measure, app.measureWidest);
+    fitColumnWidths(app.list, app.measure, app.measureTexts);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "list/widesttext.h"
+
 #include <QString>
 #include <QStringView>
 #include <QVector>
@@ -11,9 +13,6 @@ struct AppState;
 
 /// Width in twips of a text drawn in the list's font.
 using TextMeasure = std::function<int(const QString &)>;
-/// Width in twips that the widest of texts needs, as TextMeasure would give
-/// it; 0 for no texts. Fitting asks once a column rather than once a cell.
-using WidestTextMeasure = std::function<int(const QVector<QStringView> &)>;
 
 /// Headers, default widths, 21 rows, renamePending off and the empty-list
 /// command state. Does not empty cells or write row numbers.
@@ -32,7 +31,7 @@ void markRenamePending(AppState &app);
 int numberColumnWidth(int lastRow);
 /// Widens columns 1, 2, 3 and 5 to their widest text (never narrows), sets
 /// column 4 to 1700 (or the width a date needs, if more) and column 0 by the
-/// last row number.
-/// widest, when given, stands for measure over a column's texts.
-void fitColumnWidths(RenameList &list, const TextMeasure &measure, const WidestTextMeasure &widest = {});
+/// last row number. Only the texts that changed since the last fit are
+/// measured. widths, when given, stands for measure over many texts at once.
+void fitColumnWidths(RenameList &list, const TextMeasure &measure, const TextWidths &widths = {});
 void fitColumnWidths(AppState &app);

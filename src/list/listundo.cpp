@@ -137,6 +137,8 @@ void RenameList::applyRecord(ListRecord &record)
             if constexpr (std::is_same_v<R, Cells>) {
                 for (Cell &c : r.cells) {
                     countRow(c.row, -1);
+                    if (c.col < Cols)
+                        noteWidths(c.row, c.col, slot(c.row, c.col), c.text);
                     std::swap(slot(c.row, c.col), c.text);
                     countRow(c.row, 1);
                 }
@@ -144,9 +146,11 @@ void RenameList::applyRecord(ListRecord &record)
                 const RowsInserted inserted { r.row, r.count };
                 putRows(r.row, r.count, std::move(r.cells), std::move(r.paths));
                 countRows(inserted.row, inserted.row + inserted.count, 1);
+                noteRowsCame(inserted.row, inserted.count);
                 record = inserted;
             } else if constexpr (std::is_same_v<R, RowsInserted>) {
                 countRows(r.row, r.row + r.count, -1);
+                noteRowsWent(r.row, r.count);
                 RowsRemoved removed = takeRows(r.row, r.count);
                 m_cells.erase(m_cells.begin() + r.row * Cols, m_cells.begin() + (r.row + r.count) * Cols);
                 m_storedPaths.erase(m_storedPaths.begin() + r.row, m_storedPaths.begin() + r.row + r.count);
@@ -194,6 +198,7 @@ void RenameList::applyRecord(ListRecord &record)
                 m_fileRows = 0;
                 m_rowsToRename = 0;
                 countRows(1, m_rows, 1);
+                noteTableWidths(false);
             }
         },
         record);

@@ -75,6 +75,8 @@ void RenameList::setRows(int rows)
     if (rows == m_rows)
         return;
     countRows(rows, m_rows, -1);
+    if (rows < m_rows)
+        noteRowsWent(rows, m_rows - rows);
     if (rows > m_rows) {
         noteRecord(listrecord::RowsInserted { m_rows, rows - m_rows });
     } else if (isRecordingStep()) {
@@ -121,6 +123,7 @@ void RenameList::setText(int row, int col, const QString &text)
     QString &cell = m_cells[row * Cols + col];
     if (cell != text) {
         noteCell(row, col, cell);
+        noteWidths(row, col, cell, text);
         cell = text;
     }
     if (counted)
@@ -149,6 +152,7 @@ void RenameList::setColumnTexts(int col, const QVector<RowText> &texts)
         QString &cell = m_cells[t.row * Cols + col];
         if (cell != t.text) {
             noteCell(t.row, col, cell);
+            noteWidths(t.row, col, cell, t.text);
             cell = t.text;
         }
         if (counted)
@@ -178,6 +182,7 @@ void RenameList::setFilePath(int row, const QString &path, const QString &shown)
     QString &cell = m_cells[row * Cols + colPath];
     if (cell != shown) {
         noteCell(row, colPath, cell);
+        noteWidths(row, colPath, cell, shown);
         cell = shown;
     }
     countRow(row, 1);
@@ -269,6 +274,7 @@ void RenameList::removeRows(int row, int count)
     if (count <= 0)
         return;
     countRows(row, row + count, -1);
+    noteRowsWent(row, count);
     if (isRecordingStep()) {
         noteRecord(takeRows(row, count));
     } else {
@@ -360,6 +366,7 @@ void RenameList::clear()
     }
     m_fileRows = 0;
     m_rowsToRename = 0;
+    noteTableWidths(true);
     noteTexts(0, m_rows - 1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list/listhistory.h"
+#include "list/widesttext.h"
 
 #include <QObject>
 #include <QString>
@@ -94,6 +95,14 @@ public:
 
     int colWidth(int col) const;
     void setColWidth(int col, int twips);
+    /// The columns whose widths fit their texts: 変換前, 変換後, 拡張子 and
+    /// ファイルパス.
+    static bool fitsToTexts(int col);
+    /// The width the widest data-row text of such a column needs, as measure
+    /// gives it; only the texts that came or went since the last call are
+    /// measured (listwidths.cpp). sample is the width of a fixed text in the
+    /// same font, which tells a changed font.
+    int widestTextWidth(int col, const TextWidths &measure, qint64 sample);
 
     int row() const { return m_row; }
     int col() const { return m_col; }
@@ -203,6 +212,12 @@ private:
     StepApplied finishApplying(ListStep &step, const ListSelection &selection, int rowsBefore, bool undone);
     ListSelection selection() const { return { m_row, m_col, m_rowSel, m_colSel }; }
 
+    // Keeping the widest texts (listwidths.cpp): called before the change.
+    void noteWidths(int row, int col, const QString &old, const QString &now);
+    void noteRowsWent(int row, int count);
+    void noteRowsCame(int row, int count);
+    void noteTableWidths(bool empty);
+
     void setCurrentCell(int row, int col);
     void clampSelection();
     /// Adds (sign 1) or takes away (-1) the row's share of the counts.
@@ -220,6 +235,7 @@ private:
     // the rows as they are inserted, removed and moved.
     QVector<QString> m_storedPaths;
     std::array<int, Cols> m_widths { { 300, 1800, 1800, 675, 1500, 1500 } };
+    std::array<WidestText, Cols> m_widestTexts;
     // Like the grid, the first non-fixed cell starts current.
     int m_row = 1;
     int m_col = 1;

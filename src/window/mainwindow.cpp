@@ -179,7 +179,7 @@ MainWindow::~MainWindow()
     m_app.editBox = nullptr;
     m_app.cellRect = nullptr;
     m_app.measure = nullptr;
-    m_app.measureWidest = nullptr;
+    m_app.measureTexts = nullptr;
     m_app.focusedControl = nullptr;
     delete m_client;
     m_client = nullptr;
@@ -265,20 +265,23 @@ void MainWindow::connectApp()
     // Fitting the columns measures every cell: the meter keeps that fast. The
     // width is what the text needs in a cell, so a fitted column shows it whole.
     const auto meter = std::make_shared<TextWidthMeter>();
-    const auto twips = [this](int px) {
-        // The resolution straight from the window's screen: the label's own
-        // lookup walks up to it again each time.
+    // The resolution straight from the window's screen: the label's own
+    // lookup walks up to it again each time.
+    const auto dpiX = [this]() -> double {
         const QWindow *handle = windowHandle();
         if (!handle || !handle->screen())
-            return pxToTwipsX(px, m_label1);
-        return qRound(px * 1440.0 / qRound(handle->screen()->logicalDotsPerInchX()));
+            return m_label1->logicalDpiX();
+        return qRound(handle->screen()->logicalDotsPerInchX());
     };
-    m_app.measure = [this, meter, twips](const QString &text) {
-        return twips(meter->width(m_label1->font(), text) + RenameGrid::textPadding);
+    m_app.measure = [this, meter, dpiX](const QString &text) {
+        return qRound((meter->width(m_label1->font(), text) + RenameGrid::textPadding) * 1440.0 / dpiX());
     };
-    // Twips grow with pixels: the widest text alone is converted.
-    m_app.measureWidest = [this, meter, twips](const QVector<QStringView> &texts) {
-        return texts.isEmpty() ? 0 : twips(meter->widest(m_label1->font(), texts) + RenameGrid::textPadding);
+    m_app.measureTexts = [this, meter, dpiX](const QVector<QStringView> &texts, QVector<int> &widths) {
+        const qsizetype first = widths.size();
+        meter->widths(m_label1->font(), texts, widths);
+        const double dpi = dpiX();
+        for (qsizetype i = first; i < widths.size(); ++i)
+            widths[i] = qRound((widths[i] + RenameGrid::textPadding) * 1440.0 / dpi);
     };
     m_app.cellRect = [this](int row, int col) { return m_grid->cellRectTwips(row, col); };
     connectListEvents(m_app);

@@ -82,14 +82,14 @@ int TextWidthMeter::width(const QFont &font, const QString &text)
     return qRound(sum);
 }
 
-int TextWidthMeter::widest(const QFont &font, const QVector<QStringView> &texts)
+void TextWidthMeter::widths(const QFont &font, const QVector<QStringView> &texts, QVector<int> &widths)
 {
     useFont(font);
+    widths.reserve(widths.size() + texts.size());
     // Neighbouring texts of a column mostly begin alike (the folder of a
     // path, the stem of numbered names): the sum over the shared start is
     // the one the text before reached there, exactly, since every partial
     // sum of 1/64 pixels is exact.
-    int most = 0;
     QStringView before;
     std::vector<double> &upTo = m_sumsUpTo;
     upTo.assign(1, 0.0);
@@ -124,7 +124,6 @@ int TextWidthMeter::widest(const QFont &font, const QVector<QStringView> &texts)
             sum += a;
             upTo[size_t(i) + 1] = sum;
         }
-        most = std::max(most, qRound(sum));
+        widths.append(qRound(sum));
     }
-    return most;
 }

@@ -21,8 +21,8 @@ class TextWidthMeter {
 public:
     /// Width in pixels of text drawn in font.
     int width(const QFont &font, const QString &text);
-    /// The width of the widest of texts; 0 for none.
-    int widest(const QFont &font, const QVector<QStringView> &texts);
+    /// The width of each of texts, appended to widths in order.
+    void widths(const QFont &font, const QVector<QStringView> &texts, QVector<int> &widths);
 
 private:
     void useFont(const QFont &font);
@@ -32,6 +32,6 @@ private:
     std::optional<QFontMetricsF> m_metrics;
     // Advance per UTF-16 code unit: unknown, needs shaping, or the advance.
     std::vector<float> m_advances;
-    // The sums of the first i advances of the text widest() measured last.
+    // The sums of the first i advances of the text widths() measured last.
     std::vector<double> m_sumsUpTo;
 };

@@ -308,6 +308,128 @@ private Q_SLOTS:
         check("a clear undone");
         QVERIFY(list.fileRows() > 0);
     }
+
+    // Fitting measures what changed since the last fit; whatever the change,
+    // a column narrowed to nothing fits back to its widest text.
+    void fittedWidthsFollowEveryChange()
+    {
+        AppState app;
+        RenameList &list = app.list;
+        resetList(app);
+        int factor = 100;
+        qint64 measured = 0;
+        const TextMeasure measure = [&](const QString &t) {
+            ++measured;
+            return int(t.size()) * factor;
+        };
+        const auto check = [&](const char *step) {
+            for (int c = 0; c < RenameList::Cols; ++c) {
+                if (!RenameList::fitsToTexts(c))
+                    continue;
+                int widest = 0;
+                for (int r = 1; r < list.rows(); ++r)
+                    widest = qMax(widest, int(list.text(r, c).size()) * factor);
+                list.setColWidth(c, 0);
+                fitColumnWidths(list, measure);
+                QVERIFY2(list.colWidth(c) == widest,
+                    qPrintable(QStringLiteral("%1: column %2 fitted to %3, its widest text needs %4")
+                                   .arg(QLatin1String(step))
+                                   .arg(c)
+                                   .arg(list.colWidth(c))
+                                   .arg(widest)));
+            }
+        };
+        check("start");
+        fillRows(app, 6);
+        check("filled");
+        list.setText(2, colAfter, QStringLiteral("aaaa"));
+        list.setText(3, colAfter, QStringLiteral("bbbb"));
+        list.setText(3, colExt, QStringLiteral("c"));
+        check("names typed, two of them the widest");
+        list.setText(2, colAfter, QStringLiteral("a"));
+        check("one of the two widest shortened");
+        list.setText(3, colAfter, QString());
+        check("the other emptied");
+        list.setColumnTexts(colExt, { { 1, QStringLiteral("eee") }, { 2, QString() }, { 4, QStringLiteral("f") } });
+        list.setColumnTexts(colPath, { { 5, QStringLiteral("/a/very/long/path/f5.txt") } });
+        check("columns written in one go");
+        list.setFilePath(5, QStringLiteral("/d/\x82\xa0"), QStringLiteral("/d/あ"));
+        check("the longest path replaced by a stored one");
+        list.swapRowContents(1, 6);
+        list.rotateRowContents(2, 4, +1);
+        check("rows moved");
+        list.insertRow(2);
+        list.setText(2, colBefore, QStringLiteral("a-much-longer-name.txt"));
+        check("a row inserted");
+        list.removeRows(2, 2);
+        check("rows removed, the widest name with them");
+        list.setRows(3);
+        check("rows cut off");
+        list.setRows(10);
+        list.setText(9, colPath, QStringLiteral("/d/x"));
+        check("rows added");
+        {
+            UndoStep step(list);
+            list.setText(9, colExt, QStringLiteral("yyyyyy"));
+            list.setText(2, colPath, QString());
+            list.removeRows(1, 2);
+        }
+        check("a step done");
+        list.undo();
+        check("a step undone");
+        list.redo();
+        check("a step redone");
+        {
+            UndoStep step(list);
+            list.clear();
+        }
+        check("cleared");
+        list.undo();
+        check("a clear undone");
+        factor = 250;
+        check("the font's widths changed");
+
+        // A fit after nothing changed measures no cell, and one after a
+        // changed cell measures its old text and its new one.
+        list.setText(1, colAfter, QStringLiteral("zz"));
+        fitColumnWidths(list, measure);
+        measured = 0;
+        fitColumnWidths(list, measure);
+        const qint64 samples = measured;
+        measured = 0;
+        list.setText(1, colAfter, QStringLiteral("qqq"));
+        fitColumnWidths(list, measure);
+        QCOMPARE(measured - samples, qint64(2));
+    }
+
+    // Names of one width are common (numbered names): one of them going
+    // leaves the others at the widest, with nothing measured again.
+    void oneOfManyWidestTextsGoingMeasuresOnlyIt()
+    {
+        AppState app;
+        RenameList &list = app.list;
+        fillRows(app, 2000);
+        for (int r = 1; r <= 2000; ++r)
+            list.setText(r, colAfter, QStringLiteral("名前%1").arg(r, 4, 10, QLatin1Char('0')));
+        qint64 measured = 0;
+        const TextMeasure measure = [&](const QString &t) {
+            ++measured;
+            return int(t.size()) * 100;
+        };
+        fitColumnWidths(list, measure);
+        QCOMPARE(list.colWidth(colAfter), 1800);
+        measured = 0;
+        fitColumnWidths(list, measure);
+        const qint64 samples = measured;
+        list.setColWidth(colAfter, 0);
+        list.removeRows(1, 10);
+        list.setText(20, colAfter, QStringLiteral("名"));
+        measured = 0;
+        fitColumnWidths(list, measure);
+        // The three texts of each of the ten rows, the changed cell's two.
+        QCOMPARE(measured - samples, qint64(32));
+        QCOMPARE(list.colWidth(colAfter), 600);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRenameList)

@@ -11,8 +11,8 @@ private Q_SLOTS:
     void textsThatNeedShapingAreMeasuredWhole_data();
     void textsThatNeedShapingAreMeasuredWhole();
     void followsAChangedFont();
-    void widestOfManyIsTheWidestWidth_data();
-    void widestOfManyIsTheWidestWidth();
+    void eachOfManyHasItsOwnWidth_data();
+    void eachOfManyHasItsOwnWidth();
 };
 
 void TestTextWidthMeter::matchesShapedWidthWithoutKerning_data()
@@ -74,7 +74,7 @@ void TestTextWidthMeter::followsAChangedFont()
     QVERIFY(meter.width(large, text) > meter.width(small, text));
 }
 
-void TestTextWidthMeter::widestOfManyIsTheWidestWidth_data()
+void TestTextWidthMeter::eachOfManyHasItsOwnWidth_data()
 {
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("no texts") << QStringList();
@@ -93,23 +93,27 @@ void TestTextWidthMeter::widestOfManyIsTheWidestWidth_data()
 }
 
 // Texts of one column are measured together, sharing the sums over their
-// common starts: the answer is still the largest of their own widths.
-void TestTextWidthMeter::widestOfManyIsTheWidestWidth()
+// common starts: each width is still the text's own.
+void TestTextWidthMeter::eachOfManyHasItsOwnWidth()
 {
     QFETCH(QStringList, texts);
     QFont font;
     font.setPointSize(9);
     font.setKerning(false);
     QVector<QStringView> views;
-    int expected = 0;
+    QVector<int> expected;
     for (const QString &text : texts) {
         views << text;
-        expected = qMax(expected, QFontMetrics(font).horizontalAdvance(text));
+        expected << QFontMetrics(font).horizontalAdvance(text);
     }
     TextWidthMeter meter;
-    QCOMPARE(meter.widest(font, views), expected);
-    // Again, from the looked-up advances and the sums kept from before.
-    QCOMPARE(meter.widest(font, views), expected);
+    QVector<int> widths;
+    meter.widths(font, views, widths);
+    QCOMPARE(widths, expected);
+    // Again, from the looked-up advances and the sums kept from before,
+    // appended after what widths already holds.
+    meter.widths(font, views, widths);
+    QCOMPARE(widths, expected + expected);
 }
 
 QTEST_MAIN(TestTextWidthMeter)

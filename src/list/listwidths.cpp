@@ -1,0 +1,64 @@
+// The list's widest texts: what fitting the columns measures, kept up to date
+// as cells change so that a fit measures only what changed.
+#include "list/renamelist.h"
+
+bool RenameList::fitsToTexts(int col)
+{
+    return col == colBefore || col == colAfter || col == colExt || col == colPath;
+}
+
+int RenameList::widestTextWidth(int col, const TextWidths &measure, qint64 sample)
+{
+    if (!fitsToTexts(col))
+        return 0;
+    return m_widestTexts[size_t(col)].width(measure, sample, [this, col](const std::function<void(QStringView)> &use) {
+        const QString *cells = m_cells.constData();
+        for (int r = 1; r < m_rows; ++r) {
+            const QString &text = cells[r * Cols + col];
+            if (!text.isEmpty())
+                use(text);
+        }
+    });
+}
+
+void RenameList::noteWidths(int row, int col, const QString &old, const QString &now)
+{
+    // The header row is not fitted.
+    if (row < 1 || !fitsToTexts(col))
+        return;
+    WidestText &widest = m_widestTexts[size_t(col)];
+    widest.went(old, m_rows);
+    widest.came(now, m_rows);
+}
+
+void RenameList::noteRowsWent(int row, int count)
+{
+    for (int col = 1; col < Cols; ++col) {
+        if (!fitsToTexts(col))
+            continue;
+        WidestText &widest = m_widestTexts[size_t(col)];
+        for (int r = row; r < row + count; ++r)
+            widest.went(m_cells.at(r * Cols + col), m_rows);
+    }
+}
+
+void RenameList::noteRowsCame(int row, int count)
+{
+    for (int col = 1; col < Cols; ++col) {
+        if (!fitsToTexts(col))
+            continue;
+        WidestText &widest = m_widestTexts[size_t(col)];
+        for (int r = row; r < row + count; ++r)
+            widest.came(m_cells.at(r * Cols + col), m_rows);
+    }
+}
+
+void RenameList::noteTableWidths(bool empty)
+{
+    for (WidestText &widest : m_widestTexts) {
+        if (empty)
+            widest.clear();
+        else
+            widest.measureAll();
+    }
+}
