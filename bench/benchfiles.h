@@ -11,3 +11,9 @@ bool createFiles(const QString &folder, const QStringList &names);
 /// Creates folder (and its parents) fresh: anything there is removed first.
 bool freshFolder(const QString &folder);
 void removeFolder(const QString &folder);
+/// Why folder does not hold exactly the files names (nothing lost, nothing
+/// left under an old name, nothing else), or empty when it does.
+QString folderMismatch(const QString &folder, const QStringList &names);
+/// What a preparation wrote goes to disk before the timing starts, so that a
+/// flush of the timed command does not pay for it.
+void flushFileSystemOf(const QString &folder);

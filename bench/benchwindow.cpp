@@ -18,18 +18,14 @@
 
 #include <memory>
 
-namespace {
+bool PaintCounter::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        ++paints;
+    return false;
+}
 
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
+namespace {
 
 // The template dialog confirms the template it opens with; the preview is
 // the program's own dialog, shown until it has painted, then confirmed.
@@ -37,14 +33,15 @@ class BenchSerialQuestions : public SerialQuestions {
 public:
     QWidget *parent = nullptr;
     PaintCounter previewCounter;
+    QString templateText;
 
     SerialDialogOutcome askTemplate(const SerialDialogSetup &setup, const SerialOkCheck &okCheck) override
     {
         SerialDialogOutcome outcome;
         outcome.target = setup.nameTargetEnabled ? 0 : 1;
-        outcome.boxText = setup.templateText;
-        if (okCheck(setup.templateText, outcome.target))
-            outcome.confirmedTemplate = setup.templateText;
+        outcome.boxText = templateText.isEmpty() ? setup.templateText : templateText;
+        if (okCheck(outcome.boxText, outcome.target))
+            outcome.confirmedTemplate = outcome.boxText;
         return outcome;
     }
     bool confirmPreview(const QString &text) override
@@ -121,6 +118,11 @@ int gridPaints()
 int previewPaints()
 {
     return bench->serial.previewCounter.paints;
+}
+
+void setBenchSerialTemplate(const QString &text)
+{
+    bench->serial.templateText = text;
 }
 
 QString renamedName(int i)

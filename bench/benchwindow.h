@@ -1,11 +1,19 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 class BenchUserInterface;
 class MainWindow;
 struct AppState;
+
+/// Counts the paints of the widget it filters.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
 
 /// The program's main window, made once and shown, as every case works on
 /// it: its AppState with the grid attached. Its questions are the bench's
@@ -23,6 +31,9 @@ BenchUserInterface &benchQuestions();
 int gridPaints();
 /// How often a serial numbering preview was painted so far.
 int previewPaints();
+/// The template the serial numbering dialog confirms; empty for the one it
+/// opens with.
+void setBenchSerialTemplate(const QString &text);
 
 /// The new name the cases type into row i.
 QString renamedName(int i);

@@ -27,7 +27,9 @@ struct BenchCase {
 /// existing files (created by main before the cases run).
 QString sharedFilesFolder(const BenchContext &ctx);
 
-QVector<BenchCase> fileCases();
+QVector<BenchCase> renameCases();
+QVector<BenchCase> intakeCases();
+QVector<BenchCase> saveCases();
 QVector<BenchCase> listCases();
 QVector<BenchCase> gridCases();
 QVector<BenchCase> processCases();

@@ -1,4 +1,5 @@
 // Painting the grid: one page at a time while scrolling through the list.
+#include "benchtable.h"
 #include "benchwindow.h"
 #include "cases.h"
 
@@ -6,7 +7,6 @@
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"
 
-#include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -48,14 +48,7 @@ QVector<CaseResult> gridScroll(const BenchContext &ctx)
     }
     QTableView table;
     table.setModel(&model);
-    table.setFont(grid->font());
-    table.verticalHeader()->setMinimumSectionSize(1);
-    table.verticalHeader()->setDefaultSectionSize(grid->rowHeightPx());
-    table.horizontalHeader()->setFixedHeight(grid->rowHeightPx());
-    table.verticalHeader()->setFixedWidth(grid->cellRectPx(0, colNumber).width());
-    for (int c = 1; c < app.list.cols(); ++c)
-        table.setColumnWidth(c - 1, grid->cellRectPx(0, c).width());
-    table.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    shapeLikeGrid(table, *grid, app.list);
     table.resize(grid->size());
     table.show();
     settleEvents();

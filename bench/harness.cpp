@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -56,13 +57,36 @@ private:
     qint64 m_longest = 0;
 };
 
+// The peak resident size so far is set back to the size now (Linux 4.0 and
+// later), so that VmHWM afterwards tells the peak of what ran in between.
+void resetPeakResident()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+double peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    }
+    return -1;
+}
+
 } // namespace
 
-double timeTrial(const Trial &trial, double *stall)
+double timeTrial(const Trial &trial, double *stall, double *peakKiB)
 {
     if (trial.prepare)
         trial.prepare();
     settleEvents();
+    if (peakKiB)
+        resetPeakResident();
     std::optional<StallMeter> meter;
     if (stall)
         meter.emplace();
@@ -72,9 +96,23 @@ double timeTrial(const Trial &trial, double *stall)
     const auto stop = std::chrono::steady_clock::now();
     if (meter)
         *stall = meter->stop();
+    if (peakKiB)
+        *peakKiB = peakResidentKiB();
     if (trial.tidy)
         trial.tidy();
     return std::chrono::duration<double, std::milli>(stop - start).count();
+}
+
+Timing timingFor(int n, int given)
+{
+    Timing timing;
+    if (n > 10000) {
+        timing.warmups = 1;
+        timing.repetitions = 5;
+    }
+    if (given > 0)
+        timing.repetitions = given;
+    return timing;
 }
 
 double median(QVector<double> values)
@@ -94,18 +132,21 @@ Rounds alternateTrials(
         double o = 0;
         double b = 0;
         double stall = 0;
+        double peak = -1;
+        double *peakOf = timing.peaks ? &peak : nullptr;
         if (round % 2 == 0) {
-            o = timeTrial(ours(), &stall);
+            o = timeTrial(ours(), &stall, peakOf);
             b = timeTrial(base());
         } else {
             b = timeTrial(base());
-            o = timeTrial(ours(), &stall);
+            o = timeTrial(ours(), &stall, peakOf);
         }
         if (round < timing.warmups)
             continue;
         rounds.ours.append(o);
         rounds.base.append(b * baseScale);
         rounds.stalls.append(stall);
+        rounds.peaks.append(peak);
     }
     return rounds;
 }
@@ -119,6 +160,8 @@ CaseResult summarize(const QString &name, int n, double goal, const Rounds &roun
     result.base = median(rounds.base);
     result.goal = goal;
     result.stall = rounds.stalls.isEmpty() ? -1 : median(rounds.stalls);
+    for (double peak : rounds.peaks)
+        result.peak = std::max(result.peak, peak);
     bool first = true;
     for (int i = 0; i < rounds.ours.size() && i < rounds.base.size(); ++i) {
         if (rounds.base.at(i) <= 0)
@@ -159,17 +202,20 @@ QString resultLine(const CaseResult &r)
         return QStringLiteral("case=%1 skipped: %2").arg(r.name, r.skipped);
     const double ratio = r.base > 0 ? r.ours / r.base : 0;
     const QString stall = r.stall < 0 ? QStringLiteral("n/a") : QString::number(r.stall, 'f', 1);
-    return QStringLiteral("case=%1 n=%2 ours_%3=%4 base_%3=%5 ratio=%6 goal=%7 spread=%8-%9 stall_ms=%10")
-        .arg(r.name)
-        .arg(r.n)
-        .arg(r.unit)
-        .arg(r.ours, 0, 'f', 3)
-        .arg(r.base, 0, 'f', 3)
-        .arg(ratio, 0, 'f', 2)
-        .arg(QString::number(r.goal, 'f', 2))
-        .arg(r.spreadLow, 0, 'f', 2)
-        .arg(r.spreadHigh, 0, 'f', 2)
-        .arg(stall);
+    const QString stallGoal = r.stall < 0 ? QStringLiteral("n/a") : QString::number(stallGoalMs, 'f', 0);
+    return QStringLiteral(
+               "case=%1 n=%2 ours_%3=%4 base_%3=%5 ratio=%6 goal=%7 spread=%8-%9 stall_ms=%10 stall_goal=%11")
+               .arg(r.name)
+               .arg(r.n)
+               .arg(r.unit)
+               .arg(r.ours, 0, 'f', 3)
+               .arg(r.base, 0, 'f', 3)
+               .arg(ratio, 0, 'f', 2)
+               .arg(QString::number(r.goal, 'f', 2))
+               .arg(r.spreadLow, 0, 'f', 2)
+               .arg(r.spreadHigh, 0, 'f', 2)
+               .arg(stall, stallGoal)
+        + (r.peak < 0 ? QString() : QStringLiteral(" peak_kib=%1").arg(r.peak, 0, 'f', 0));
 }
 
 void printResult(const CaseResult &result)

@@ -16,7 +16,18 @@ struct Trial {
 struct Timing {
     int warmups = 2;
     int repetitions = 21;
+    /// Also the peak resident size of the process during each run of ours.
+    bool peaks = false;
 };
+
+/// The rounds a case runs at n rows: at 100,000 rows and more a round takes
+/// seconds, and one warm-up brings the caches and the allocator to their
+/// steady state as well as two do there. given is what --repetitions asked
+/// for, 0 when nothing.
+Timing timingFor(int n, int given);
+
+/// The longest the window may go without painting during a command.
+constexpr double stallGoalMs = 100;
 
 /// The result line of one case.
 struct CaseResult {
@@ -35,6 +46,9 @@ struct CaseResult {
     /// The longest the event loop went without a turn during a run of ours
     /// (the median over the rounds); below 0 when not measured here.
     double stall = -1;
+    /// The highest peak resident size (KiB) of the process during a run of
+    /// ours; below 0 when not measured.
+    double peak = -1;
 };
 
 /// Delivers every pending event, paints included, until none is left.
@@ -43,7 +57,7 @@ void settleEvents();
 /// Milliseconds of one run of a trial, its events settled. With stall, also
 /// the longest wait of a timer ticking in the window's event loop meanwhile:
 /// the longest the window could not paint.
-double timeTrial(const Trial &trial, double *stall = nullptr);
+double timeTrial(const Trial &trial, double *stall = nullptr, double *peakKiB = nullptr);
 
 /// Measures of ours and of the baseline, one pair per round, and the longest
 /// stall of each run of ours.
@@ -51,6 +65,7 @@ struct Rounds {
     QVector<double> ours;
     QVector<double> base;
     QVector<double> stalls;
+    QVector<double> peaks;
 };
 
 /// Runs ours and base alternately (the order flips every round so that drift
@@ -75,7 +90,7 @@ QVector<CaseResult> compareScaling(
 double median(QVector<double> values);
 
 /// case=NAME n=N ours_ms=X base_ms=Y ratio=R goal=G spread=MIN-MAX
-/// stall_ms=S (n/a where the command does not run in this window), or
-/// case=NAME skipped: WHY
+/// stall_ms=S stall_goal=100 (both n/a where the command does not run in
+/// this window) [peak_kib=P], or case=NAME skipped: WHY
 QString resultLine(const CaseResult &result);
 void printResult(const CaseResult &result);

@@ -1,6 +1,7 @@
 // Cases of the commands that work on the list itself: paste, copy, fitting
 // widths and serial numbering, each on the main window's state.
 #include "benchfiles.h"
+#include "benchtable.h"
 #include "benchwindow.h"
 #include "cases.h"
 
@@ -9,6 +10,7 @@
 #include "clipboard/clipboardops.h"
 #include "serial/serialnumbering.h"
 #include "serial/serialtemplate.h"
+#include "settings/settings.h"
 #include "textedit/texteditquestions.h"
 #include "textedit/textjob.h"
 #include "textedit/textsearch.h"
@@ -18,8 +20,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
-#include <QListWidget>
 #include <QRegularExpression>
+#include <QTableView>
+#include <QWidget>
 
 #include <cmath>
 #include <memory>
@@ -42,9 +45,10 @@ QString pasteText(int n)
     return text;
 }
 
-// Paste of n lines into 変換後 of every row, from the real clipboard, against
-// splitting the same text and writing its lines into a list that no grid
-// shows.
+// Paste of n lines into 変換後 of every row, from the real clipboard,
+// against splitting the same text into lines, setting them as the data of a
+// plain table model and one repaint of a stock QTableView over it, shown in
+// a window of the main window's size where the grid is.
 QVector<CaseResult> pasteLinesCase(const BenchContext &ctx)
 {
     const int n = ctx.n;
@@ -71,14 +75,38 @@ QVector<CaseResult> pasteLinesCase(const BenchContext &ctx)
         };
         return t;
     };
-    auto bare = std::make_shared<RenameList>();
-    bare->setRows(n + 1);
+
+    fillRows(app, sharedFilesFolder(ctx), n);
+    const RenameGrid &grid = *benchWindow().grid();
+    QStringList captions;
+    for (int c = 1; c < app.list.cols(); ++c)
+        captions.append(app.list.text(0, c));
+    PlainTableModel model(n, captions);
+    fillFromList(model, app.list);
+    QWidget window;
+    window.resize(benchWindow().size());
+    QTableView view(&window);
+    view.setModel(&model);
+    shapeLikeGrid(view, grid, app.list);
+    view.setGeometry(QRect(grid.mapTo(&benchWindow(), QPoint(0, 0)), grid.size()));
+    window.show();
+    settleEvents();
+    PaintCounter basePaints;
+    view.viewport()->installEventFilter(&basePaints);
     auto base = [&]() {
+        auto paints = std::make_shared<int>(0);
         Trial t;
-        t.run = [&]() {
-            const QStringList lines = text.split(QStringLiteral("\r\n"));
-            for (int i = 1; i <= n; ++i)
-                bare->setText(i, colAfter, lines.at(i - 1));
+        t.prepare = [&, paints]() {
+            model.setColumnTexts(colAfter - 1, 0, QStringList(n, QString()));
+            settleEvents();
+            *paints = basePaints.paints;
+        };
+        t.run = [&]() { model.setColumnTexts(colAfter - 1, 0, text.split(QStringLiteral("\r\n"))); };
+        t.tidy = [&, paints]() {
+            if (basePaints.paints == *paints)
+                failure = QStringLiteral("the stock table was not painted");
+            if (model.data(model.index(n - 1, colAfter - 1), Qt::DisplayRole).toString() != pasteLine(n))
+                failure = QStringLiteral("the stock table does not hold the lines");
         };
         return t;
     };
@@ -192,47 +220,42 @@ QVector<CaseResult> fitWidths(const BenchContext &ctx)
 }
 
 // 連番入力 over 変換後 of every row with the default template, its preview
-// dialog shown and painted, against filling a plain list widget, shown, with
-// the same lines.
+// dialog shown and painted: the cost per row at n rows against the cost per
+// row at 5,460 rows (at a quarter of n for lists up to that size), so that a
+// cost growing with the rows alone gives 1.
 QVector<CaseResult> serialCommand(const BenchContext &ctx)
 {
     const int n = ctx.n;
+    const int reference = n > 5460 ? 5460 : qMax(1, n / 4);
     AppState &app = benchApp();
-    fillRows(app, sharedFilesFolder(ctx), n);
-    const QString templateText = app.settings.serialTemplate;
-    const QStringList lines = expandTemplate(templateText, 1, n, app.list);
+    const QString templateText = Settings::defaults().serialTemplate;
     QString failure;
 
-    auto ours = [&]() {
+    auto make = [&](int rows) {
         auto paints = std::make_shared<int>(0);
+        auto last = std::make_shared<QString>();
         Trial t;
-        t.prepare = [&, paints]() {
-            fillRows(app, sharedFilesFolder(ctx), n);
-            app.list.selectBlock(1, colAfter, n, colAfter);
+        t.prepare = [&, paints, last, rows]() {
+            fillRows(app, sharedFilesFolder(ctx), rows);
+            *last = expandTemplate(templateText, 1, rows, app.list).last();
+            setBenchSerialTemplate(templateText);
+            app.list.selectBlock(1, colAfter, rows, colAfter);
             settleEvents();
             *paints = previewPaints();
         };
         t.run = [&]() { runSerialNumbering(app); };
-        t.tidy = [&, paints]() {
-            if (app.list.text(n, colAfter) != lines.last())
+        t.tidy = [&, paints, last, rows]() {
+            setBenchSerialTemplate(QString());
+            if (app.list.text(rows, colAfter) != *last)
                 failure = QStringLiteral("the numbers were not written");
             if (previewPaints() == *paints)
                 failure = QStringLiteral("the preview was not painted");
         };
         return t;
     };
-    auto base = [&]() {
-        Trial t;
-        t.run = [&]() {
-            QListWidget list;
-            list.resize(benchWindow().size());
-            list.addItems(lines);
-            list.show();
-            settleEvents();
-        };
-        return t;
-    };
-    const CaseResult result = compareTrials(QStringLiteral("serial-command"), n, 1.3, ours, base, ctx.timing);
+    const Rounds rounds
+        = alternateTrials([&] { return make(n); }, [&] { return make(reference); }, ctx.timing, double(n) / reference);
+    const CaseResult result = summarize(QStringLiteral("serial-command"), n, 1.1, rounds);
     return checkedResult(result, failure);
 }
 

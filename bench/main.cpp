@@ -56,10 +56,21 @@ int main(int argc, char *argv[])
     ctx.program = QApplication::applicationFilePath();
     // A list as large as it could once be, and one of 100,000 files.
     QVector<int> sizes = { 5460, 100000 };
+    int repetitions = 0;
+    int warmups = -1;
+    bool peaks = false;
     for (int i = 0; i < wanted.size(); ++i) {
         const bool valued = i + 1 < wanted.size();
         if (wanted.at(i) == QLatin1String("--repetitions") && valued) {
-            ctx.timing.repetitions = qMax(1, wanted.at(i + 1).toInt());
+            repetitions = qMax(1, wanted.at(i + 1).toInt());
+            wanted.remove(i, 2);
+            --i;
+        } else if (wanted.at(i) == QLatin1String("--peaks")) {
+            peaks = true;
+            wanted.remove(i);
+            --i;
+        } else if (wanted.at(i) == QLatin1String("--warmups") && valued) {
+            warmups = qMax(0, wanted.at(i + 1).toInt());
             wanted.remove(i, 2);
             --i;
         } else if (wanted.at(i) == QLatin1String("--rows") && valued) {
@@ -70,7 +81,7 @@ int main(int argc, char *argv[])
         }
     }
 
-    QVector<BenchCase> cases = fileCases() + listCases() + gridCases() + processCases();
+    QVector<BenchCase> cases = renameCases() + intakeCases() + saveCases() + listCases() + gridCases() + processCases();
     if (wanted.contains(QLatin1String("--list"))) {
         for (const BenchCase &c : cases)
             std::printf("%s\n", c.name.toUtf8().constData());
@@ -80,7 +91,8 @@ int main(int argc, char *argv[])
         const bool known = std::any_of(cases.begin(), cases.end(), [&](const BenchCase &c) { return c.name == w; });
         if (!known) {
             std::fprintf(stderr,
-                "usage: vemora-bench [--repetitions N] [--rows N] [--list] [CASE...]\nunknown case: %s\n",
+                "usage: vemora-bench [--repetitions N] [--warmups N] [--rows N] [--peaks] [--list] [CASE...]\nunknown "
+                "case: %s\n",
                 w.toUtf8().constData());
             return 2;
         }
@@ -96,6 +108,10 @@ int main(int argc, char *argv[])
     int failed = 0;
     for (const int size : std::as_const(sizes)) {
         ctx.n = size;
+        ctx.timing = timingFor(size, repetitions);
+        if (warmups >= 0)
+            ctx.timing.warmups = warmups;
+        ctx.timing.peaks = peaks;
         QStringList names;
         for (int i = 1; i <= ctx.n; ++i)
             names.append(benchFileName(i));

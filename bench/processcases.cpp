@@ -7,6 +7,7 @@
 #include "cases.h"
 
 #include "intake/dropintake.h"
+#include "intake/filedate.h"
 #include "window/application.h"
 #include "window/mainwindow.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
@@ -26,7 +28,7 @@
 
 namespace {
 
-enum class ChildMode { None, StartupOurs, StartupBase, MemoryFilled, MemoryEmpty };
+enum class ChildMode { None, StartupOurs, StartupBase, MemoryFilled, MemoryTexts };
 
 ChildMode childMode = ChildMode::None;
 QString childFolder;
@@ -46,7 +48,27 @@ long peakResidentKiB()
     return -1;
 }
 
-// Fills the main window's list the way a user does: one drop of n files.
+// The texts the list holds for n dropped files, each its own string, in
+// one plain vector: 変換前, 変換後 and 拡張子 (empty), 作成日時, ファイルパス of
+// every row. The row number is drawn, not held.
+QVector<QString> plainTexts()
+{
+    QVector<QString> texts;
+    texts.reserve(qsizetype(childRows) * 5);
+    for (int i = 1; i <= childRows; ++i) {
+        const QString name = benchFileName(i);
+        const QString path = childFolder + QLatin1Char('/') + name;
+        texts.append(name);
+        texts.append(QString());
+        texts.append(QString());
+        texts.append(fileDateText(QFileInfo(path).lastModified()));
+        texts.append(path);
+    }
+    return texts;
+}
+
+// Fills the main window's list the way a user does, one drop of n files,
+// or holds the same texts in a plain vector beside the empty window.
 // Prints "rss=KiB" and leaves at once.
 void measureMemory(MainWindow *window)
 {
@@ -55,6 +77,14 @@ void measureMemory(MainWindow *window)
         std::_Exit(1);
     }
     AppState &app = window->app();
+    QVector<QString> texts;
+    if (childMode == ChildMode::MemoryTexts) {
+        texts = plainTexts();
+        if (texts.size() != qsizetype(childRows) * 5 || texts.last().isEmpty()) {
+            std::printf("error=the texts of %d rows were not made\n", childRows);
+            std::_Exit(1);
+        }
+    }
     if (childMode == ChildMode::MemoryFilled) {
         QStringList paths;
         paths.reserve(childRows);
@@ -87,7 +117,7 @@ public:
         m_seen = true;
         // Queued so that the expose (and the first paint it triggers) completes.
         QTimer::singleShot(0, [] {
-            if (childMode == ChildMode::MemoryFilled || childMode == ChildMode::MemoryEmpty) {
+            if (childMode == ChildMode::MemoryFilled || childMode == ChildMode::MemoryTexts) {
                 MainWindow *main = nullptr;
                 for (QWidget *w : QApplication::topLevelWidgets()) {
                     if (auto *m = qobject_cast<MainWindow *>(w))
@@ -154,7 +184,8 @@ QVector<CaseResult> startup(const BenchContext &ctx)
 }
 
 // Peak resident memory of the program holding n dropped rows, against the
-// same program with its empty list (KiB).
+// same program with its empty list holding the same texts in a plain
+// QVector<QString> (KiB).
 QVector<CaseResult> memory(const BenchContext &ctx)
 {
     const int n = ctx.n;
@@ -178,13 +209,13 @@ QVector<CaseResult> memory(const BenchContext &ctx)
     // Resident sizes hardly vary between runs; a few rounds tell them.
     for (int round = 0; round < 5; ++round) {
         double filled = 0;
-        double empty = 0;
+        double texts = 0;
         if (!measure(QStringLiteral("filled"), &filled))
             return caseFailed(QStringLiteral("memory"), QStringLiteral("the filled program did not report"));
-        if (!measure(QStringLiteral("empty"), &empty))
-            return caseFailed(QStringLiteral("memory"), QStringLiteral("the empty program did not report"));
+        if (!measure(QStringLiteral("texts"), &texts))
+            return caseFailed(QStringLiteral("memory"), QStringLiteral("the program with the texts did not report"));
         rounds.ours.append(filled);
-        rounds.base.append(empty);
+        rounds.base.append(texts);
     }
     removeFolder(folder);
     CaseResult result = summarize(QStringLiteral("memory"), n, 1.0, rounds);
@@ -211,7 +242,7 @@ int runChild(int argc, char *argv[])
     if (kind == "--child-startup")
         childMode = mode == "ours" ? ChildMode::StartupOurs : ChildMode::StartupBase;
     else if (kind == "--child-memory" && argc >= 5) {
-        childMode = mode == "filled" ? ChildMode::MemoryFilled : ChildMode::MemoryEmpty;
+        childMode = mode == "filled" ? ChildMode::MemoryFilled : ChildMode::MemoryTexts;
         childFolder = QString::fromLocal8Bit(argv[3]);
         childRows = std::atoi(argv[4]);
     } else
