@@ -1,6 +1,7 @@
 #include "app/listoperations.h"
 
 #include "app/appstate.h"
+#include "app/progress.h"
 #include "list/renamelist.h"
 
 #include <cmath>
@@ -85,7 +86,17 @@ void fitColumnWidths(RenameList &list, const TextMeasure &measure, const TextWid
     list.setColWidth(colNumber, numberColumnWidth(list.dataRows()));
 }
 
-void fitColumnWidths(AppState &app)
+void fitColumnWidths(AppState &app, ProgressTask *task)
 {
-    fitColumnWidths(app.list, app.measure, app.measureTexts);
+    if (!task || !app.measureTexts) {
+        fitColumnWidths(app.list, app.measure, app.measureTexts);
+        return;
+    }
+    // Texts are measured a few thousand at a time: the window gets its turn
+    // in between.
+    const TextWidths &measureTexts = app.measureTexts;
+    fitColumnWidths(app.list, app.measure, [&](const QVector<QStringView> &texts, QVector<int> &widths) {
+        measureTexts(texts, widths);
+        task->advance(task->done());
+    });
 }

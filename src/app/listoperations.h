@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class ProgressTask;
 class RenameList;
 struct AppState;
 
@@ -34,4 +35,6 @@ int numberColumnWidth(int lastRow);
 /// last row number. Only the texts that changed since the last fit are
 /// measured. widths, when given, stands for measure over many texts at once.
 void fitColumnWidths(RenameList &list, const TextMeasure &measure, const TextWidths &widths = {});
-void fitColumnWidths(AppState &app);
+/// The same with the window's measures; task, when given, keeps the window
+/// painting while many texts are measured.
+void fitColumnWidths(AppState &app, ProgressTask *task = nullptr);

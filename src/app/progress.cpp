@@ -18,6 +18,7 @@ ProgressTask::~ProgressTask()
 
 bool ProgressTask::advance(qint64 done)
 {
+    m_done = done;
     if (m_progress && !m_progress->advance(done))
         m_stopped = true;
     return !m_stopped;

@@ -40,9 +40,12 @@ public:
     /// stays false, and the window still gets its turns.
     bool advance(qint64 done);
     bool stopped() const { return m_stopped; }
+    /// The count last given to advance.
+    qint64 done() const { return m_done; }
 
 private:
     Progress *m_progress;
     CommandsBusy m_busy;
     bool m_stopped = false;
+    qint64 m_done = 0;
 };

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/celledit.h"
 #include "app/listoperations.h"
+#include "app/progress.h"
 #include "app/selectioncommands.h"
 #include "app/userinterface.h"
 #include "clipboard/clipboard.h"
@@ -44,28 +45,56 @@ void appendCopyLine(
     }
 }
 
+qsizetype strippedLength(const QString &text)
+{
+    qsizetype len = text.size();
+    while (len > 0) {
+        // The first CR from the last-but-one place on (the first place for a
+        // text of one or two characters) cuts the text there.
+        qsizetype cut = -1;
+        for (qsizetype i = qMax<qsizetype>(len - 2, 0); i < len; ++i) {
+            if (text.at(i) == QLatin1Char('\r')) {
+                cut = i;
+                break;
+            }
+        }
+        if (cut < 0)
+            break;
+        len = cut;
+    }
+    return len;
+}
+
+// The lines as views into the text, which is neither copied nor cut apart
+// beforehand: a paste may hold a million lines.
+QList<QStringView> pasteLineViews(const QString &text)
+{
+    return QStringView(text).first(strippedLength(text)).split(crLf, Qt::KeepEmptyParts);
+}
+
 int pasteLineCount(const QString &text)
 {
-    return int(stripTrailingLineEnds(text).count(crLf)) + 1;
+    return int(QStringView(text).first(strippedLength(text)).count(crLf)) + 1;
 }
 
 void forEachPasteRow(const QString &text, PasteMode mode, int targetRows, const QString &splitChar,
     const std::function<bool()> &askSplit, const std::function<void(int, const PasteRow &)> &sink)
 {
     const auto ask = [&] { return askSplit ? askSplit() : false; };
-    const auto whole = [&](const QString &value) {
+    const auto whole = [&](QStringView value) {
         PasteRow row;
         row.setName = mode != PasteMode::Extension;
         row.setExt = mode != PasteMode::Name;
         // A text that is not split is a name: the extension is emptied, so the
         // file keeps its own.
         if (mode == PasteMode::Extension)
-            row.ext = value;
+            row.ext = value.toString();
         else
-            row.name = value;
+            row.name = value.toString();
         return row;
     };
-    const auto split = [&](const QString &value) {
+    const auto split = [&](QStringView view) {
+        const QString value = view.toString();
         const NameAndExt parts = splitAtSplitChar(value, splitChar);
         PasteRow row;
         row.setName = true;
@@ -84,7 +113,7 @@ void forEachPasteRow(const QString &text, PasteMode mode, int targetRows, const 
         return;
     }
 
-    const QStringList lines = pasteLines(text);
+    const QList<QStringView> lines = pasteLineViews(text);
     bool splitConfirmed = false;
     for (int k = 0; k < targetRows; ++k) {
         if (k >= lines.size()) {
@@ -95,8 +124,8 @@ void forEachPasteRow(const QString &text, PasteMode mode, int targetRows, const 
             sink(k, row);
             continue;
         }
-        const QString &line = lines.at(k);
-        if (mode == PasteMode::NameAndExtension && containsSplitChar(line, splitChar)) {
+        const QStringView line = lines.at(k);
+        if (mode == PasteMode::NameAndExtension && !splitChar.isEmpty() && line.contains(splitChar)) {
             if (!splitConfirmed && ask())
                 splitConfirmed = true;
             if (splitConfirmed) {
@@ -118,16 +147,19 @@ void pasteIntoList(AppState &app, const QString &text)
     const auto askSplit
         = [&] { return app.ui ? app.ui->askYesNo(splitQuestionText(splitChar), QStringLiteral("Vemora")) : false; };
     {
+        const int targetRows = qMax(last - first + 1, 0);
+        ProgressTask task(app, QStringLiteral("貼り付けています"), targetRows);
         const RenameList::Batch batch(list);
-        forEachPasteRow(text, pasteModeFor(list.col(), list.colSel()), last - first + 1, splitChar, askSplit,
+        forEachPasteRow(text, pasteModeFor(list.col(), list.colSel()), targetRows, splitChar, askSplit,
             [&](int k, const PasteRow &row) {
                 if (row.setName)
                     list.setText(first + k, colAfter, row.name);
                 if (row.setExt)
                     list.setText(first + k, colExt, row.ext);
+                task.advance(k + 1);
             });
         if (app.settings.fitColumnsAfterEdit)
-            fitColumnWidths(app);
+            fitColumnWidths(app, &task);
     }
     validateExtensions(app, first, last);
     const int leftOut = pasteLinesLeftOut(text, last - first + 1);
@@ -169,22 +201,7 @@ QString copyBlockText(
 
 QString stripTrailingLineEnds(const QString &text)
 {
-    qsizetype len = text.size();
-    while (len > 0) {
-        // The first CR from the last-but-one place on (the first place for a
-        // text of one or two characters) cuts the text there.
-        qsizetype cut = -1;
-        for (qsizetype i = qMax<qsizetype>(len - 2, 0); i < len; ++i) {
-            if (text.at(i) == QLatin1Char('\r')) {
-                cut = i;
-                break;
-            }
-        }
-        if (cut < 0)
-            break;
-        len = cut;
-    }
-    return text.left(len);
+    return text.left(strippedLength(text));
 }
 
 bool isLinesText(const QString &text)
@@ -194,9 +211,11 @@ bool isLinesText(const QString &text)
 
 QStringList pasteLines(const QString &text)
 {
-    QStringList lines = (stripTrailingLineEnds(text) + crLf).split(crLf, Qt::KeepEmptyParts);
-    // The appended CR LF leaves one empty part after the last line.
-    lines.removeLast();
+    QStringList lines;
+    const QList<QStringView> views = pasteLineViews(text);
+    lines.reserve(views.size());
+    for (const QStringView line : views)
+        lines.append(line.toString());
     return lines;
 }
 

@@ -30,10 +30,25 @@ QString SystemClipboard::text() const
         return QString();
     // Lines from a text editor of this desktop end in a bare LF; the list's
     // paste reads lines ended by CR LF, as copy writes them.
-    QString text = clipboard->text(QClipboard::Clipboard);
-    if (!text.contains(QLatin1Char('\n')))
+    const QString text = clipboard->text(QClipboard::Clipboard);
+    const QChar *in = text.constData();
+    const qsizetype size = text.size();
+    qsizetype bare = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (in[i] == QLatin1Char('\n') && (i == 0 || in[i - 1] != QLatin1Char('\r')))
+            ++bare;
+    }
+    if (bare == 0)
         return text;
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    // One pass into a text of the final size: a million lines are pasted.
+    QString lines(size + bare, Qt::Uninitialized);
+    QChar *out = lines.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (in[i] == QLatin1Char('\n') && (i == 0 || in[i - 1] != QLatin1Char('\r')))
+            *out++ = QLatin1Char('\r');
+        *out++ = in[i];
+    }
+    return lines;
 }
 
 void SystemClipboard::setText(const QString &text)

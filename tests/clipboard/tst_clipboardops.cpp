@@ -4,6 +4,7 @@
 #include "fakeclipboard.h"
 #include "list/editbox.h"
 #include "list/renamelist.h"
+#include "scriptedprogress.h"
 #include "scripteduserinterface.h"
 
 #include <QSignalSpy>
@@ -582,6 +583,46 @@ private Q_SLOTS:
         pasteIntoSelection(empty.app);
         QCOMPARE(empty.app.list.text(1, colAfter), QStringLiteral("x"));
         QVERIFY(!empty.app.state.renamePending);
+    }
+
+    // A paste of many lines is one task of the progress window, counted in
+    // rows written, that the fit of the columns goes on; the commands wait
+    // meanwhile, and the rows written so far are in the list at every turn.
+    void pasteShowsItsProgressWithTheCommandsDisabled()
+    {
+        const int rows = 3000;
+        Fixture f(rows);
+        ScriptedProgress progress;
+        f.app.progress = &progress;
+        f.app.settings.fitColumnsAfterEdit = true;
+        f.app.measure = [](const QString &t) { return int(t.size()) * 100; };
+        f.app.measureTexts = [](const QVector<QStringView> &texts, QVector<int> &widths) {
+            for (const QStringView t : texts)
+                widths.append(int(t.size()) * 100);
+        };
+        QString text;
+        for (int r = 1; r <= rows; ++r)
+            text += QStringLiteral("n%1").arg(r, 30, 10, QLatin1Char('0')) + crLf;
+        f.clipboard.hold(text);
+        f.app.list.selectBlock(1, colAfter, rows, colAfter);
+        QStringList faults;
+        progress.duringTask = [&] {
+            const qint64 done = progress.tasks.last().done.last();
+            if (!f.app.commands.isBusy())
+                faults << QStringLiteral("commands enabled at %1").arg(done);
+            if (done > 0 && f.app.list.text(int(done), colAfter).isEmpty())
+                faults << QStringLiteral("row %1 not written at its turn").arg(done);
+        };
+
+        pasteIntoSelection(f.app);
+
+        QCOMPARE(faults, QStringList());
+        QCOMPARE(progress.texts(), QStringList { QStringLiteral("貼り付けています") });
+        QCOMPARE(progress.tasks.first().total, qint64(rows));
+        QCOMPARE(progress.tasks.first().done.last(), qint64(rows));
+        QCOMPARE(progress.open, 0);
+        QVERIFY(!f.app.commands.isBusy());
+        QCOMPARE(f.app.list.colWidth(colAfter), 3100);
     }
 
     // A paste was cut at 32,767 characters, about 2,000 lines of names: a
