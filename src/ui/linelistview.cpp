@@ -7,6 +7,17 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+LineListView::WidestMeasure &widestMeasure()
+{
+    static LineListView::WidestMeasure measure;
+    return measure;
+}
+
+} // namespace
 
 void LineListModel::setLines(QStringList lines, QSize rowSize)
 {
@@ -50,6 +61,11 @@ LineListView::LineListView(QWidget *parent)
     setPalette(grey);
 }
 
+void LineListView::setWidestMeasure(WidestMeasure measure)
+{
+    widestMeasure() = std::move(measure);
+}
+
 void LineListView::setText(const QString &text)
 {
     QStringList lines = text.split(QLatin1String("\r\n"));
@@ -57,8 +73,16 @@ void LineListView::setText(const QString &text)
         lines.removeLast();
     const QFontMetrics metrics = fontMetrics();
     int widest = 0;
-    for (const QString &line : std::as_const(lines))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+    if (const WidestMeasure &measure = widestMeasure()) {
+        QVector<QStringView> views;
+        views.reserve(lines.size());
+        for (const QString &line : std::as_const(lines))
+            views.append(line);
+        widest = measure(font(), views);
+    } else {
+        for (const QString &line : std::as_const(lines))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
     // Room for the delegate's text margins on both sides.
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     m_model->setLines(std::move(lines), QSize(widest + 2 * margin, metrics.height() + 2));

@@ -4,6 +4,10 @@
 #include <QListView>
 #include <QSize>
 #include <QStringList>
+#include <QStringView>
+#include <QVector>
+
+#include <functional>
 
 /// Lines of text as rows of a list model: a view asks only for the rows it
 /// paints, so a report of 100,000 paths opens at once.
@@ -30,6 +34,12 @@ class LineListView : public QListView {
     Q_OBJECT
 public:
     explicit LineListView(QWidget *parent = nullptr);
+
+    /// Width in pixels of the widest of texts in font.
+    using WidestMeasure = std::function<int(const QFont &font, const QVector<QStringView> &texts)>;
+    /// How every view measures its lines from now on; without one each line
+    /// is shaped whole, which takes seconds for 100,000 lines.
+    static void setWidestMeasure(WidestMeasure measure);
 
     /// Lines each followed by CR LF; a last line without one counts too.
     void setText(const QString &text);

@@ -26,6 +26,7 @@
 #include "settings/settingsfile.h"
 #include "textedit/texteditdialog.h"
 #include "ui/dialoglayout.h"
+#include "ui/linelistview.h"
 #include "ui/twips.h"
 #include "window/application.h"
 #include "window/lazyicon.h"
@@ -51,6 +52,7 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -283,6 +285,15 @@ void MainWindow::connectApp()
         for (qsizetype i = first; i < widths.size(); ++i)
             widths[i] = qRound((widths[i] + RenameGrid::textPadding) * 1440.0 / dpi);
     };
+    // The previews and reports of 100,000 lines measure them the same way,
+    // with a meter of their own: their font is not the list's.
+    const auto lineMeter = std::make_shared<TextWidthMeter>();
+    LineListView::setWidestMeasure([lineMeter](const QFont &font, const QVector<QStringView> &texts) {
+        QVector<int> widths;
+        widths.reserve(texts.size());
+        lineMeter->widths(font, texts, widths);
+        return widths.isEmpty() ? 0 : *std::max_element(widths.cbegin(), widths.cend());
+    });
     m_app.cellRect = [this](int row, int col) { return m_grid->cellRectTwips(row, col); };
     connectListEvents(m_app);
     // Saving changes no cell: the title follows every command as well.

@@ -459,12 +459,24 @@ private Q_SLOTS:
         QVERIFY(!window.action(QStringLiteral("mFileN"))->isEnabled());
 
         bool extSelected = false;
+        int rowWidth = 0;
         m_script.on(QStringLiteral("Form6"), [&](QWidget *d) {
             extSelected = child<QRadioButton>(d, "Option1_1")->isChecked();
             auto *text = child<QLineEdit>(d, "Text1");
             text->selectAll();
             text->insert(templateText); // keyClicks knows ASCII only
-            m_script.on(QStringLiteral("Form7"), [&](QWidget *p) { click(p, "Command1"); });
+            m_script.on(QStringLiteral("Form7"), [&](QWidget *p) {
+                // Rows are as wide as the widest line, as the view's font draws it.
+                auto *lines = p->findChild<LineListView *>(QStringLiteral("Text1"));
+                QVERIFY(lines);
+                int widest = 0;
+                for (const QString &line : std::as_const(expected))
+                    widest = qMax(widest, lines->fontMetrics().horizontalAdvance(line));
+                rowWidth = lines->model()->index(0, 0).data(Qt::SizeHintRole).toSize().width();
+                QVERIFY2(rowWidth >= widest, qPrintable(QStringLiteral("%1 < %2").arg(rowWidth).arg(widest)));
+                QVERIFY(rowWidth <= widest + 40);
+                click(p, "Command1");
+            });
             if (enter)
                 QTest::keyClick(text, Qt::Key_Return);
             else
@@ -473,6 +485,7 @@ private Q_SLOTS:
         QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_R, Qt::ControlModifier);
 
         QCOMPARE(extSelected, col == colExt);
+        QVERIFY(rowWidth > 0);
         QCOMPARE((QStringList { app.list.text(1, col), app.list.text(2, col), app.list.text(3, col) }), expected);
         QVERIFY(window.action(QStringLiteral("mFileN"))->isEnabled());
         QCOMPARE(line4()->templateText, templateText);
