@@ -12,7 +12,6 @@
 #include "io/pathnames.h"
 #include "io/recordline.h"
 #include "io/safefile.h"
-#include "list/rowfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -242,10 +241,14 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data)
             const int i = filled;
             const int row = kept + 1 + i;
             const SaveRecord &record = *loaded.at(i).record;
-            list.setText(row, colCreated, loaded.at(i).date);
-            setRowFile(list, row, loaded.at(i).path);
+            // Cells in the order of the columns: the undo step then keeps
+            // them in order as they come, with no sort when it closes.
+            const QString shown = readablePath(loaded.at(i).path);
+            list.setText(row, colBefore, fileNameOf(shown));
             list.setText(row, colAfter, record.name);
             list.setText(row, colExt, record.ext);
+            list.setText(row, colCreated, loaded.at(i).date);
+            list.setFilePath(row, loaded.at(i).path, shown);
         }
         if (filled < loaded.size()) {
             result.notReached += int(loaded.size()) - filled;
@@ -307,7 +310,12 @@ void readListCommand(AppState &app)
         = app.ui->openFileName(QStringLiteral("vmr(Vemora save file)|*.vmr|"), QString(), fileDialogFolder(app));
     if (path.isEmpty())
         return;
-    const SaveFileRead read = readSaveFileWithReason(path);
+    SaveFileRead read;
+    {
+        // Decoding and parsing a million records takes a while of its own.
+        ProgressTask reading(app, QStringLiteral("ファイルを読み込んでいます"), 0);
+        read = readSaveFileWithReason(path, [&reading](int records) { reading.advance(records); });
+    }
     if (!read.data) {
         reportUnreadableSaveFile(app, path, read);
         return;

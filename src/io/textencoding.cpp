@@ -269,6 +269,28 @@ QString decodeFile(const QByteArray &bytes)
     return decoder.decode(bytes);
 }
 
+QString decodeFile(const QByteArray &bytes, const std::function<void()> &between)
+{
+    // About a hundredth of a second of decoding a part.
+    constexpr qsizetype part = qsizetype(1) << 20;
+    if (!between || bytes.size() <= part)
+        return decodeFile(bytes);
+    const bool unicode = bytes.startsWith(utf8Bom);
+    QStringDecoder decoder = unicode ? QStringDecoder(QStringDecoder::Utf8) : QStringDecoder(codePage932);
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    const QByteArrayView all = QByteArrayView(bytes).sliced(unicode ? utf8Bom.size() : 0);
+    // The decoder keeps a character cut at the end of a part for the next.
+    QString text(decoder.requiredSpace(all.size()), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype at = 0; at < all.size(); at += part) {
+        out = decoder.appendToBuffer(out, all.sliced(at, qMin(part, all.size() - at)));
+        between();
+    }
+    text.truncate(out - text.constData());
+    return text;
+}
+
 bool codePage932KeepsAscii()
 {
     return codePage932Table().keepsAscii();

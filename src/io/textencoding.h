@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 /// Whole-file text encoding of config.cfg and save files.
 ///
 /// Files are written in code page 932 (Windows' Shift_JIS) so that they stay
@@ -22,6 +24,9 @@ QByteArray encodeFile(const QString &text);
 /// A file's text: UTF-8 when it starts with a UTF-8 BOM (the BOM is
 /// dropped), otherwise code page 932.
 QString decodeFile(const QByteArray &bytes);
+/// The same a part at a time, calling between after each part: a file of a
+/// million records keeps the window painting while it is decoded.
+QString decodeFile(const QByteArray &bytes, const std::function<void()> &between);
 
 /// True when code page 932 writes printable ASCII, CR and LF as the same
 /// bytes, so that a writer may put them down itself.

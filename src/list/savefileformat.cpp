@@ -3,6 +3,7 @@
 #include "io/nativepath.h"
 #include "io/pathbytes.h"
 #include "io/recordline.h"
+#include "io/textencoding.h"
 #include "list/renamelist.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ const QString crLf = QStringLiteral("\r\n");
 constexpr qint64 maxSaveFileBytes = qint64(512) * 1024 * 1024;
 
 // A failed or refused read has no data; the caller's list stays as it was.
-SaveFileRead parseSaveData(RecordLineReader &reader)
+SaveFileRead parseSaveData(RecordLineReader &reader, const SaveReadProgress &progress)
 {
     SaveFileRead read;
     // The count must be a plain number: readNumber() would take garbage as 0.
@@ -47,6 +48,8 @@ SaveFileRead parseSaveData(RecordLineReader &reader)
     // out can be listed; the file's own size bounds what is read.
     data.records.reserve(qMin(count - 1, int(RenameList::MaxDataRows)));
     for (int k = 1; k < count; ++k) {
+        if (progress && k % 4096 == 0)
+            progress(k - 1);
         SaveRecord record;
         std::optional<QString> name = reader.readText();
         std::optional<QString> ext = reader.readText();
@@ -66,7 +69,7 @@ SaveFileRead parseSaveData(RecordLineReader &reader)
     return read;
 }
 
-SaveFileRead readDevice(QIODevice &device)
+SaveFileRead readDevice(QIODevice &device, const SaveReadProgress &progress)
 {
     SaveFileRead read;
     if ((!device.isOpen() && !device.open(QIODevice::ReadOnly)) || !device.isReadable()) {
@@ -78,8 +81,11 @@ SaveFileRead readDevice(QIODevice &device)
         read.failure = SaveFileRead::Failure::TooLarge;
         return read;
     }
-    RecordLineReader reader = RecordLineReader::fromDevice(&device);
-    return parseSaveData(reader);
+    std::function<void()> between;
+    if (progress)
+        between = [&progress] { progress(0); };
+    RecordLineReader reader(TextEncoding::decodeFile(device.readAll(), between));
+    return parseSaveData(reader, progress);
 }
 
 SaveFileRead cannotOpen(int error)
@@ -90,7 +96,7 @@ SaveFileRead cannotOpen(int error)
     return read;
 }
 
-SaveFileRead openAndRead(const QString &path)
+SaveFileRead openAndRead(const QString &path, const SaveReadProgress &progress)
 {
     // Opening a pipe waits for a writer and a device may never end: only a
     // plain file (or a link to one) is read.
@@ -114,7 +120,7 @@ SaveFileRead openAndRead(const QString &path)
         ::close(fd);
         return cannotOpen(EIO);
     }
-    return readDevice(file);
+    return readDevice(file, progress);
 #else
     if (!QFileInfo::exists(path))
         return cannotOpen(ENOENT);
@@ -126,7 +132,7 @@ SaveFileRead openAndRead(const QString &path)
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
         return cannotOpen(EACCES);
-    return readDevice(file);
+    return readDevice(file, progress);
 #endif
 }
 
@@ -221,7 +227,7 @@ QString SaveFileRead::reason() const
 
 std::optional<SaveData> readSaveFile(QIODevice &device)
 {
-    return readDevice(device).data;
+    return readDevice(device, {}).data;
 }
 
 std::optional<SaveData> readSaveFile(const QString &path)
@@ -229,9 +235,9 @@ std::optional<SaveData> readSaveFile(const QString &path)
     return readSaveFileWithReason(path).data;
 }
 
-SaveFileRead readSaveFileWithReason(const QString &path)
+SaveFileRead readSaveFileWithReason(const QString &path, const SaveReadProgress &progress)
 {
-    SaveFileRead read = openAndRead(path);
+    SaveFileRead read = openAndRead(path, progress);
     if (!read.data)
         return read;
     // A list file made by hand names its files as seen from where it lies.

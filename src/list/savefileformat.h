@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -55,9 +56,12 @@ struct SaveFileRead {
     /// The reason as a message gives it.
     QString reason() const;
 };
+/// Called now and then while a large save file is read: with 0 while its
+/// text is decoded, then with the records taken so far.
+using SaveReadProgress = std::function<void(int records)>;
 /// Reads a whole save file; nullopt when it is unreadable, truncated or bad.
 std::optional<SaveData> readSaveFile(QIODevice &device);
 std::optional<SaveData> readSaveFile(const QString &path);
 /// The same with the reason of a failure. Relative paths of its records name
 /// files beside the save file, wherever the program was started.
-SaveFileRead readSaveFileWithReason(const QString &path);
+SaveFileRead readSaveFileWithReason(const QString &path, const SaveReadProgress &progress = {});

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void fallsBackToUtf8WithBom_data();
     void fallsBackToUtf8WithBom();
     void decodesBothEncodings();
+    void decodesInPartsAsWhole_data();
+    void decodesInPartsAsWhole();
     void readsFromDevice();
 };
 
@@ -313,6 +315,35 @@ void TestRecordLine::decodesBothEncodings()
         QString::fromUtf8("第é"));
     // Without a BOM, UTF-8 bytes are taken as code page 932, not guessed.
     QVERIFY(TextEncoding::decodeFile(QString::fromUtf8("第").toUtf8()) != QString::fromUtf8("第"));
+}
+
+void TestRecordLine::decodesInPartsAsWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("partsAtLeast");
+    // Parts are a mebibyte: the character at the seam has its first byte in
+    // one part and its second in the next.
+    const qsizetype mebibyte = qsizetype(1) << 20;
+    const QByteArray kanji = QByteArray::fromHex("91e6"); // 第
+    QTest::newRow("code page 932, a kanji across the seam")
+        << QByteArray(mebibyte - 1, 'a') + kanji + QByteArray(1000, 'b') << 2;
+    QTest::newRow("code page 932, a lead byte ending the file")
+        << QByteArray(mebibyte + 10, 'a') + QByteArray::fromHex("91") << 2;
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray wave = QString::fromUtf8("\u301c").toUtf8();
+    QTest::newRow("UTF-8 with a BOM, a character across the seam")
+        << bom + QByteArray(mebibyte - 1, 'a') + wave + QByteArray(3 * mebibyte, 'c') << 4;
+    QTest::newRow("small file in one part") << QByteArray("4\r\n") << 0;
+}
+
+void TestRecordLine::decodesInPartsAsWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, partsAtLeast);
+    int parts = 0;
+    const QString text = TextEncoding::decodeFile(bytes, [&parts] { ++parts; });
+    QCOMPARE(text, TextEncoding::decodeFile(bytes));
+    QVERIFY2(parts >= partsAtLeast, qPrintable(QString::number(parts)));
 }
 
 void TestRecordLine::readsFromDevice()
