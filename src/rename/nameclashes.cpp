@@ -5,15 +5,30 @@
 #include "rename/renamecalls.h"
 #include "rename/renaming.h"
 
+#include <limits>
 #include <utility>
+
+namespace {
+
+// Rows compared synchronously when a mark is asked for: a few cells typed or
+// a short paste are marked in the same paint.
+constexpr int rowsAtOnce = 4096;
+// Rows compared per step from the event loop, a few milliseconds' worth.
+constexpr int rowsPerStep = 8192;
+
+} // namespace
 
 NameClashes::NameClashes(const RenameList &list, RenameCalls &calls, QObject *parent)
     : QObject(parent)
     , m_list(list)
     , m_calls(calls)
 {
-    connect(&m_list, &RenameList::textsChanged, this, [this] { m_stale = true; });
-    connect(&m_list, &RenameList::shapeChanged, this, [this] { m_stale = true; });
+    m_steps.setSingleShot(true);
+    m_steps.setInterval(0);
+    connect(&m_steps, &QTimer::timeout, this, &NameClashes::compareStep);
+    connect(&m_list, &RenameList::textsChanged, this, &NameClashes::noteChanged);
+    connect(&m_list, &RenameList::shapeChanged, this, [this] { noteChanged(1, m_list.rows() - 1); });
+    noteChanged(1, m_list.rows() - 1);
 }
 
 namespace {
@@ -44,36 +59,35 @@ void NameClashes::setTarget(int row, QString target)
     seen.target = std::move(target);
 }
 
-void NameClashes::update()
+void NameClashes::noteChanged(int firstRow, int lastRow)
 {
-    m_stale = false;
+    firstRow = qMax(firstRow, 1);
+    if (m_first > m_last) {
+        m_first = firstRow;
+        m_last = lastRow;
+    } else {
+        m_first = qMin(m_first, firstRow);
+        m_last = qMax(m_last, lastRow);
+    }
+    // Worked through from the event loop unless a paint asks first.
+    if (!m_steps.isActive())
+        m_steps.start();
+}
+
+bool NameClashes::compareRows(qint64 budget)
+{
     const int rows = m_list.rows();
+    // Rows gone from the bottom take their names with them.
     for (int row = rows; row < m_seen.size(); ++row) {
         setSource(row, QString());
         setTarget(row, QString());
     }
     m_seen.resize(qMax(rows, 1));
-    for (int row = 1; row < rows; ++row) {
-        SeenRow &seen = m_seen[row];
-        const bool samePath = seen.shownPath == m_list.textView(row, colPath);
-        if (samePath && seen.after == m_list.textView(row, colAfter) && seen.ext == m_list.textView(row, colExt))
-            continue;
-        if (!samePath) {
-            seen.shownPath = m_list.text(row, colPath);
-            setSource(row, m_list.filePath(row));
-        }
-        seen.after = m_list.text(row, colAfter);
-        seen.ext = m_list.text(row, colExt);
-        QString target;
-        if (!seen.source.isEmpty()) {
-            const QString name = composeNewName(seen.source, seen.after, seen.ext);
-            if (!name.isEmpty())
-                target = folderOfPath(seen.source) + name;
-            if (target == seen.source)
-                target.clear();
-        }
-        setTarget(row, std::move(target));
-    }
+    m_last = qMin(m_last, rows - 1);
+    for (; m_first <= m_last && budget > 0; ++m_first, --budget)
+        compareRow(m_first);
+    if (m_first <= m_last)
+        return false;
     // Disk answers for names no longer planned are not kept.
     for (auto it = m_onDisk.begin(); it != m_onDisk.end();) {
         if (m_rowsByTarget.contains(it.key()))
@@ -81,12 +95,67 @@ void NameClashes::update()
         else
             it = m_onDisk.erase(it);
     }
+    return true;
+}
+
+void NameClashes::compareStep()
+{
+    if (!compareRows(rowsPerStep)) {
+        m_steps.start();
+        return;
+    }
+    if (std::exchange(m_marksHeldBack, false))
+        Q_EMIT marksChanged();
+}
+
+void NameClashes::compareRow(int row)
+{
+    SeenRow &seen = m_seen[row];
+    const bool samePath = seen.shownPath == m_list.textView(row, colPath);
+    if (samePath && seen.after == m_list.textView(row, colAfter) && seen.ext == m_list.textView(row, colExt))
+        return;
+    if (!samePath) {
+        seen.shownPath = m_list.text(row, colPath);
+        setSource(row, m_list.filePath(row));
+    }
+    seen.after = m_list.text(row, colAfter);
+    seen.ext = m_list.text(row, colExt);
+    QString target;
+    if (!seen.source.isEmpty()) {
+        const QString name = composeNewName(seen.source, seen.after, seen.ext);
+        if (!name.isEmpty())
+            target = folderOfPath(seen.source) + name;
+        if (target == seen.source)
+            target.clear();
+    }
+    setTarget(row, std::move(target));
+}
+
+QString NameClashes::knownReasonAt(int row)
+{
+    if (m_first <= m_last) {
+        if (qint64(m_last) - m_first >= rowsAtOnce) {
+            m_marksHeldBack = true;
+            if (!m_steps.isActive())
+                m_steps.start();
+            return QString();
+        }
+        compareRows(rowsAtOnce);
+    }
+    return reason(row);
 }
 
 QString NameClashes::reasonAt(int row)
 {
-    if (m_stale)
-        update();
+    compareRows(std::numeric_limits<qint64>::max());
+    m_steps.stop();
+    if (std::exchange(m_marksHeldBack, false))
+        Q_EMIT marksChanged();
+    return reason(row);
+}
+
+QString NameClashes::reason(int row)
+{
     if (row < 1 || row >= m_seen.size())
         return QString();
     const SeenRow &seen = m_seen.at(row);

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVector>
 
 class RenameCalls;
@@ -12,19 +13,32 @@ class RenameList;
 /// being prepared: two rows asking for one name, a name held by a listed file
 /// that does not move, or by a file already there.
 ///
-/// After the list changed, the first question compares each row's cells with
-/// those last seen and works out the planned name again only for the rows
+/// After the list changed, the rows it changed are compared with the cells
+/// last seen, and the planned name is worked out again only for the rows
 /// that differ; a row's marks are then read from the names of all rows. The
 /// disk is asked about a name only when its row is asked about (the rows
 /// shown), once while the name stays planned. The planner's check before the
 /// renaming stays the real one.
+///
+/// A change of many rows (a paste, a drop of a folder) is worked through in
+/// steps from the event loop, so that the window keeps painting: until then
+/// knownReasonAt gives no mark, and marksChanged tells when they are known.
 class NameClashes : public QObject {
     Q_OBJECT
 public:
     NameClashes(const RenameList &list, RenameCalls &calls, QObject *parent = nullptr);
 
-    /// Why the row's planned name clashes; empty when it does not.
+    /// Why the row's planned name clashes; empty when it does not. Works
+    /// through every change first.
     QString reasonAt(int row);
+    /// The same, where the rows still to compare are few; empty while a
+    /// change of many rows is still worked through.
+    QString knownReasonAt(int row);
+
+Q_SIGNALS:
+    /// The rows of a large change were worked through: the marks shown
+    /// meanwhile may differ.
+    void marksChanged();
 
 private:
     struct SeenRow {
@@ -36,13 +50,23 @@ private:
         QString target;
     };
 
-    void update();
+    void noteChanged(int firstRow, int lastRow);
+    /// Compares rows until none is left or the budget of rows is spent;
+    /// true when none is left.
+    bool compareRows(qint64 budget);
+    void compareStep();
+    void compareRow(int row);
+    QString reason(int row);
     void setSource(int row, QString source);
     void setTarget(int row, QString target);
 
     const RenameList &m_list;
     RenameCalls &m_calls;
-    bool m_stale = true;
+    // The rows still to compare with the cells last seen; none when first > last.
+    int m_first = 1;
+    int m_last = 0;
+    bool m_marksHeldBack = false;
+    QTimer m_steps;
     QVector<SeenRow> m_seen;
     QMultiHash<QString, int> m_rowsByTarget;
     QMultiHash<QString, int> m_rowsBySource;

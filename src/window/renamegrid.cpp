@@ -76,6 +76,7 @@ RenameGrid::RenameGrid(AppState &app, QWidget *parent)
         viewport()->update();
     });
     connect(&m_app.list, &RenameList::selectionChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(m_clashes, &NameClashes::marksChanged, viewport(), qOverload<>(&QWidget::update));
     updateScrollBars();
 
     RenameGridAccessible::installFactory();
@@ -346,7 +347,7 @@ void RenameGrid::paintCell(QPainter &p, const PaintStyle &style, int row, int co
         foreground = style.highlightedText;
     }
     if (col == colNumber && row > 0) {
-        if (!m_clashes->reasonAt(row).isEmpty()) {
+        if (!m_clashes->knownReasonAt(row).isEmpty()) {
             background = clashColor();
             foreground = Qt::black;
         } else if (list.hasStoredFilePath(row)) {

@@ -3,6 +3,7 @@
 #include "renamefixture.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -27,6 +28,7 @@ class TestNameClashes : public QObject {
 private Q_SLOTS:
     void rowsWhosePlannedNameClashes();
     void aCommandLooksUpOnlyNewNames();
+    void manyChangedRowsAreMarkedOnceWorkedThrough();
 };
 
 void TestNameClashes::rowsWhosePlannedNameClashes()
@@ -97,6 +99,47 @@ void TestNameClashes::aCommandLooksUpOnlyNewNames()
     for (int row = 41; row <= 60; ++row)
         QCOMPARE(clashes.reasonAt(row), row == 50 ? QStringLiteral("同じ名前のファイルが既にあります") : QString());
     QCOMPARE(calls.lookedUp, QStringList { QStringLiteral("new.txt") });
+}
+
+// The marks the grid paints: a few changed rows are marked at once; a change
+// of many rows is worked through from the event loop, with no mark until its
+// marks are known, and then they are told once.
+void TestNameClashes::manyChangedRowsAreMarkedOnceWorkedThrough()
+{
+    RenameFixture f;
+    const int rows = 20000;
+    for (int i = 1; i <= rows; ++i)
+        f.addRow(QStringLiteral("f%1.txt").arg(i), QString(), QString(), false);
+    CountingCalls calls;
+    NameClashes clashes(f.app.list, calls);
+    QSignalSpy told(&clashes, &NameClashes::marksChanged);
+    const auto workThrough = [&] {
+        for (int turn = 0; turn < 1000 && told.isEmpty(); ++turn)
+            QCoreApplication::processEvents();
+    };
+    workThrough();
+    told.clear();
+
+    f.app.list.setText(3, colAfter, QStringLiteral("same"));
+    f.app.list.setText(40, colAfter, QStringLiteral("same"));
+    QCOMPARE(clashes.knownReasonAt(3), QStringLiteral("40行目と同じ名前になります"));
+    QVERIFY(told.isEmpty());
+
+    QVector<RowText> names;
+    for (int row = 1; row <= rows; ++row)
+        names.append({ row, QStringLiteral("n%1").arg(row % (rows - 1)) });
+    f.app.list.setColumnTexts(colAfter, names);
+    QCOMPARE(clashes.knownReasonAt(1), QString());
+    workThrough();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(clashes.knownReasonAt(1), QStringLiteral("%1行目と同じ名前になります").arg(rows));
+    QCOMPARE(clashes.knownReasonAt(rows), QStringLiteral("1行目と同じ名前になります"));
+    QCOMPARE(clashes.knownReasonAt(3), QString());
+    // The full answer waits for nothing.
+    f.app.list.setColumnTexts(colAfter, { { 3, QStringLiteral("n4") } });
+    names[2].text = QStringLiteral("n4");
+    f.app.list.setColumnTexts(colAfter, names);
+    QCOMPARE(clashes.reasonAt(3), QStringLiteral("4行目と同じ名前になります"));
 }
 
 QTEST_GUILESS_MAIN(TestNameClashes)
