@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/celledit.h"
 #include "app/listoperations.h"
+#include "app/progress.h"
 #include "app/userinterface.h"
 
 namespace {
@@ -47,8 +48,8 @@ QString jobSourceText(const RenameList &list, int row, TextSource source, Output
     return QString();
 }
 
-TextJobPlan planTextJob(
-    const RenameList &list, TextSource source, OutputColumn output, int first, int last, const TextRule &rule)
+TextJobPlan planTextJob(const RenameList &list, TextSource source, OutputColumn output, int first, int last,
+    const TextRule &rule, ProgressTask *task)
 {
     TextJobPlan plan;
     const bool toExt = output == OutputColumn::Ext;
@@ -56,6 +57,8 @@ TextJobPlan planTextJob(
     first = qMax(first, 1);
     last = qMin(last, list.rows() - 1);
     for (int row = first; row <= last; ++row) {
+        if (task)
+            task->advance(row - first + 1);
         if (list.textView(row, colBefore).isEmpty())
             continue; // no file in this row
         const QString read = jobSourceText(list, row, source, output);
@@ -87,13 +90,23 @@ void applyTextJob(AppState &app, const TextJobPlan &plan)
 {
     if (!plan.changes.isEmpty()) {
         UndoStep step(app.list, &app.state);
-        QVector<RowText> texts;
-        texts.reserve(plan.changes.size());
-        for (const TextChange &c : plan.changes)
-            texts.append(RowText { c.row, c.newText });
-        app.list.setColumnTexts(plan.column, texts);
-        if (app.settings.fitColumnsAfterEdit)
-            fitColumnWidths(app);
+        {
+            ProgressTask task(app, QStringLiteral("変更を書き込んでいます"), plan.changes.size());
+            const RenameList::Batch batch(app.list);
+            // In parts, with the window's turns between them.
+            constexpr qsizetype part = 8192;
+            QVector<RowText> texts;
+            for (qsizetype at = 0; at < plan.changes.size(); at += part) {
+                const qsizetype end = qMin(plan.changes.size(), at + part);
+                texts.clear();
+                for (qsizetype i = at; i < end; ++i)
+                    texts.append(RowText { plan.changes.at(i).row, plan.changes.at(i).newText });
+                app.list.setColumnTexts(plan.column, texts);
+                task.advance(end);
+            }
+            if (app.settings.fitColumnsAfterEdit)
+                fitColumnWidths(app, &task);
+        }
         markRenamePending(app);
     }
     if (plan.extensionsEmptied && app.ui)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 
+class ProgressTask;
 struct AppState;
 
 /// One row a job changes: the output cell's text as the row means it now
@@ -37,10 +38,11 @@ QString jobSourceText(const RenameList &list, int row, TextSource source, Output
 /// Runs rule over the files of rows first..last and keeps the rows whose
 /// output cell it changes. An extension result that extensions may not hold
 /// becomes empty.
-TextJobPlan planTextJob(
-    const RenameList &list, TextSource source, OutputColumn output, int first, int last, const TextRule &rule);
+/// task, when given, is advanced by the rows looked at.
+TextJobPlan planTextJob(const RenameList &list, TextSource source, OutputColumn output, int first, int last,
+    const TextRule &rule, ProgressTask *task = nullptr);
 
-/// Writes a plan in one go: the list is told once, the rename is marked
-/// pending, the columns fitted as after a paste, and emptied extensions
-/// warned of once.
+/// Writes a plan in one go, a task of the progress window: the list is told
+/// once, the rename is marked pending, the columns fitted as after a paste,
+/// and emptied extensions warned of once.
 void applyTextJob(AppState &app, const TextJobPlan &plan);

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/celledit.h"
+#include "app/progress.h"
 #include "app/userinterface.h"
 #include "textedit/texteditquestions.h"
 #include "textedit/textjob.h"
@@ -251,7 +252,11 @@ void TextSearch::runJob(TextSource source, int first, int last, const TextRule &
 {
     // An edit still open in the list is part of what the job reads.
     commitCellEdit(m_app);
-    const TextJobPlan plan = planTextJob(m_app.list, source, m_form.output, first, last, rule);
+    TextJobPlan plan;
+    {
+        ProgressTask task(m_app, QStringLiteral("変更される行を調べています"), qMax(last - first + 1, 0));
+        plan = planTextJob(m_app.list, source, m_form.output, first, last, rule, &task);
+    }
     if (plan.changes.isEmpty()) {
         if (plan.extensionsEmptied)
             applyTextJob(m_app, plan);

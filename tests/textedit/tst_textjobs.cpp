@@ -2,6 +2,7 @@
 #include "app/celledit.h"
 #include "app/listoperations.h"
 #include "list/editbox.h"
+#include "scriptedprogress.h"
 #include "scripteduserinterface.h"
 #include "textedit/textchangemodel.h"
 #include "textedit/texteditquestions.h"
@@ -313,6 +314,55 @@ private Q_SLOTS:
         m_questions.answers << true;
         s->replaceAll();
         QCOMPARE(app().list.text(4, colAfter), QStringLiteral("done"));
+    }
+
+    // A job over many rows keeps the window painting: looking at the rows and
+    // writing the changes are tasks of the progress window, the commands
+    // waiting meanwhile; the answer to the preview comes between them.
+    void aJobShowsItsProgressWithTheCommandsDisabled()
+    {
+        const int rows = 20000;
+        app().list.setRows(rows + 1);
+        for (int r = 1; r <= rows; ++r)
+            app().list.setText(r, colBefore, QStringLiteral("file%1.txt").arg(r));
+        app().settings.fitColumnsAfterEdit = true;
+        ScriptedProgress progress;
+        app().progress = &progress;
+        QStringList faults;
+        progress.duringTask = [&] {
+            if (!app().commands.isBusy())
+                faults << QStringLiteral("commands enabled in %1").arg(progress.tasks.last().what);
+        };
+        struct AcceptAndLook : TextEditQuestions {
+            ScriptedProgress *progress;
+            int openWhenAsked = -1;
+            bool confirmChanges(const TextJobPlan &) override
+            {
+                openWhenAsked = progress->open;
+                return true;
+            }
+        } answer;
+        answer.progress = &progress;
+        auto s = search(SearchColumn::Before, OutputColumn::After);
+        s->setQuestions(&answer);
+        s->setSearchText(QStringLiteral("file"));
+        s->setReplacement(QStringLiteral("写真"));
+        s->replaceAll();
+
+        QCOMPARE(faults, QStringList());
+        QCOMPARE(answer.openWhenAsked, 0);
+        QCOMPARE(progress.texts(),
+            (QStringList { QStringLiteral("変更される行を調べています"), QStringLiteral("変更を書き込んでいます") }));
+        QCOMPARE(progress.tasks.at(0).total, qint64(rows));
+        QCOMPARE(progress.tasks.at(0).done.last(), qint64(rows));
+        QCOMPARE(progress.tasks.at(1).total, qint64(rows));
+        QVERIFY(progress.tasks.at(1).done.size() > 1);
+        QCOMPARE(progress.tasks.at(1).done.last(), qint64(rows));
+        QCOMPARE(progress.open, 0);
+        QCOMPARE(app().list.text(rows, colAfter), QStringLiteral("写真%1").arg(rows));
+        QVERIFY(app().list.canUndo());
+        app().list.undo();
+        QVERIFY(app().list.text(rows, colAfter).isEmpty());
     }
 
     void aFullListIsToldOnce()
