@@ -181,8 +181,8 @@ void pasteIntoEditBox(EditBox &box, const QString &text)
 
 } // namespace
 
-QString copyBlockText(
-    const RenameList &list, int row, int col, int rowSel, int colSel, const QString &delimiter, bool dotBeforeExt)
+QString copyBlockText(const RenameList &list, int row, int col, int rowSel, int colSel, const QString &delimiter,
+    bool dotBeforeExt, ProgressTask *task)
 {
     QString text;
     if (rowSel == row) {
@@ -193,6 +193,8 @@ QString copyBlockText(
     for (int r = row; r <= rowSel; ++r) {
         appendCopyLine(text, list, r, col, colSel, delimiter, dotBeforeExt);
         text += crLf;
+        if (task)
+            task->advance(r - row + 1);
     }
     if (text.endsWith(crLf))
         text.chop(2);
@@ -280,8 +282,9 @@ void copySelection(AppState &app)
     switch (focusTarget(app)) {
     case FocusTarget::List: {
         const RenameList &list = app.list;
+        ProgressTask task(app, QStringLiteral("コピーしています"), qMax(list.rowSel() - list.row() + 1, 0));
         const QString text = copyBlockText(list, list.row(), list.col(), list.rowSel(), list.colSel(),
-            app.settings.copyDelimiter, app.settings.copyDotBetweenNameAndExt);
+            app.settings.copyDelimiter, app.settings.copyDotBetweenNameAndExt, &task);
         if (app.clipboard)
             app.clipboard->setText(text);
         break;

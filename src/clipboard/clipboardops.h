@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class ProgressTask;
 class RenameList;
 struct AppState;
 
@@ -24,8 +25,9 @@ void pasteIntoSelection(AppState &app);
 /// cell texts of a line joined by delimiter, or by "." before the extension
 /// column when dotBeforeExt is set, also where the extension is empty, so that
 /// a paste split at the last "." gives every name and extension back.
-QString copyBlockText(
-    const RenameList &list, int row, int col, int rowSel, int colSel, const QString &delimiter, bool dotBeforeExt);
+/// task, when given, is advanced by the rows copied.
+QString copyBlockText(const RenameList &list, int row, int col, int rowSel, int colSel, const QString &delimiter,
+    bool dotBeforeExt, ProgressTask *task = nullptr);
 
 /// Removes trailing CR LF, CR CR and lone CR line ends, repeatedly; a CR in the
 /// last-but-one place takes the character after it along.

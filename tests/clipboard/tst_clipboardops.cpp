@@ -585,6 +585,31 @@ private Q_SLOTS:
         QVERIFY(!empty.app.state.renamePending);
     }
 
+    // A copy of many rows keeps the window painting too: one task counted in
+    // rows, the commands waiting, and the whole block on the clipboard.
+    void copyShowsItsProgressWithTheCommandsDisabled()
+    {
+        const int rows = 3000;
+        Fixture f(rows);
+        ScriptedProgress progress;
+        f.app.progress = &progress;
+        bool busyThroughout = true;
+        progress.duringTask = [&] { busyThroughout = busyThroughout && f.app.commands.isBusy(); };
+        f.app.list.selectBlock(1, colBefore, rows, colBefore);
+
+        copySelection(f.app);
+
+        QVERIFY(busyThroughout);
+        QCOMPARE(progress.texts(), QStringList { QStringLiteral("コピーしています") });
+        QCOMPARE(progress.tasks.first().total, qint64(rows));
+        QCOMPARE(progress.tasks.first().done.last(), qint64(rows));
+        QCOMPARE(progress.open, 0);
+        QVERIFY(!f.app.commands.isBusy());
+        const QStringList lines = f.clipboard.text().split(crLf);
+        QCOMPARE(lines.size(), rows);
+        QCOMPARE(lines.last(), QStringLiteral("f%1.txt").arg(rows));
+    }
+
     // A paste of many lines is one task of the progress window, counted in
     // rows written, that the fit of the columns goes on; the commands wait
     // meanwhile, and the rows written so far are in the list at every turn.
