@@ -3,6 +3,7 @@
 #include "io/nativepath.h"
 #include "io/pathnames.h"
 #include "io/startupfile.h"
+#include "io/withturns.h"
 #include "rename/journallock.h"
 
 #include <QDir>
@@ -186,7 +187,8 @@ SettledJournalRemoval removeJournal(
 }
 
 JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path,
-    const RenameWithoutJournal &withoutJournal, FileWriteCalls &writes, const MoveGate &goOn)
+    const RenameWithoutJournal &withoutJournal, FileWriteCalls &writes, const MoveGate &goOn,
+    const std::function<void()> &turn)
 {
     JournaledRun run;
     if (path.isEmpty() || plan.stepCount() == 0) {
@@ -195,6 +197,8 @@ JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const 
         return run;
     }
     const Journal journal = journalOf(plan);
+    if (turn)
+        turn();
     JournalLock lock;
     bool placed = false;
     // The next start acts only on a journal no one else may have written: one
@@ -207,11 +211,15 @@ JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const 
         // Beside the journal, flushed with it: should the journal be lost or
         // damaged, the next start still knows where to look for the run's
         // temporary names.
-        writeFileSafely(index, encodeJournalFolders(plan.runId, foldersOf(journal)), FolderSync::ByCaller,
-            FileAccess::Private, systemFileWriteCalls());
-        run.journalWrite = writeJournalLocked(path, journal, &lock, true, writes, &placed);
-        if (!placed)
-            systemFileWriteCalls().remove(index);
+        // The writes wait on the disk: the window keeps its turns meanwhile.
+        run.journalWrite = withTurns(turn, [&] {
+            writeFileSafely(index, encodeJournalFolders(plan.runId, foldersOf(journal)), FolderSync::ByCaller,
+                FileAccess::Private, systemFileWriteCalls());
+            const WriteResult written = writeJournalLocked(path, journal, &lock, true, writes, &placed);
+            if (!placed)
+                systemFileWriteCalls().remove(index);
+            return written;
+        });
     }
     if (!run.journalWrite && !withoutJournal(run.journalWrite)) {
         // A journal whose folder flush failed stands; its run never began.
@@ -224,7 +232,7 @@ JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const 
     run.performed = true;
     run.outcomes = performRenamePlan(plan, calls, goOn);
     if (placed)
-        finishJournal(path, journal, lock, writes, run);
+        withTurns(turn, [&] { finishJournal(path, journal, lock, writes, run); });
     return run;
 }
 

@@ -65,10 +65,11 @@ using RenameWithoutJournal = std::function<bool(const WriteResult &failure)>;
 /// journal on disk before the first move, marked finished and removed after
 /// the last, once the renamed folders are flushed.
 /// goOn may stop the moves half-way (performRenamePlan); the journal is
-/// settled all the same.
+/// settled all the same. turn is called between the writes before the first
+/// move, to give the window its turns.
 JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const QString &path,
     const RenameWithoutJournal &withoutJournal, FileWriteCalls &writes = systemFileWriteCalls(),
-    const MoveGate &goOn = {});
+    const MoveGate &goOn = {}, const std::function<void()> &turn = {});
 
 /// A journal as a start finds it.
 struct JournalAtStart {

@@ -3,6 +3,8 @@
 #include "io/nativepath.h"
 #include "io/pathbytes.h"
 
+#include <QHash>
+
 #include <cerrno>
 
 #include <dirent.h>
@@ -28,7 +30,7 @@ bool hasNul(const QString &path)
 }
 
 // Names that are not UTF-8 (Shift_JIS from old archives) keep their bytes.
-QByteArray nativeName(const QString &path)
+QByteArray nativeName(QStringView path)
 {
     return nativeFromPath(path);
 }
@@ -42,28 +44,31 @@ class SystemRenameCalls : public RenameCalls {
 public:
     ~SystemRenameCalls() override { endRun(); }
 
-    // Within a run, each move opens its folder (kept open while the moves
-    // stay there), checks that it is the folder planned, and moves by name
-    // inside it: no walk along the folder's path for each of thousands of
-    // files, and a folder swapped in before or during the run is not touched.
+    // Within a run, each call opens its folder once (kept open until the run
+    // ends), each move checks that it is the folder planned, and the calls
+    // go by name inside it: no walk along the folder's path for each of
+    // thousands of files, and a folder swapped in before or during the run
+    // is not touched.
     void beginRun() override { m_inRun = true; }
     void endRun() override
     {
         m_inRun = false;
-        closeFolder();
+        closeFolders();
     }
 
     int checkSource(const QString &from, const FileId &folder, const FileId &source) override
     {
         if (hasNul(from))
             return ENOENT;
-        const qsizetype cut = m_inRun ? from.lastIndexOf(QLatin1Char('/')) + 1 : 0;
-        if (cut <= 0 || cut == from.size() || folderHandleFor(QStringView(from).left(cut)) < 0)
+        const qsizetype cut = from.lastIndexOf(QLatin1Char('/')) + 1;
+        const FolderHandle handle
+            = m_inRun && cut > 0 && cut < from.size() ? handleFor(QStringView(from).left(cut)) : FolderHandle();
+        if (handle.fd < 0)
             return RenameCalls::checkSource(from, folder, source);
-        if (m_openFolderId != folder)
+        if (handle.id != folder)
             return ESTALE;
         struct stat st;
-        if (::fstatat(m_folderFd, nativeName(from.mid(cut)).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(handle.fd, nativeName(QStringView(from).mid(cut)).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return errno;
         return FileId { quint64(st.st_dev), quint64(st.st_ino) } == source ? 0 : ESTALE;
     }
@@ -204,24 +209,27 @@ public:
     }
 
 private:
-    // A path as the calls take it: inside the folder this run has open, by
-    // its name there; elsewhere by the whole path.
+    // A path as the calls take it: within a run, by its name in its folder's
+    // handle; elsewhere by the whole path.
     struct Entry {
         int folder;
         QByteArray name;
     };
-    Entry entry(const QString &path) const
+    Entry entry(const QString &path)
     {
-        if (m_folderFd >= 0) {
-            const qsizetype cut = m_openFolder.size();
-            if (path.size() > cut && path.startsWith(m_openFolder) && path.indexOf(QLatin1Char('/'), cut) < 0)
-                return { m_folderFd, nativeName(path.mid(cut)) };
+        if (m_inRun) {
+            const qsizetype cut = path.lastIndexOf(QLatin1Char('/')) + 1;
+            if (cut > 0 && cut < path.size()) {
+                const FolderHandle handle = handleFor(QStringView(path).left(cut));
+                if (handle.fd >= 0)
+                    return { handle.fd, nativeName(QStringView(path).mid(cut)) };
+            }
         }
         return { AT_FDCWD, nativeName(path) };
     }
 
     // The entry itself, a symlink not followed.
-    int statEntry(const QString &path, struct stat *st) const
+    int statEntry(const QString &path, struct stat *st)
     {
         if (hasNul(path))
             return ENOENT;
@@ -229,44 +237,58 @@ private:
         return ::fstatat(e.folder, e.name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
     }
 
-    // The open folder for folder, with who it is; -1 when it cannot be opened.
-    int folderHandleFor(QStringView folder)
+    struct FolderHandle {
+        int fd = -1;
+        FileId id;
+    };
+
+    // The open folder, with who it was when opened; fd -1 when it cannot be
+    // opened. Rows of one folder mostly come together: the last one is
+    // found without a lookup.
+    FolderHandle handleFor(QStringView folder)
     {
-        if (m_folderFd >= 0 && folder == m_openFolder)
-            return m_folderFd;
-        closeFolder();
+        if (m_last.fd >= 0 && folder == m_lastFolder)
+            return m_last;
+        const QString key = folder.toString();
+        auto it = m_folders.constFind(key);
+        if (it == m_folders.constEnd()) {
 #ifdef O_PATH
-        constexpr int handleOnly = O_PATH;
+            constexpr int handleOnly = O_PATH;
 #else
-        constexpr int handleOnly = O_RDONLY;
+            constexpr int handleOnly = O_RDONLY;
 #endif
-        const QString path = folder.toString();
-        const int fd = ::open(nativeName(path).constData(), handleOnly | O_DIRECTORY | O_CLOEXEC);
-        struct stat st;
-        if (fd < 0)
-            return -1;
-        if (::fstat(fd, &st) != 0) {
-            ::close(fd);
-            return -1;
+            // A run over many folders keeps a bounded number of them open.
+            if (m_folders.size() >= maxOpenFolders)
+                closeFolders();
+            const int fd = ::open(nativeName(key).constData(), handleOnly | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                return FolderHandle();
+            struct stat st;
+            if (::fstat(fd, &st) != 0) {
+                ::close(fd);
+                return FolderHandle();
+            }
+            it = m_folders.insert(key, { fd, { quint64(st.st_dev), quint64(st.st_ino) } });
         }
-        m_folderFd = fd;
-        m_openFolder = path;
-        m_openFolderId = { quint64(st.st_dev), quint64(st.st_ino) };
-        return m_folderFd;
+        m_lastFolder = key;
+        m_last = it.value();
+        return m_last;
     }
 
-    void closeFolder()
+    void closeFolders()
     {
-        if (m_folderFd >= 0)
-            ::close(m_folderFd);
-        m_folderFd = -1;
-        m_openFolder.clear();
+        for (const FolderHandle &handle : std::as_const(m_folders))
+            ::close(handle.fd);
+        m_folders.clear();
+        m_last = FolderHandle();
+        m_lastFolder.clear();
     }
 
+    static constexpr int maxOpenFolders = 64;
     bool m_inRun = false;
-    QString m_openFolder;
-    FileId m_openFolderId;
-    int m_folderFd = -1;
+    QHash<QString, FolderHandle> m_folders;
+    QString m_lastFolder;
+    FolderHandle m_last;
 
     static unsigned long fileSystemType(DIR *dir)
     {

@@ -265,9 +265,10 @@ namespace {
 // The planning of one run, step by step; every step leaves its refusals in
 // plan.outcomes and the next looks only at what is still planned.
 struct RenamePlanner {
-    RenamePlanner(const QVector<RenameRequest> &toPlan, RenameCalls &callsToUse)
+    RenamePlanner(const QVector<RenameRequest> &toPlan, RenameCalls &callsToUse, const PlanProgress &progressTo)
         : requests(toPlan)
         , calls(callsToUse)
+        , progress(progressTo)
         , n(int(toPlan.size()))
         , out(plan.outcomes)
     {
@@ -276,6 +277,7 @@ struct RenamePlanner {
 
     const QVector<RenameRequest> &requests;
     RenameCalls &calls;
+    const PlanProgress &progress;
     const int n;
     RenamePlan plan;
     QVector<RenameOutcome> &out;
@@ -293,7 +295,8 @@ struct RenamePlanner {
     std::vector<QSet<QString>> entriesIn;
     // Who each folder is when planned: every move checks it again.
     QVector<std::optional<FileId>> folderIds;
-    QHash<QString, int> bySource;
+    // Planned sources by folder and name.
+    QHash<std::pair<int, QString>, int> bySource;
     // next[i]: the request whose file sits at i's target and has to move
     // first; i itself for a name that only an alias of its own name holds
     // (a case-only rename on a case-insensitive file system); -1 when free.
@@ -301,6 +304,13 @@ struct RenamePlanner {
     std::vector<int> prev;
     std::vector<bool> grouped;
     QSet<QString> temporaries;
+
+    // Every pass over the requests tells how far it is, now and then.
+    void passing(int i, int done)
+    {
+        if (progress && (i & 63) == 0)
+            progress(done);
+    }
 
     void refuse(int i, const QString &reason, RenameRefusal kind = RenameRefusal::Other)
     {
@@ -416,8 +426,10 @@ bool RenamePlanner::folderIdOf(int id, const QString &source, FileId *folder)
 // Each request on its own: the name, the source.
 void RenamePlanner::checkEachRequest()
 {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        passing(i, i);
         checkRequest(i);
+    }
 }
 
 void RenamePlanner::checkRequest(int i)
@@ -470,25 +482,26 @@ void RenamePlanner::checkRequest(int i)
 // that fails halfway through the run.
 void RenamePlanner::refuseSharedTargets()
 {
-    QSet<QString> targets;
+    QSet<std::pair<int, QString>> targets;
     targets.reserve(n);
-    QHash<QString, int> folded;
-    folded.reserve(n);
+    QSet<QString> folded;
     for (int i = 0; i < n; ++i) {
+        passing(i, n);
         if (out.at(i).status != RenameStatus::Planned)
             continue;
-        const QString &target = out.at(i).target;
         const qsizetype distinct = targets.size();
-        targets.insert(target);
+        targets.insert({ folderOf.at(i), requests.at(i).newName });
         if (targets.size() == distinct) {
             refuse(i, QStringLiteral("前の行と同じ名前になります"), RenameRefusal::Clash);
             continue;
         }
-        const QString key = target.toCaseFolded();
-        const auto earlier = folded.constFind(key);
-        if (earlier == folded.constEnd())
-            folded.insert(key, i);
-        else if (foldsCase(i))
+        // Where the folder's listing shows names matched byte for byte,
+        // another spelling is another name.
+        if (listingOf(folderOf.at(i)).exact)
+            continue;
+        const qsizetype unfolded = folded.size();
+        folded.insert(out.at(i).target.toCaseFolded());
+        if (folded.size() == unfolded && foldsCase(i))
             refuse(i, QStringLiteral("前の行と同じ名前になります"), RenameRefusal::Clash);
     }
 }
@@ -511,11 +524,13 @@ void RenamePlanner::findHolders()
 {
     bySource.reserve(n);
     for (int i = 0; i < n; ++i) {
+        passing(i, n);
         if (out.at(i).status == RenameStatus::Planned)
-            bySource.insert(requests.at(i).source, i);
+            bySource.insert({ folderOf.at(i), names.at(i) }, i);
     }
     next.assign(size_t(n), -1);
     for (int i = 0; i < n; ++i) {
+        passing(i, n);
         if (out.at(i).status == RenameStatus::Planned)
             findHolder(i);
     }
@@ -524,13 +539,13 @@ void RenamePlanner::findHolders()
 void RenamePlanner::findHolder(int i)
 {
     const QString &target = out.at(i).target;
-    const auto holder = bySource.constFind(target);
+    const QString &name = requests.at(i).newName;
+    const auto holder = bySource.constFind({ folderOf.at(i), name });
     if (holder != bySource.constEnd()) {
         next[i] = holder.value();
         return;
     }
     const QString &folder = folders.at(folderOf.at(i));
-    const QString &name = requests.at(i).newName;
     FolderListing &listed = listingOf(folderOf.at(i));
     if (listed.surelyFree(name))
         return;
@@ -556,8 +571,8 @@ void RenamePlanner::findHolder(int i)
     }
     int alias = -1;
     for (auto it = bySource.constBegin(); it != bySource.constEnd(); ++it) {
-        if (it.value() != i && folderOfPath(it.key()) == folder
-            && fileNameOf(it.key()).compare(name, Qt::CaseInsensitive) == 0) {
+        if (it.value() != i && it.key().first == folderOf.at(i)
+            && it.key().second.compare(name, Qt::CaseInsensitive) == 0) {
             alias = it.value();
             break;
         }
@@ -576,6 +591,7 @@ void RenamePlanner::keepNamesOfUnmovableHolders()
         changed = false;
         std::vector<int> waiting(size_t(n), -1);
         for (int i = 0; i < n; ++i) {
+            passing(i, n);
             if (out.at(i).status != RenameStatus::Planned)
                 continue;
             const int j = next.at(i);
@@ -610,6 +626,7 @@ void RenamePlanner::groupChains()
     plan.groups.reserve(n);
     QVector<int> chain; // one buffer for every chain: most hold one request
     for (int head = 0; head < n; ++head) {
+        passing(head, n);
         if (out.at(head).status != RenameStatus::Planned || prev.at(head) >= 0)
             continue;
         chain.clear();
@@ -654,6 +671,7 @@ void RenamePlanner::groupChains()
 void RenamePlanner::groupCycles()
 {
     for (int start = 0; start < n; ++start) {
+        passing(start, n);
         if (out.at(start).status != RenameStatus::Planned || grouped.at(start))
             continue;
         QVector<int> cycle;
@@ -680,9 +698,11 @@ void RenamePlanner::groupCycles()
 
 } // namespace
 
-RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &calls)
+RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &calls, const PlanProgress &progress)
 {
-    RenamePlanner planner(requests, calls);
+    // The lookups of a plan go by folder handle, as its moves do.
+    const RenameRun lookups(calls);
+    RenamePlanner planner(requests, calls, progress);
     planner.plan.runId = QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
     planner.groupByFolder();
     planner.checkEachRequest();

@@ -82,7 +82,11 @@ struct RenamePlan {
 /// later of two requests for one file or for one target, a target held by a
 /// file that does not move away in this run, a target that is another link of
 /// the same file. A new path equal to the current one is left alone.
-RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &calls);
+/// Told now and then while a plan is worked out, with the requests looked at
+/// so far: a turn for the window.
+using PlanProgress = std::function<void(int requestsDone)>;
+
+RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &calls, const PlanProgress &progress = {});
 
 /// Asked before a move with the number of moves made so far: false stops the
 /// run before that move. A cycle, once opened, is closed before it is asked.

@@ -11,6 +11,7 @@
 #include "io/nativepath.h"
 #include "io/pathnames.h"
 #include "io/safefile.h"
+#include "io/withturns.h"
 #include "list/rowfile.h"
 #include "list/savefileformat.h"
 #include "rename/journal.h"
@@ -87,22 +88,25 @@ QString previousBackupPath(const QString &backupPath)
 
 // Every backup of a run is flushed with its folder: one that may not survive
 // a power cut is no backup to rename on.
-WriteResult writeBackupFile(AppState &app, const QString &backupPath, const SaveData &backup)
+WriteResult writeBackupFile(
+    AppState &app, const QString &backupPath, const SaveData &backup, const std::function<void()> &turn = {})
 {
-    return writeSaveData(backupPath, backup, FolderSync::Now, backupAccess(app, backupPath), app.fileWrites());
+    const FileAccess access = backupAccess(app, backupPath);
+    FileWriteCalls &writes = app.fileWrites();
+    return withTurns(turn, [&] { return writeSaveData(backupPath, backup, FolderSync::Now, access, writes); });
 }
 
 // False when the backup could not be written: the user is told, and nothing
 // is renamed, since the run could then not be undone.
-bool writeBackup(
-    AppState &app, RenameCalls &calls, const QString &backupPath, const SaveData &backup, bool announceBackup)
+bool writeBackup(AppState &app, RenameCalls &calls, const QString &backupPath, const SaveData &backup,
+    bool announceBackup, const std::function<void()> &turn)
 {
     // Only the data folder's own backup is replaced at every run; one the
     // user picked was asked about before it was replaced.
     const QString previous = previousBackupPath(backupPath);
     const bool keptPrevious
         = backupAccess(app, backupPath) == FileAccess::Private && keepPreviousBackup(app, calls, backupPath, previous);
-    const WriteResult written = writeBackupFile(app, backupPath, backup);
+    const WriteResult written = writeBackupFile(app, backupPath, backup, turn);
     if (written.placedUnflushed()) {
         if (app.ui)
             app.ui->showWarning(
@@ -238,12 +242,44 @@ bool askToRenameWithoutJournal(AppState &app, const WriteResult &failure)
         QString());
 }
 
-JournaledRun performUnderJournal(AppState &app, const RenamePlan &plan, RenameCalls &calls, ProgressTask &task)
+const QString preparingText = QStringLiteral("名前の変更を準備しています");
+
+// The writes before the first move hand the window its turns; the moves,
+// which may be stopped, are a task of their own, begun before the first of
+// them so that the window stays. No command starts meanwhile, nor while the
+// journal's question is open.
+class RunProgress {
+public:
+    RunProgress(AppState &app, qint64 rows)
+        : m_app(app)
+    {
+        m_preparing.emplace(app, preparingText, rows);
+    }
+    void turn(qint64 done) { task().advance(done); }
+    bool beforeMove(int steps, int movesDone)
+    {
+        if (!m_moving) {
+            m_moving.emplace(m_app, QStringLiteral("ファイルの名前を変更しています"), steps, Stopping::Offered);
+            m_preparing.reset();
+        }
+        return m_moving->advance(movesDone);
+    }
+    ProgressTask &task() { return m_moving ? *m_moving : *m_preparing; }
+
+private:
+    AppState &m_app;
+    std::optional<ProgressTask> m_preparing;
+    std::optional<ProgressTask> m_moving;
+};
+
+JournaledRun performUnderJournal(AppState &app, const RenamePlan &plan, RenameCalls &calls, RunProgress &progress)
 {
     const QString path = app.dataDir.isEmpty() ? QString() : journalPath(app.dataDir);
+    const int steps = plan.stepCount();
     return runJournaledPlan(
         plan, calls, path, [&app](const WriteResult &failure) { return askToRenameWithoutJournal(app, failure); },
-        app.fileWrites(), [&task](int movesDone) { return task.advance(movesDone); });
+        app.fileWrites(), [&progress, steps](int movesDone) { return progress.beforeMove(steps, movesDone); },
+        [&progress, &plan] { progress.turn(plan.outcomes.size()); });
 }
 
 // What the end of a journaled run could not make sure of.
@@ -287,8 +323,12 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
         return RenameEnd::Cancelled;
 
     RenameList &list = app.list;
+    // The plan looks up every file: the window keeps its turns meanwhile.
+    std::optional<ProgressTask> planning;
+    planning.emplace(app, preparingText, list.dataRows());
     QVector<RunRecord> records = recordsOf(list, checked.rowsNotToRename);
-    const RenamePlan plan = planRecords(records, calls);
+    const RenamePlan plan = planRecords(records, calls, [&planning](int done) { planning->advance(done); });
+    planning.reset();
     // Every refusal is known before the first move: the user decides whether
     // the rest goes on without them, or nothing moves at all.
     const int refused = int(std::count_if(records.cbegin(), records.cend(),
@@ -296,18 +336,19 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
     if (refused > 0 && (!app.renameQuestions || !app.renameQuestions->askRenameRest(refused, refusalList(records))))
         return RenameEnd::Cancelled;
 
+    // It lasts until the rows show where the files are.
+    std::optional<RunProgress> progress;
+    progress.emplace(app, records.size());
     SaveData backup;
     if (!backupPath.isEmpty()) {
         backup = backupRecords(list, pathsAfterPlan(list, records));
-        if (!writeBackup(app, calls, backupPath, backup, announceBackup))
+        progress->turn(0);
+        const qsizetype rows = records.size();
+        if (!writeBackup(app, calls, backupPath, backup, announceBackup, [&progress, rows] { progress->turn(rows); }))
             return RenameEnd::Cancelled;
     }
 
-    // Made before the journal's question, so that no command starts while
-    // it is open; it lasts until the rows show where the files are.
-    std::optional<ProgressTask> task;
-    task.emplace(app, QStringLiteral("ファイルの名前を変更しています"), plan.stepCount(), Stopping::Offered);
-    const JournaledRun done = performUnderJournal(app, plan, calls, *task);
+    JournaledRun done = performUnderJournal(app, plan, calls, *progress);
     if (!done.performed) {
         // Nothing moved: the backup names every file where it is.
         if (!backupPath.isEmpty())
@@ -316,12 +357,12 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
         return RenameEnd::Cancelled;
     }
     for (int i = 0; i < records.size(); ++i)
-        records[i].outcome = done.outcomes.at(i);
+        records[i].outcome = std::move(done.outcomes[i]);
 
     // The rows now describe other files: no earlier step fits them.
     list.clearHistory();
-    const RunReports reports = updateRows(list, records, plan.stepCount(), *task);
-    task.reset();
+    const RunReports reports = updateRows(list, records, plan.stepCount(), progress->task());
+    progress.reset();
     if (!backupPath.isEmpty() && !reports.asPlanned)
         correctBackup(app, backupPath, backup, records);
     if (app.ui)
@@ -345,6 +386,7 @@ QVector<RunRecord> recordsOf(const RenameList &list, const QVector<int> &rowsNot
 {
     const QSet<int> skippedRows(rowsNotToRename.begin(), rowsNotToRename.end());
     QVector<RunRecord> records;
+    records.reserve(list.dataRows());
     for (int row = 1; row < list.rows(); ++row) {
         if (skippedRows.contains(row))
             continue;
@@ -360,13 +402,13 @@ QVector<RunRecord> recordsOf(const RenameList &list, const QVector<int> &rowsNot
     return records;
 }
 
-RenamePlan planRecords(QVector<RunRecord> &records, RenameCalls &calls)
+RenamePlan planRecords(QVector<RunRecord> &records, RenameCalls &calls, const PlanProgress &progress)
 {
     QVector<RenameRequest> requests;
     requests.reserve(records.size());
     for (const RunRecord &r : std::as_const(records))
         requests.append(r.request);
-    RenamePlan plan = planRenames(requests, calls);
+    RenamePlan plan = planRenames(requests, calls, progress);
     for (int i = 0; i < records.size(); ++i)
         records[i].planned = plan.outcomes.at(i);
     return plan;

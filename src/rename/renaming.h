@@ -40,7 +40,7 @@ struct RunRecord {
 /// The rows that ask for a rename, in row order.
 QVector<RunRecord> recordsOf(const RenameList &list, const QVector<int> &rowsNotToRename = {});
 /// Plans the records' requests and gives each record what the plan made of it.
-RenamePlan planRecords(QVector<RunRecord> &records, RenameCalls &calls);
+RenamePlan planRecords(QVector<RunRecord> &records, RenameCalls &calls, const PlanProgress &progress = {});
 /// The refused requests, one "path（reason）" and CR LF each.
 QString refusalList(const QVector<RunRecord> &records);
 
