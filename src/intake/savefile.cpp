@@ -102,7 +102,7 @@ void showSkippedFiles(AppState &app, const SkippedFiles &skipped)
             QStringLiteral("取り込めなかったファイル"), overCapacityLabel(app.list.capacity()), skipped.overCapacity);
 }
 
-void refreshAfterIntake(AppState &app)
+void refreshAfterIntake(AppState &app, ProgressTask *task)
 {
     const RenameList::Batch batch(app.list);
     renumberRows(app.list);
@@ -110,7 +110,7 @@ void refreshAfterIntake(AppState &app)
     // would enable the file commands on an empty list.
     if (!listIsEmpty(app.list))
         markListLoaded(app);
-    fitColumnWidths(app);
+    fitColumnWidths(app, task);
     // Records that bring new names (a saved list, a backup to undo with) are
     // renames waiting like typed ones: the rename command applies them, and
     // closing asks before they are lost.
@@ -150,7 +150,7 @@ QString intakeStoppedText(int listed, int notReached)
         .arg(locale.toString(listed), locale.toString(notReached));
 }
 
-LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data)
+LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data, AfterLoading after)
 {
     RenameList &list = app.list;
     const int kept = qBound(0, startRow - 1, list.dataRows());
@@ -255,7 +255,6 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data)
             list.setRows(kept + filled + 1);
         }
         result.rows = filled;
-        reading.reset();
         if (list.dataRows() == 0) {
             resetList(app);
             renumberRows(list);
@@ -264,6 +263,9 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data)
             list.selectBlock(1, colBefore, 1, colBefore);
         }
     }
+    if (after == AfterLoading::Refresh)
+        refreshAfterIntake(app, &task);
+    reading.reset();
     showSkippedFiles(app, skipped);
     if (result.notReached > 0 && app.ui)
         app.ui->showMessage(intakeStoppedText(list.dataRows(), result.notReached), QString());
@@ -329,7 +331,6 @@ void readListCommand(AppState &app)
         return;
     UndoStep step(app.list, &app.state);
     CommandsBusy busy(app.commands);
-    loadSaveRecords(app, answer == Answer::Yes ? 1 : app.list.rows(), *data);
-    refreshAfterIntake(app);
+    loadRecords(app, answer == Answer::Yes ? 1 : app.list.rows(), *data, AfterLoading::Refresh);
     noteSaveFile(app, path, answer == Answer::Yes);
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class ProgressTask;
 class UserInterface;
 
 class QIODevice;
@@ -27,8 +28,15 @@ struct LoadedRecords {
     /// loaded before stay, and the user was told.
     int notReached = 0;
 };
+/// What loading does once the rows are in, before its reports.
+enum class AfterLoading {
+    Nothing,
+    /// refreshAfterIntake, with the window's turns while the columns fit.
+    Refresh,
+};
 /// loadSaveRecords, telling also whether the user stopped it.
-LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data);
+LoadedRecords loadRecords(
+    AppState &app, int startRow, const SaveData &data, AfterLoading after = AfterLoading::Nothing);
 
 /// Files an intake left out, each text a list of paths ended by CR LF.
 struct SkippedFiles {
@@ -50,8 +58,9 @@ void showSkippedFiles(AppState &app, const SkippedFiles &skipped);
 /// holds now, how many files were not taken in.
 QString intakeStoppedText(int listed, int notReached);
 /// renumberRows, markListLoaded (unless the list was left empty) and
-/// fitColumnWidths after files were taken in.
-void refreshAfterIntake(AppState &app);
+/// fitColumnWidths after files were taken in; the fit gives the window its
+/// turns through task, when given.
+void refreshAfterIntake(AppState &app, ProgressTask *task = nullptr);
 /// Notes the save file just read or written for the window's title; the list
 /// counts as changed since unless it now holds what the file holds.
 void noteSaveFile(AppState &app, const QString &path, bool listIsTheFile);

@@ -193,8 +193,16 @@ std::optional<RecordLineReader::Field> RecordLineReader::readField()
     if (m_pos < size && m_text[m_pos] == quote) {
         field.quoted = true;
         ++m_pos;
-        // Whole runs up to the next quote: a save file holds thousands of paths.
-        while (m_pos < size) {
+        // Most texts hold no doubled quote: taken in one piece, of their own
+        // size (appending would leave room to grow in every cell of the list).
+        const int close = int(m_text.indexOf(quote, m_pos));
+        const bool whole = close >= 0 && (close + 1 >= size || m_text[close + 1] != quote);
+        if (whole) {
+            field.text = m_text.mid(m_pos, close - m_pos);
+            m_pos = close + 1;
+        }
+        // Otherwise whole runs up to the next quote, a doubled one between.
+        while (!whole && m_pos < size) {
             const int q = int(m_text.indexOf(quote, m_pos));
             const int end = q < 0 ? size : q;
             field.text += QStringView(m_text).mid(m_pos, end - m_pos);
