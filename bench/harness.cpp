@@ -66,27 +66,30 @@ void resetPeakResident()
         refs.write("5");
 }
 
-double peakResidentKiB()
+// A size in KiB from /proc/self/status: VmHWM, the peak, or VmRSS, now.
+double residentKiB(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toDouble();
     }
     return -1;
 }
 
 } // namespace
 
-double timeTrial(const Trial &trial, double *stall, double *peakKiB)
+double timeTrial(const Trial &trial, double *stall, ResidentPeak *peak)
 {
     if (trial.prepare)
         trial.prepare();
     settleEvents();
-    if (peakKiB)
+    if (peak) {
         resetPeakResident();
+        peak->before = residentKiB("VmRSS:");
+    }
     std::optional<StallMeter> meter;
     if (stall)
         meter.emplace();
@@ -96,8 +99,8 @@ double timeTrial(const Trial &trial, double *stall, double *peakKiB)
     const auto stop = std::chrono::steady_clock::now();
     if (meter)
         *stall = meter->stop();
-    if (peakKiB)
-        *peakKiB = peakResidentKiB();
+    if (peak)
+        peak->peak = residentKiB("VmHWM:");
     if (trial.tidy)
         trial.tidy();
     return std::chrono::duration<double, std::milli>(stop - start).count();
@@ -132,8 +135,8 @@ Rounds alternateTrials(
         double o = 0;
         double b = 0;
         double stall = 0;
-        double peak = -1;
-        double *peakOf = timing.peaks ? &peak : nullptr;
+        ResidentPeak peak;
+        ResidentPeak *peakOf = timing.peaks ? &peak : nullptr;
         if (round % 2 == 0) {
             o = timeTrial(ours(), &stall, peakOf);
             b = timeTrial(base());
@@ -160,8 +163,10 @@ CaseResult summarize(const QString &name, int n, double goal, const Rounds &roun
     result.base = median(rounds.base);
     result.goal = goal;
     result.stall = rounds.stalls.isEmpty() ? -1 : median(rounds.stalls);
-    for (double peak : rounds.peaks)
-        result.peak = std::max(result.peak, peak);
+    for (const ResidentPeak &peak : rounds.peaks) {
+        if (peak.peak > result.peak.peak)
+            result.peak = peak;
+    }
     bool first = true;
     for (int i = 0; i < rounds.ours.size() && i < rounds.base.size(); ++i) {
         if (rounds.base.at(i) <= 0)
@@ -215,7 +220,10 @@ QString resultLine(const CaseResult &r)
                .arg(r.spreadLow, 0, 'f', 2)
                .arg(r.spreadHigh, 0, 'f', 2)
                .arg(stall, stallGoal)
-        + (r.peak < 0 ? QString() : QStringLiteral(" peak_kib=%1").arg(r.peak, 0, 'f', 0));
+        + (r.peak.peak < 0 ? QString()
+                           : QStringLiteral(" peak_kib=%1 rise_kib=%2")
+                                 .arg(r.peak.peak, 0, 'f', 0)
+                                 .arg(r.peak.peak - r.peak.before, 0, 'f', 0));
 }
 
 void printResult(const CaseResult &result)

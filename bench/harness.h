@@ -29,6 +29,13 @@ Timing timingFor(int n, int given);
 /// The longest the window may go without painting during a command.
 constexpr double stallGoalMs = 100;
 
+/// The resident size of the process (KiB) just before a run and its peak
+/// during the run; below 0 when not measured.
+struct ResidentPeak {
+    double before = -1;
+    double peak = -1;
+};
+
 /// The result line of one case.
 struct CaseResult {
     QString name;
@@ -46,9 +53,8 @@ struct CaseResult {
     /// The longest the event loop went without a turn during a run of ours
     /// (the median over the rounds); below 0 when not measured here.
     double stall = -1;
-    /// The highest peak resident size (KiB) of the process during a run of
-    /// ours; below 0 when not measured.
-    double peak = -1;
+    /// The run of ours with the highest peak resident size.
+    ResidentPeak peak;
 };
 
 /// Delivers every pending event, paints included, until none is left.
@@ -56,8 +62,8 @@ void settleEvents();
 
 /// Milliseconds of one run of a trial, its events settled. With stall, also
 /// the longest wait of a timer ticking in the window's event loop meanwhile:
-/// the longest the window could not paint.
-double timeTrial(const Trial &trial, double *stall = nullptr, double *peakKiB = nullptr);
+/// the longest the window could not paint. With peak, the resident sizes.
+double timeTrial(const Trial &trial, double *stall = nullptr, ResidentPeak *peak = nullptr);
 
 /// Measures of ours and of the baseline, one pair per round, and the longest
 /// stall of each run of ours.
@@ -65,7 +71,7 @@ struct Rounds {
     QVector<double> ours;
     QVector<double> base;
     QVector<double> stalls;
-    QVector<double> peaks;
+    QVector<ResidentPeak> peaks;
 };
 
 /// Runs ours and base alternately (the order flips every round so that drift
@@ -91,6 +97,7 @@ double median(QVector<double> values);
 
 /// case=NAME n=N ours_ms=X base_ms=Y ratio=R goal=G spread=MIN-MAX
 /// stall_ms=S stall_goal=100 (both n/a where the command does not run in
-/// this window) [peak_kib=P], or case=NAME skipped: WHY
+/// this window) [peak_kib=P rise_kib=R: the peak resident size during ours
+/// and how far it rose above the size before], or case=NAME skipped: WHY
 QString resultLine(const CaseResult &result);
 void printResult(const CaseResult &result);
