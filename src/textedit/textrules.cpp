@@ -15,6 +15,33 @@ QString ruleProblemMessage(const RuleProblem &problem)
     return QString();
 }
 
+namespace {
+
+// The pattern that finds text as it is written. Qt's escape writes a NUL as
+// backslash and "0", which a digit after it would turn into another
+// character: every backslash of the escaped text stands before one
+// character, so the NULs are found in pairs and written by their number.
+QString plainPattern(const QString &text)
+{
+    const QString escaped = QRegularExpression::escape(text);
+    QString pattern;
+    pattern.reserve(escaped.size());
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        if (escaped.at(i) == QLatin1Char('\\') && i + 1 < escaped.size()) {
+            if (escaped.at(i + 1) == QLatin1Char('0'))
+                pattern += QLatin1String("\\x{0}");
+            else
+                pattern += escaped.mid(i, 2);
+            ++i;
+            continue;
+        }
+        pattern += escaped.at(i);
+    }
+    return pattern;
+}
+
+} // namespace
+
 TextReplacer::TextReplacer(const ReplaceRule &rule)
     : m_rule(rule)
 {
@@ -22,7 +49,7 @@ TextReplacer::TextReplacer(const ReplaceRule &rule)
         m_problem = RuleProblem { RuleProblem::EmptySearch, QString(), 0 };
         return;
     }
-    QString pattern = rule.regex ? rule.search : QRegularExpression::escape(rule.search);
+    QString pattern = rule.regex ? rule.search : plainPattern(rule.search);
     if (rule.wholeText)
         pattern = QRegularExpression::anchoredPattern(pattern);
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;

@@ -55,6 +55,12 @@ private Q_SLOTS:
                                                                   << "."
                                                                   << "" << false << false << false << "all"
                                                                   << "abc(1)";
+        QTest::newRow("plain: a NUL before a digit is a NUL, not a number")
+            << QStringLiteral("x\u00002\u0002y") << QStringLiteral("\u00002") << "-" << false << true << false << "all"
+            << QStringLiteral("x-\u0002y");
+        QTest::newRow("plain: a backslash before a NUL and a digit")
+            << QStringLiteral("\\\u00001\\01") << QStringLiteral("\\\u00001") << "-" << false << true << false << "all"
+            << QStringLiteral("-\\01");
         QTest::newRow("plain: a backslash reference is plain text") << "ab"
                                                                     << "a"
                                                                     << "\\1" << false << false << false << "all"
