@@ -12,6 +12,7 @@
 #include "io/pathnames.h"
 #include "io/recordline.h"
 #include "io/safefile.h"
+#include "io/withturns.h"
 
 #include <QDir>
 #include <QFile>
@@ -284,10 +285,24 @@ void saveListCommand(AppState &app)
     path = vmrPathToWrite(*app.ui, path, QStringLiteral("ファイルの保存"));
     if (path.isEmpty())
         return;
-    // What an earlier save to this name left when it was cut short.
-    removeInterruptedWrites(path);
-    const WriteResult written
-        = writeFileSafely(path, encodeListRecords(app.list), FolderSync::Now, FileAccess::Shared, app.fileWrites());
+    WriteResult written;
+    {
+        // The texts are encoded, the folder looked through and the file
+        // written and flushed on a thread of their own: a folder of 100,000
+        // photos or a slow disk would otherwise hold the window. Meanwhile
+        // every command is disabled and the window only paints, so nothing
+        // changes the list that is read there.
+        ProgressTask saving(app, QStringLiteral("ファイルを保存しています"), 0);
+        FileWriteCalls &writes = app.fileWrites();
+        const RenameList &list = app.list;
+        const int rows = list.dataRows();
+        written = withTurns([&saving, rows] { saving.advance(rows); },
+            [&path, &list, &writes] {
+                // What an earlier save to this name left when it was cut short.
+                removeInterruptedWrites(path);
+                return writeFileSafely(path, encodeListRecords(list), FolderSync::Now, FileAccess::Shared, writes);
+            });
+    }
     if (written || written.placedUnflushed()) {
         noteFileFolder(app, path);
         noteSaveFile(app, path, true);
