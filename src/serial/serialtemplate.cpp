@@ -3,6 +3,8 @@
 #include "list/renamelist.h"
 #include "serial/kanjinumeral.h"
 
+#include <utility>
+
 namespace {
 
 bool isAsciiDigit(QChar c)
@@ -221,52 +223,91 @@ QStringList expandTemplate(const QString &templateText, int top, int count, cons
     return expandTemplate(templateText, top, count, cells, QVector<RowDates>());
 }
 
+namespace {
+
+/// One piece of a template: literal text or a tag taken apart once.
+struct TemplatePiece {
+    enum class Kind { Literal, After, Before, Date, Number };
+    Kind kind = Kind::Literal;
+    QStringView literal;
+    NumberTag number;
+    QString dateFormat;
+    bool capture = false;
+};
+
+QVector<TemplatePiece> templatePieces(QStringView tmpl)
+{
+    QVector<TemplatePiece> pieces;
+    qsizetype pos = 0;
+    for (;;) {
+        const SerialTag tag = findNextTag(tmpl, pos);
+        const qsizetype end = tag.position == 0 ? tmpl.size() : tag.position - 1;
+        if (end > pos) {
+            TemplatePiece literal;
+            literal.literal = tmpl.mid(pos, end - pos);
+            pieces.append(literal);
+        }
+        if (tag.position == 0)
+            break;
+        TemplatePiece piece;
+        if (tag.text == QLatin1String("<s>")) {
+            piece.kind = TemplatePiece::Kind::After;
+        } else if (tag.text == QLatin1String("<o>")) {
+            piece.kind = TemplatePiece::Kind::Before;
+        } else if (isDateLetter(tag.text.at(1))) {
+            piece.kind = TemplatePiece::Kind::Date;
+            piece.capture = tag.text.at(1) == QLatin1Char('x');
+            piece.dateFormat = dateTagFormat(tag.text);
+        } else {
+            piece.kind = TemplatePiece::Kind::Number;
+            piece.number = NumberTag::parse(tag.text);
+        }
+        pieces.append(piece);
+        pos = end + tag.text.size();
+    }
+    return pieces;
+}
+
+} // namespace
+
 QStringList expandTemplate(
     const QString &templateText, int top, int count, const CellReader &cells, const QVector<RowDates> &dates)
 {
     QStringList results;
     if (count <= 0)
         return results;
+    const QVector<TemplatePiece> pieces = templatePieces(templateText);
+    // Row by row, each text whole before the next: a list of 100,000 texts
+    // is walked once, not once for every piece of the template.
     results.reserve(count);
     for (int i = 0; i < count; ++i) {
-        results.append(QString());
-        results.last().reserve(templateText.size() + 16);
-    }
-
-    const QStringView tmpl(templateText);
-    qsizetype pos = 0;
-    for (;;) {
-        const SerialTag tag = findNextTag(tmpl, pos);
-        const qsizetype end = tag.position == 0 ? tmpl.size() : tag.position - 1;
-        if (end > pos) {
-            const QStringView literal = tmpl.mid(pos, end - pos);
-            for (QString &r : results)
-                r.append(literal);
-        }
-        if (tag.position == 0)
-            break;
-
-        if (tag.text == QLatin1String("<s>")) {
-            for (int i = 0; i < count; ++i)
-                results[i].append(cells(top + i, colAfter));
-        } else if (tag.text == QLatin1String("<o>")) {
-            for (int i = 0; i < count; ++i)
-                results[i].append(textBeforeFirstDot(cells(top + i, colBefore)));
-        } else if (isDateLetter(tag.text.at(1))) {
-            const bool capture = tag.text.at(1) == QLatin1Char('x');
-            const QString format = dateTagFormat(tag.text);
-            for (int i = 0; i < count && i < dates.size(); ++i) {
-                const RowDates &d = dates.at(i);
-                const QDateTime &date = capture && d.captured.isValid() ? d.captured : d.modified;
-                if (date.isValid())
-                    results[i].append(date.toString(format));
+        QString r;
+        r.reserve(templateText.size() + 16);
+        for (const TemplatePiece &piece : pieces) {
+            switch (piece.kind) {
+            case TemplatePiece::Kind::Literal:
+                r.append(piece.literal);
+                break;
+            case TemplatePiece::Kind::After:
+                r.append(cells(top + i, colAfter));
+                break;
+            case TemplatePiece::Kind::Before:
+                r.append(textBeforeFirstDot(cells(top + i, colBefore)));
+                break;
+            case TemplatePiece::Kind::Date:
+                if (i < dates.size()) {
+                    const RowDates &d = dates.at(i);
+                    const QDateTime &date = piece.capture && d.captured.isValid() ? d.captured : d.modified;
+                    if (date.isValid())
+                        r.append(date.toString(piece.dateFormat));
+                }
+                break;
+            case TemplatePiece::Kind::Number:
+                piece.number.appendValue(r, piece.number.value(top, i));
+                break;
             }
-        } else {
-            const NumberTag t = NumberTag::parse(tag.text);
-            for (int i = 0; i < count; ++i)
-                t.appendValue(results[i], t.value(top, i));
         }
-        pos = end + tag.text.size();
+        results.append(std::move(r));
     }
     return results;
 }

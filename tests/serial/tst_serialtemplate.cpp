@@ -267,8 +267,9 @@ private Q_SLOTS:
         };
         const QStringList out = expandTemplate(QStringLiteral("<s><o><m>"), 3, 2, reader);
         QCOMPARE(out, (QStringList { QStringLiteral("r3c2r3c13"), QStringLiteral("r4c2r4c14") }));
+        // Row by row, each cell once.
         QCOMPARE(
-            reads, (QList<QPair<int, int>> { { 3, colAfter }, { 4, colAfter }, { 3, colBefore }, { 4, colBefore } }));
+            reads, (QList<QPair<int, int>> { { 3, colAfter }, { 3, colBefore }, { 4, colAfter }, { 4, colBefore } }));
     }
 
     // A selection of 40,000 rows numbers past the old limits of 5,460 rows
