@@ -48,15 +48,41 @@ void replaceRow(QMultiHash<QString, int> &rows, const QString &old, const QStrin
 void NameClashes::setSource(int row, QString source)
 {
     SeenRow &seen = m_seen[row];
-    replaceRow(m_rowsBySource, seen.source, source, row);
+    if (m_indexed == Indexed::Both)
+        replaceRow(m_rowsBySource, seen.source, source, row);
     seen.source = std::move(source);
 }
 
 void NameClashes::setTarget(int row, QString target)
 {
     SeenRow &seen = m_seen[row];
-    replaceRow(m_rowsByTarget, seen.target, target, row);
+    if (m_indexed != Indexed::None)
+        replaceRow(m_rowsByTarget, seen.target, target, row);
     seen.target = std::move(target);
+}
+
+void NameClashes::indexRows()
+{
+    if (m_indexed == Indexed::None) {
+        m_rowsByTarget.clear();
+        for (int row = 1; row < m_seen.size(); ++row) {
+            if (!m_seen.at(row).target.isEmpty())
+                m_rowsByTarget.insert(m_seen.at(row).target, row);
+        }
+        m_indexed = Indexed::Targets;
+    }
+    // Sources matter only to a planned name: a list just renamed has none.
+    if (m_rowsByTarget.isEmpty()) {
+        m_rowsBySource.clear();
+        m_indexed = Indexed::Targets;
+    } else if (m_indexed == Indexed::Targets) {
+        m_rowsBySource.reserve(m_seen.size());
+        for (int row = 1; row < m_seen.size(); ++row) {
+            if (!m_seen.at(row).source.isEmpty())
+                m_rowsBySource.insert(m_seen.at(row).source, row);
+        }
+        m_indexed = Indexed::Both;
+    }
 }
 
 void NameClashes::noteChanged(int firstRow, int lastRow)
@@ -68,6 +94,13 @@ void NameClashes::noteChanged(int firstRow, int lastRow)
     } else {
         m_first = qMin(m_first, firstRow);
         m_last = qMax(m_last, lastRow);
+    }
+    // A change of much of the list (a run, a paste of every row) is cheaper
+    // indexed afresh once it is through than row by row.
+    if (qint64(m_last) - m_first >= m_seen.size() / 4 && m_indexed != Indexed::None) {
+        m_indexed = Indexed::None;
+        m_rowsByTarget.clear();
+        m_rowsBySource.clear();
     }
     // Worked through from the event loop unless a paint asks first.
     if (!m_steps.isActive())
@@ -88,6 +121,7 @@ bool NameClashes::compareRows(qint64 budget)
         compareRow(m_first);
     if (m_first <= m_last)
         return false;
+    indexRows();
     // Disk answers for names no longer planned are not kept.
     for (auto it = m_onDisk.begin(); it != m_onDisk.end();) {
         if (m_rowsByTarget.contains(it.key()))

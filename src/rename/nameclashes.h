@@ -59,6 +59,8 @@ private:
     QString reason(int row);
     void setSource(int row, QString source);
     void setTarget(int row, QString target);
+    /// Makes the indexes whole once the rows are compared.
+    void indexRows();
 
     const RenameList &m_list;
     RenameCalls &m_calls;
@@ -70,6 +72,10 @@ private:
     QVector<SeenRow> m_seen;
     QMultiHash<QString, int> m_rowsByTarget;
     QMultiHash<QString, int> m_rowsBySource;
+    /// Which indexes follow each row's change; the rest are made afresh once
+    /// the rows are compared.
+    enum class Indexed { None, Targets, Both };
+    Indexed m_indexed = Indexed::None;
     // Planned names as the disk answered: a file is there or not.
     QHash<QString, bool> m_onDisk;
 };

@@ -711,6 +711,8 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
     planner.keepNamesOfUnmovableHolders();
     planner.groupChains();
     planner.groupCycles();
+    if (progress)
+        progress(int(requests.size()));
     return std::move(planner.plan);
 }
 

@@ -171,12 +171,12 @@ RunReports updateRows(RenameList &list, const QVector<RunRecord> &records, int s
         task.advance(steps);
         const RenameOutcome &o = r.outcome;
         const int row = r.row;
-        const QString source = readablePath(r.request.source);
         if (o.status == RenameStatus::Done) {
             showRenamedRow(list, row, o.finalPath);
             ++reports.counts.renamed;
             continue;
         }
+        const QString source = readablePath(r.request.source);
         if (r.planned.status == RenameStatus::Planned)
             reports.asPlanned = false;
         switch (o.status) {
@@ -323,27 +323,29 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
         return RenameEnd::Cancelled;
 
     RenameList &list = app.list;
-    // The plan looks up every file: the window keeps its turns meanwhile.
-    std::optional<ProgressTask> planning;
-    planning.emplace(app, preparingText, list.dataRows());
+    // From the plan, which looks up every file, until the rows show where
+    // the files are.
+    std::optional<RunProgress> progress;
+    progress.emplace(app, list.dataRows());
     QVector<RunRecord> records = recordsOf(list, checked.rowsNotToRename);
-    const RenamePlan plan = planRecords(records, calls, [&planning](int done) { planning->advance(done); });
-    planning.reset();
+    const qsizetype rows = records.size();
+    const RenamePlan plan = planRecords(records, calls, [&progress](int done) { progress->turn(done); });
+    progress->turn(rows);
     // Every refusal is known before the first move: the user decides whether
     // the rest goes on without them, or nothing moves at all.
     const int refused = int(std::count_if(records.cbegin(), records.cend(),
         [](const RunRecord &r) { return r.planned.status == RenameStatus::Refused; }));
-    if (refused > 0 && (!app.renameQuestions || !app.renameQuestions->askRenameRest(refused, refusalList(records))))
-        return RenameEnd::Cancelled;
+    if (refused > 0) {
+        progress.reset();
+        if (!app.renameQuestions || !app.renameQuestions->askRenameRest(refused, refusalList(records)))
+            return RenameEnd::Cancelled;
+        progress.emplace(app, rows);
+    }
 
-    // It lasts until the rows show where the files are.
-    std::optional<RunProgress> progress;
-    progress.emplace(app, records.size());
     SaveData backup;
     if (!backupPath.isEmpty()) {
         backup = backupRecords(list, pathsAfterPlan(list, records));
-        progress->turn(0);
-        const qsizetype rows = records.size();
+        progress->turn(rows);
         if (!writeBackup(app, calls, backupPath, backup, announceBackup, [&progress, rows] { progress->turn(rows); }))
             return RenameEnd::Cancelled;
     }

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void rowsWhosePlannedNameClashes();
     void aCommandLooksUpOnlyNewNames();
     void manyChangedRowsAreMarkedOnceWorkedThrough();
+    void marksAfterTheWholeListChanged();
 };
 
 void TestNameClashes::rowsWhosePlannedNameClashes()
@@ -140,6 +141,33 @@ void TestNameClashes::manyChangedRowsAreMarkedOnceWorkedThrough()
     names[2].text = QStringLiteral("n4");
     f.app.list.setColumnTexts(colAfter, names);
     QCOMPARE(clashes.reasonAt(3), QStringLiteral("4行目と同じ名前になります"));
+}
+
+// After a change of every row (a run renamed the files and cleared the new
+// names), the marks still come from all rows: a name typed afterwards is
+// held by a listed file that stays, or clashes with another new name.
+void TestNameClashes::marksAfterTheWholeListChanged()
+{
+    RenameFixture f;
+    for (int i = 1; i <= 40; ++i)
+        f.addRow(QStringLiteral("f%1.txt").arg(i), QStringLiteral("n%1").arg(i), QString(), false);
+    CountingCalls calls;
+    NameClashes clashes(f.app.list, calls);
+    QCOMPARE(clashes.reasonAt(3), QString());
+    for (int row = 1; row <= 40; ++row) {
+        f.app.list.setText(row, colPath, f.path(QStringLiteral("n%1.txt").arg(row)));
+        f.app.list.setText(row, colAfter, QString());
+    }
+    for (int row = 1; row <= 40; ++row)
+        QCOMPARE(clashes.reasonAt(row), QString());
+
+    f.app.list.setText(3, colAfter, QStringLiteral("n7"));
+    QCOMPARE(clashes.reasonAt(3), QStringLiteral("7行目のファイルがこの名前のまま残ります"));
+    f.app.list.setText(7, colAfter, QStringLiteral("m"));
+    f.app.list.setText(9, colAfter, QStringLiteral("m"));
+    QCOMPARE(clashes.reasonAt(3), QString());
+    QCOMPARE(clashes.reasonAt(9), QStringLiteral("7行目と同じ名前になります"));
+    QCOMPARE(clashes.reasonAt(7), QStringLiteral("9行目と同じ名前になります"));
 }
 
 QTEST_GUILESS_MAIN(TestNameClashes)
