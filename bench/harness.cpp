@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <optional>
 
+#include <time.h>
+
 void settleEvents()
 {
     // A paint asked for posts an update request, which may post more; the
@@ -79,7 +81,21 @@ double residentKiB(const QByteArray &field)
     return -1;
 }
 
+bool printMarks = false;
+
+qint64 monotonicNs()
+{
+    timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 } // namespace
+
+void setPrintMarks(bool print)
+{
+    printMarks = print;
+}
 
 double timeTrial(const Trial &trial, double *stall, ResidentPeak *peak)
 {
@@ -93,10 +109,13 @@ double timeTrial(const Trial &trial, double *stall, ResidentPeak *peak)
     std::optional<StallMeter> meter;
     if (stall)
         meter.emplace();
+    const qint64 markStart = monotonicNs();
     const auto start = std::chrono::steady_clock::now();
     trial.run();
     settleEvents();
     const auto stop = std::chrono::steady_clock::now();
+    if (printMarks && stall)
+        std::fprintf(stderr, "mark ours start=%lld end=%lld\n", (long long)markStart, (long long)monotonicNs());
     if (meter)
         *stall = meter->stop();
     if (peak)

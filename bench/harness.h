@@ -57,6 +57,11 @@ struct CaseResult {
     ResidentPeak peak;
 };
 
+/// With print, every timed run of ours writes "mark ours start=NS end=NS"
+/// (CLOCK_MONOTONIC) to stderr, so that a profile recorded with that clock
+/// (perf record -k CLOCK_MONOTONIC) can be cut to the command alone.
+void setPrintMarks(bool print);
+
 /// Delivers every pending event, paints included, until none is left.
 void settleEvents();
 

@@ -65,6 +65,10 @@ int main(int argc, char *argv[])
             repetitions = qMax(1, wanted.at(i + 1).toInt());
             wanted.remove(i, 2);
             --i;
+        } else if (wanted.at(i) == QLatin1String("--marks")) {
+            setPrintMarks(true);
+            wanted.remove(i);
+            --i;
         } else if (wanted.at(i) == QLatin1String("--peaks")) {
             peaks = true;
             wanted.remove(i);
@@ -91,7 +95,8 @@ int main(int argc, char *argv[])
         const bool known = std::any_of(cases.begin(), cases.end(), [&](const BenchCase &c) { return c.name == w; });
         if (!known) {
             std::fprintf(stderr,
-                "usage: vemora-bench [--repetitions N] [--warmups N] [--rows N] [--peaks] [--list] [CASE...]\nunknown "
+                "usage: vemora-bench [--repetitions N] [--warmups N] [--rows N] [--peaks] [--marks] [--list] "
+                "[CASE...]\nunknown "
                 "case: %s\n",
                 w.toUtf8().constData());
             return 2;
