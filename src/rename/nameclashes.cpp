@@ -10,11 +10,16 @@
 
 namespace {
 
-// Rows compared synchronously when a mark is asked for: a few cells typed or
-// a short paste are marked in the same paint.
-constexpr int rowsAtOnce = 4096;
-// Rows compared per step from the event loop, a few milliseconds' worth.
-constexpr int rowsPerStep = 8192;
+// The work of comparing rows, counted in rows found unchanged: a changed row
+// costs about as much as thirty of them (its name composed, the names'
+// hashes changed).
+constexpr qint64 changedRowCost = 32;
+// Compared synchronously when a mark is asked for, under ten milliseconds'
+// worth: cells typed, a paste into a list of the old size, a list of many
+// unchanged rows.
+constexpr qint64 workAtOnce = 8192 * changedRowCost;
+// Compared per step from the event loop.
+constexpr qint64 workPerStep = 16384 * changedRowCost;
 
 } // namespace
 
@@ -117,8 +122,8 @@ bool NameClashes::compareRows(qint64 budget)
     }
     m_seen.resize(qMax(rows, 1));
     m_last = qMin(m_last, rows - 1);
-    for (; m_first <= m_last && budget > 0; ++m_first, --budget)
-        compareRow(m_first);
+    for (; m_first <= m_last && budget > 0; ++m_first)
+        budget -= compareRow(m_first) ? changedRowCost : 1;
     if (m_first <= m_last)
         return false;
     indexRows();
@@ -134,7 +139,7 @@ bool NameClashes::compareRows(qint64 budget)
 
 void NameClashes::compareStep()
 {
-    if (!compareRows(rowsPerStep)) {
+    if (!compareRows(workPerStep)) {
         m_steps.start();
         return;
     }
@@ -142,12 +147,12 @@ void NameClashes::compareStep()
         Q_EMIT marksChanged();
 }
 
-void NameClashes::compareRow(int row)
+bool NameClashes::compareRow(int row)
 {
     SeenRow &seen = m_seen[row];
     const bool samePath = seen.shownPath == m_list.textView(row, colPath);
     if (samePath && seen.after == m_list.textView(row, colAfter) && seen.ext == m_list.textView(row, colExt))
-        return;
+        return false;
     if (!samePath) {
         seen.shownPath = m_list.text(row, colPath);
         setSource(row, m_list.filePath(row));
@@ -163,18 +168,19 @@ void NameClashes::compareRow(int row)
             target.clear();
     }
     setTarget(row, std::move(target));
+    return true;
 }
 
 QString NameClashes::knownReasonAt(int row)
 {
     if (m_first <= m_last) {
-        if (qint64(m_last) - m_first >= rowsAtOnce) {
+        // One paint's rows ask in turn: the first does the work at once.
+        if (m_marksHeldBack || !compareRows(workAtOnce)) {
             m_marksHeldBack = true;
             if (!m_steps.isActive())
                 m_steps.start();
             return QString();
         }
-        compareRows(rowsAtOnce);
     }
     return reason(row);
 }

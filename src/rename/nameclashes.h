@@ -51,11 +51,12 @@ private:
     };
 
     void noteChanged(int firstRow, int lastRow);
-    /// Compares rows until none is left or the budget of rows is spent;
-    /// true when none is left.
+    /// Compares rows until none is left or the budget is spent (a changed
+    /// row costs more than one found unchanged); true when none is left.
     bool compareRows(qint64 budget);
     void compareStep();
-    void compareRow(int row);
+    /// False when the row's cells are those last seen.
+    bool compareRow(int row);
     QString reason(int row);
     void setSource(int row, QString source);
     void setTarget(int row, QString target);
