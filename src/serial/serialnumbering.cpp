@@ -186,14 +186,26 @@ void runSerialNumbering(AppState &app)
             marks.append(dateMarkOf(d, needs));
     }
 
-    const QStringList results = expandTemplate(
-        templateText, top, count, [&list](int row, int col) { return list.text(row, col); }, dates);
+    QStringList results;
+    QString preview;
+    {
+        // A million rows take a while to number: the window keeps painting.
+        ProgressTask numbering(app, QStringLiteral("連番を作成しています"), count);
+        results = expandTemplate(
+            templateText, top, count, [&list](int row, int col) { return list.text(row, col); }, dates,
+            [&numbering](int rows) { numbering.advance(rows); });
+        preview = serialPreviewText(results, marks);
+    }
     UndoStep step(list, &app.state);
-    if (app.serialQuestions->confirmPreview(serialPreviewText(results, marks))) {
+    if (app.serialQuestions->confirmPreview(preview)) {
         const int column = colAfter + (app.settings.serialTarget == 1 ? 1 : 0);
+        ProgressTask writing(app, QStringLiteral("連番を書き込んでいます"), count);
         const RenameList::Batch batch(list);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
+            if (i % 4096 == 0)
+                writing.advance(i);
             list.setText(top + i, column, results.at(i));
+        }
     }
     markRenamePending(app);
 }

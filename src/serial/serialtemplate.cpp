@@ -270,8 +270,8 @@ QVector<TemplatePiece> templatePieces(QStringView tmpl)
 
 } // namespace
 
-QStringList expandTemplate(
-    const QString &templateText, int top, int count, const CellReader &cells, const QVector<RowDates> &dates)
+QStringList expandTemplate(const QString &templateText, int top, int count, const CellReader &cells,
+    const QVector<RowDates> &dates, const std::function<void(int rows)> &progress)
 {
     QStringList results;
     if (count <= 0)
@@ -281,6 +281,8 @@ QStringList expandTemplate(
     // is walked once, not once for every piece of the template.
     results.reserve(count);
     for (int i = 0; i < count; ++i) {
+        if (progress && i % 4096 == 0)
+            progress(i);
         QString r;
         r.reserve(templateText.size() + 16);
         for (const TemplatePiece &piece : pieces) {

@@ -70,5 +70,6 @@ QStringList expandTemplate(const QString &templateText, int top, int count, cons
 /// "<d>" and "<x>" give yyyyMMdd, "<d:FORMAT>" and "<x:FORMAT>" the QDateTime
 /// format (C locale); "<x" falls back to the modified date, and a row without
 /// a date gets nothing for the tag.
-QStringList expandTemplate(
-    const QString &templateText, int top, int count, const CellReader &cells, const QVector<RowDates> &dates);
+/// progress, when given, is told now and then how many rows are done.
+QStringList expandTemplate(const QString &templateText, int top, int count, const CellReader &cells,
+    const QVector<RowDates> &dates, const std::function<void(int rows)> &progress = {});
