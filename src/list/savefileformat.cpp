@@ -48,7 +48,7 @@ SaveFileRead parseSaveData(RecordLineReader &reader, const SaveReadProgress &pro
     // out can be listed; the file's own size bounds what is read.
     data.records.reserve(qMin(count - 1, int(RenameList::MaxDataRows)));
     for (int k = 1; k < count; ++k) {
-        if (progress && k % 4096 == 0)
+        if (progress && k > 1 && (k - 1) % 4096 == 0)
             progress(k - 1);
         SaveRecord record;
         std::optional<QString> name = reader.readText();

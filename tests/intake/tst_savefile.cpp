@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 class TestSaveFile : public QObject {
     Q_OBJECT
 
@@ -625,7 +627,11 @@ void TestSaveFile::fortyThousandRowsRoundTrip()
     }
     const QString file = path(QStringLiteral("many.vmr"));
     t.ui.fileNames << file;
+    ScriptedProgress saving;
+    t.app.progress = &saving;
     saveListCommand(t.app);
+    QCOMPARE(saving.texts(), QStringList { QStringLiteral("ファイルを保存しています") });
+    QCOMPARE(saving.open, 0);
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readLine(), QByteArray("40001\r\n"));
@@ -633,7 +639,18 @@ void TestSaveFile::fortyThousandRowsRoundTrip()
 
     IntakeApp r;
     r.ui.fileNames << file;
+    ScriptedProgress reading;
+    r.app.progress = &reading;
     readListCommand(r.app);
+    QCOMPARE(reading.open, 0);
+    // The file's text is read with progress before any row changes: decoded
+    // in parts, then parsed with the records counted.
+    QVERIFY(!reading.tasks.isEmpty());
+    const ScriptedProgress::Task &parsing = reading.tasks.first();
+    QCOMPARE(parsing.what, QStringLiteral("ファイルを読み込んでいます"));
+    QVERIFY2(parsing.done.count(0) >= 2, "decoded in one part");
+    QVERIFY(std::is_sorted(parsing.done.cbegin(), parsing.done.cend()));
+    QCOMPARE(parsing.done.last(), qint64(36864));
     QCOMPARE(r.app.list.dataRows(), rows);
     QCOMPARE(r.rows(), t.rows());
     QCOMPARE(r.app.list.text(rows, colNumber), QStringLiteral("40000"));
