@@ -83,10 +83,10 @@ double residentKiB(const QByteArray &field)
 
 bool printMarks = false;
 
-qint64 monotonicNs()
+qint64 clockNs(clockid_t clock)
 {
     timespec now;
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    ::clock_gettime(clock, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
@@ -109,13 +109,17 @@ double timeTrial(const Trial &trial, double *stall, ResidentPeak *peak)
     std::optional<StallMeter> meter;
     if (stall)
         meter.emplace();
-    const qint64 markStart = monotonicNs();
+    const qint64 markStart = clockNs(CLOCK_MONOTONIC);
+    const qint64 wallStart = clockNs(CLOCK_REALTIME);
     const auto start = std::chrono::steady_clock::now();
     trial.run();
     settleEvents();
     const auto stop = std::chrono::steady_clock::now();
-    if (printMarks && stall)
-        std::fprintf(stderr, "mark ours start=%lld end=%lld\n", (long long)markStart, (long long)monotonicNs());
+    // Only the runs of ours measure stalls.
+    if (printMarks)
+        std::fprintf(stderr, "mark %s start=%lld end=%lld wall_start=%lld wall_end=%lld\n", stall ? "ours" : "base",
+            (long long)markStart, (long long)clockNs(CLOCK_MONOTONIC), (long long)wallStart,
+            (long long)clockNs(CLOCK_REALTIME));
     if (meter)
         *stall = meter->stop();
     if (peak)

@@ -57,9 +57,11 @@ struct CaseResult {
     ResidentPeak peak;
 };
 
-/// With print, every timed run of ours writes "mark ours start=NS end=NS"
-/// (CLOCK_MONOTONIC) to stderr, so that a profile recorded with that clock
-/// (perf record -k CLOCK_MONOTONIC) can be cut to the command alone.
+/// With print, every timed run writes "mark ours|base start=NS end=NS
+/// wall_start=NS wall_end=NS" (CLOCK_MONOTONIC, then CLOCK_REALTIME) to
+/// stderr, so that a profile recorded with the first clock (perf record -k
+/// CLOCK_MONOTONIC) or a trace with the second (strace -ttt) can be cut to
+/// the command alone.
 void setPrintMarks(bool print);
 
 /// Delivers every pending event, paints included, until none is left.
