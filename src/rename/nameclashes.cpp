@@ -20,6 +20,8 @@ constexpr qint64 changedRowCost = 32;
 constexpr qint64 workAtOnce = 8192 * changedRowCost;
 // Compared per step from the event loop.
 constexpr qint64 workPerStep = 16384 * changedRowCost;
+// A row put into an index afresh.
+constexpr qint64 indexedRowCost = changedRowCost / 4;
 
 } // namespace
 
@@ -31,9 +33,13 @@ NameClashes::NameClashes(const RenameList &list, RenameCalls &calls, QObject *pa
     m_steps.setSingleShot(true);
     m_steps.setInterval(0);
     connect(&m_steps, &QTimer::timeout, this, &NameClashes::compareStep);
-    connect(&m_list, &RenameList::textsChanged, this, &NameClashes::noteChanged);
-    connect(&m_list, &RenameList::shapeChanged, this, [this] { noteChanged(1, m_list.rows() - 1); });
-    noteChanged(1, m_list.rows() - 1);
+    connect(&m_list, &RenameList::textsChanged, this,
+        [this](int firstRow, int lastRow) { noteChanged(firstRow, lastRow, true); });
+    // A column's new width changes no row: the rows are compared, and
+    // indexed afresh only where rows came or went.
+    connect(&m_list, &RenameList::shapeChanged, this,
+        [this] { noteChanged(1, m_list.rows() - 1, m_list.rows() != m_seen.size()); });
+    noteChanged(1, m_list.rows() - 1, true);
 }
 
 namespace {
@@ -66,31 +72,52 @@ void NameClashes::setTarget(int row, QString target)
     seen.target = std::move(target);
 }
 
-void NameClashes::indexRows()
+void NameClashes::dropIndex()
 {
+    if (m_indexed == Indexed::None)
+        return;
+    m_indexed = Indexed::None;
+    m_indexAt = 1;
+    m_rowsByTarget.clear();
+    m_rowsBySource.clear();
+}
+
+bool NameClashes::indexRows(qint64 &budget)
+{
+    // In steps too: a million rows take a while to index.
     if (m_indexed == Indexed::None) {
-        m_rowsByTarget.clear();
-        for (int row = 1; row < m_seen.size(); ++row) {
-            if (!m_seen.at(row).target.isEmpty())
-                m_rowsByTarget.insert(m_seen.at(row).target, row);
+        if (m_indexAt == 1)
+            m_rowsByTarget.reserve(m_seen.size());
+        for (; m_indexAt < m_seen.size() && budget > 0; ++m_indexAt, budget -= indexedRowCost) {
+            if (!m_seen.at(m_indexAt).target.isEmpty())
+                m_rowsByTarget.insert(m_seen.at(m_indexAt).target, m_indexAt);
         }
+        if (m_indexAt < m_seen.size())
+            return false;
         m_indexed = Indexed::Targets;
+        m_indexAt = 1;
     }
     // Sources matter only to a planned name: a list just renamed has none.
     if (m_rowsByTarget.isEmpty()) {
         m_rowsBySource.clear();
         m_indexed = Indexed::Targets;
+        m_indexAt = 1;
     } else if (m_indexed == Indexed::Targets) {
-        m_rowsBySource.reserve(m_seen.size());
-        for (int row = 1; row < m_seen.size(); ++row) {
-            if (!m_seen.at(row).source.isEmpty())
-                m_rowsBySource.insert(m_seen.at(row).source, row);
+        if (m_indexAt == 1)
+            m_rowsBySource.reserve(m_seen.size());
+        for (; m_indexAt < m_seen.size() && budget > 0; ++m_indexAt, budget -= indexedRowCost) {
+            if (!m_seen.at(m_indexAt).source.isEmpty())
+                m_rowsBySource.insert(m_seen.at(m_indexAt).source, m_indexAt);
         }
+        if (m_indexAt < m_seen.size())
+            return false;
         m_indexed = Indexed::Both;
+        m_indexAt = 1;
     }
+    return true;
 }
 
-void NameClashes::noteChanged(int firstRow, int lastRow)
+void NameClashes::noteChanged(int firstRow, int lastRow, bool rowsChanged)
 {
     firstRow = qMax(firstRow, 1);
     if (m_first > m_last) {
@@ -102,10 +129,15 @@ void NameClashes::noteChanged(int firstRow, int lastRow)
     }
     // A change of much of the list (a run, a paste of every row) is cheaper
     // indexed afresh once it is through than row by row.
-    if (qint64(m_last) - m_first >= m_seen.size() / 4 && m_indexed != Indexed::None) {
-        m_indexed = Indexed::None;
-        m_rowsByTarget.clear();
-        m_rowsBySource.clear();
+    if (rowsChanged && qint64(lastRow) - firstRow >= m_seen.size() / 4)
+        dropIndex();
+    // An index half made may miss what changes now: it is made anew.
+    if (m_indexAt > 1) {
+        if (m_indexed == Indexed::None)
+            m_rowsByTarget.clear();
+        else if (m_indexed == Indexed::Targets)
+            m_rowsBySource.clear();
+        m_indexAt = 1;
     }
     // Worked through from the event loop unless a paint asks first.
     if (!m_steps.isActive())
@@ -122,11 +154,20 @@ bool NameClashes::compareRows(qint64 budget)
     }
     m_seen.resize(qMax(rows, 1));
     m_last = qMin(m_last, rows - 1);
-    for (; m_first <= m_last && budget > 0; ++m_first)
-        budget -= compareRow(m_first) ? changedRowCost : 1;
-    if (m_first <= m_last)
+    for (; m_first <= m_last && budget > 0; ++m_first) {
+        if (!compareRow(m_first)) {
+            --budget;
+            continue;
+        }
+        budget -= changedRowCost;
+        // Many rows found changed where none were said to (rows moved
+        // within a list of the same size).
+        if (++m_changedInPass > m_seen.size() / 4)
+            dropIndex();
+    }
+    if (m_first <= m_last || !indexRows(budget))
         return false;
-    indexRows();
+    m_changedInPass = 0;
     // Disk answers for names no longer planned are not kept.
     for (auto it = m_onDisk.begin(); it != m_onDisk.end();) {
         if (m_rowsByTarget.contains(it.key()))

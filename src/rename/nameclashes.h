@@ -50,7 +50,8 @@ private:
         QString target;
     };
 
-    void noteChanged(int firstRow, int lastRow);
+    /// rowsChanged: the texts of the rows may differ, not only a width.
+    void noteChanged(int firstRow, int lastRow, bool rowsChanged);
     /// Compares rows until none is left or the budget is spent (a changed
     /// row costs more than one found unchanged); true when none is left.
     bool compareRows(qint64 budget);
@@ -60,8 +61,10 @@ private:
     QString reason(int row);
     void setSource(int row, QString source);
     void setTarget(int row, QString target);
-    /// Makes the indexes whole once the rows are compared.
-    void indexRows();
+    /// Makes the indexes whole once the rows are compared, as far as the
+    /// budget goes; true when they are.
+    bool indexRows(qint64 &budget);
+    void dropIndex();
 
     const RenameList &m_list;
     RenameCalls &m_calls;
@@ -77,6 +80,10 @@ private:
     /// the rows are compared.
     enum class Indexed { None, Targets, Both };
     Indexed m_indexed = Indexed::None;
+    // The next row an index made afresh takes, and the rows found changed
+    // in the pass going on.
+    int m_indexAt = 1;
+    qint64 m_changedInPass = 0;
     // Planned names as the disk answered: a file is there or not.
     QHash<QString, bool> m_onDisk;
 };

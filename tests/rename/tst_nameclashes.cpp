@@ -108,7 +108,7 @@ void TestNameClashes::aCommandLooksUpOnlyNewNames()
 void TestNameClashes::manyChangedRowsAreMarkedOnceWorkedThrough()
 {
     RenameFixture f;
-    const int rows = 20000;
+    const int rows = 40000;
     for (int i = 1; i <= rows; ++i)
         f.addRow(QStringLiteral("f%1.txt").arg(i), QString(), QString(), false);
     CountingCalls calls;
@@ -121,6 +121,12 @@ void TestNameClashes::manyChangedRowsAreMarkedOnceWorkedThrough()
     workThrough();
     told.clear();
 
+    // The first name planned in the list has the files indexed by their
+    // names, a step of its own.
+    f.app.list.setText(2, colAfter, QStringLiteral("first"));
+    clashes.knownReasonAt(2);
+    workThrough();
+    told.clear();
     f.app.list.setText(3, colAfter, QStringLiteral("same"));
     f.app.list.setText(40, colAfter, QStringLiteral("same"));
     QCOMPARE(clashes.knownReasonAt(3), QStringLiteral("40行目と同じ名前になります"));
@@ -141,6 +147,27 @@ void TestNameClashes::manyChangedRowsAreMarkedOnceWorkedThrough()
     names[2].text = QStringLiteral("n4");
     f.app.list.setColumnTexts(colAfter, names);
     QCOMPARE(clashes.reasonAt(3), QStringLiteral("4行目と同じ名前になります"));
+
+    // A row changed while a large change is still being worked through, at
+    // any of its steps (compared, indexed afresh), is marked by its new name;
+    // a column's new width changes no mark.
+    for (int turns = 0; turns < 8; ++turns) {
+        for (RowText &name : names)
+            name.text = QStringLiteral("t%1_%2").arg(turns).arg(name.row);
+        f.app.list.setColumnTexts(colAfter, names);
+        for (int turn = 0; turn < turns; ++turn)
+            QCoreApplication::processEvents();
+        f.app.list.setText(5, colAfter, QStringLiteral("t%1_6").arg(turns));
+        told.clear();
+        workThrough();
+        QCOMPARE(clashes.knownReasonAt(5), QStringLiteral("6行目と同じ名前になります"));
+        QCOMPARE(clashes.knownReasonAt(6), QStringLiteral("5行目と同じ名前になります"));
+        QCOMPARE(clashes.knownReasonAt(7), QString());
+    }
+    RenameList &list = f.app.list;
+    list.setColWidth(colAfter, list.colWidth(colAfter) + 100);
+    QCOMPARE(clashes.reasonAt(5), QStringLiteral("6行目と同じ名前になります"));
+    QCOMPARE(clashes.reasonAt(7), QString());
 }
 
 // After a change of every row (a run renamed the files and cleared the new
