@@ -60,15 +60,13 @@ public:
     {
         if (hasNul(from))
             return ENOENT;
-        const qsizetype cut = from.lastIndexOf(QLatin1Char('/')) + 1;
-        const FolderHandle handle
-            = m_inRun && cut > 0 && cut < from.size() ? handleFor(QStringView(from).left(cut)) : FolderHandle();
-        if (handle.fd < 0)
+        const Entry e = entry(from);
+        if (e.folder == AT_FDCWD)
             return RenameCalls::checkSource(from, folder, source);
-        if (handle.id != folder)
+        if (e.folderId != folder)
             return ESTALE;
         struct stat st;
-        if (::fstatat(handle.fd, nativeName(QStringView(from).mid(cut)).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(e.folder, e.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return errno;
         return FileId { quint64(st.st_dev), quint64(st.st_ino) } == source ? 0 : ESTALE;
     }
@@ -212,20 +210,31 @@ private:
     // A path as the calls take it: within a run, by its name in its folder's
     // handle; elsewhere by the whole path.
     struct Entry {
-        int folder;
+        int folder = AT_FDCWD;
         QByteArray name;
+        /// Who the folder was when its handle was opened.
+        FileId folderId;
     };
     Entry entry(const QString &path)
     {
-        if (m_inRun) {
-            const qsizetype cut = path.lastIndexOf(QLatin1Char('/')) + 1;
-            if (cut > 0 && cut < path.size()) {
-                const FolderHandle handle = handleFor(QStringView(path).left(cut));
-                if (handle.fd >= 0)
-                    return { handle.fd, nativeName(QStringView(path).mid(cut)) };
-            }
+        if (!m_inRun)
+            return { AT_FDCWD, nativeName(path), {} };
+        // A move checks its source, then moves it: the second call finds the
+        // first one's entry. The text kept makes its data the same.
+        if (!path.isEmpty() && path.constData() == m_lastPath.constData() && path.size() == m_lastPath.size())
+            return m_lastEntry;
+        Entry e { AT_FDCWD, {}, {} };
+        const qsizetype cut = path.lastIndexOf(QLatin1Char('/')) + 1;
+        if (cut > 0 && cut < path.size()) {
+            const FolderHandle handle = handleFor(QStringView(path).left(cut));
+            if (handle.fd >= 0)
+                e = { handle.fd, nativeName(QStringView(path).mid(cut)), handle.id };
         }
-        return { AT_FDCWD, nativeName(path) };
+        if (e.folder == AT_FDCWD)
+            e.name = nativeName(path);
+        m_lastPath = path;
+        m_lastEntry = e;
+        return e;
     }
 
     // The entry itself, a symlink not followed.
@@ -282,6 +291,8 @@ private:
         m_folders.clear();
         m_last = FolderHandle();
         m_lastFolder.clear();
+        m_lastPath.clear();
+        m_lastEntry = Entry();
     }
 
     static constexpr int maxOpenFolders = 64;
@@ -289,6 +300,8 @@ private:
     QHash<QString, FolderHandle> m_folders;
     QString m_lastFolder;
     FolderHandle m_last;
+    QString m_lastPath;
+    Entry m_lastEntry;
 
     static unsigned long fileSystemType(DIR *dir)
     {

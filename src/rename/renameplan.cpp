@@ -285,18 +285,18 @@ struct RenamePlanner {
     // Requests by folder: folderOf[i] indexes folders, names[i] is the
     // source's name in it, requestsIn counts each folder's requests.
     QVector<int> folderOf;
-    QVector<QString> names;
+    QVector<QStringView> names; // into the requests' sources
     QStringList folders;
     QVector<int> requestsIn;
     std::vector<std::optional<FolderListing>> listings;
     // Real folders behind the spellings, and the names planned in each.
     QVector<int> realFolderOf;
     QHash<QString, int> realFolderIds;
-    std::vector<QSet<QString>> entriesIn;
+    std::vector<QSet<QStringView>> entriesIn;
     // Who each folder is when planned: every move checks it again.
     QVector<std::optional<FileId>> folderIds;
     // Planned sources by folder and name.
-    QHash<std::pair<int, QString>, int> bySource;
+    QHash<std::pair<int, QStringView>, int> bySource;
     // next[i]: the request whose file sits at i's target and has to move
     // first; i itself for a name that only an alias of its own name holds
     // (a case-only rename on a case-insensitive file system); -1 when free.
@@ -321,7 +321,7 @@ struct RenamePlanner {
 
     void groupByFolder();
     FolderListing &listingOf(int id);
-    QSet<QString> &entriesOfRealFolder(int id);
+    QSet<QStringView> &entriesOfRealFolder(int id);
     bool folderIdOf(int id, const QString &source, FileId *folder);
     void checkEachRequest();
     void checkRequest(int i);
@@ -370,7 +370,7 @@ void RenamePlanner::groupByFolder()
         }
         folderOf[i] = id;
         ++requestsIn[id];
-        names[i] = source.mid(cut);
+        names[i] = QStringView(source).mid(cut);
     }
     listings.resize(size_t(folders.size()));
     realFolderOf.fill(-1, folders.size());
@@ -392,7 +392,7 @@ FolderListing &RenamePlanner::listingOf(int id)
 // One file may be listed twice under two spellings of its folder (".//",
 // "x/../", a symlinked folder): entries are told apart by the folder they
 // really are in and their name there.
-QSet<QString> &RenamePlanner::entriesOfRealFolder(int id)
+QSet<QStringView> &RenamePlanner::entriesOfRealFolder(int id)
 {
     int &real = realFolderOf[id];
     if (real < 0) {
@@ -467,7 +467,7 @@ void RenamePlanner::checkRequest(int i)
         refuse(i, renameErrorText(ENOENT));
         return;
     }
-    QSet<QString> &entries = entriesOfRealFolder(folderOf.at(i));
+    QSet<QStringView> &entries = entriesOfRealFolder(folderOf.at(i));
     const qsizetype distinct = entries.size();
     entries.insert(names.at(i));
     if (entries.size() == distinct) {
@@ -482,7 +482,7 @@ void RenamePlanner::checkRequest(int i)
 // that fails halfway through the run.
 void RenamePlanner::refuseSharedTargets()
 {
-    QSet<std::pair<int, QString>> targets;
+    QSet<std::pair<int, QStringView>> targets;
     targets.reserve(n);
     QSet<QString> folded;
     for (int i = 0; i < n; ++i) {
@@ -490,7 +490,7 @@ void RenamePlanner::refuseSharedTargets()
         if (out.at(i).status != RenameStatus::Planned)
             continue;
         const qsizetype distinct = targets.size();
-        targets.insert({ folderOf.at(i), requests.at(i).newName });
+        targets.insert({ folderOf.at(i), QStringView(requests.at(i).newName) });
         if (targets.size() == distinct) {
             refuse(i, QStringLiteral("前の行と同じ名前になります"), RenameRefusal::Clash);
             continue;
@@ -510,10 +510,10 @@ void RenamePlanner::refuseSharedTargets()
 // its name.
 bool RenamePlanner::foldsCase(int i)
 {
-    const QString &name = names.at(i);
-    QString other = name.toUpper();
+    const QStringView name = names.at(i);
+    QString other = name.toString().toUpper();
     if (other == name)
-        other = name.toLower();
+        other = name.toString().toLower();
     if (other == name)
         return false; // no letter with a case: nothing to tell by
     FileId found;
@@ -540,7 +540,7 @@ void RenamePlanner::findHolder(int i)
 {
     const QString &target = out.at(i).target;
     const QString &name = requests.at(i).newName;
-    const auto holder = bySource.constFind({ folderOf.at(i), name });
+    const auto holder = bySource.constFind({ folderOf.at(i), QStringView(name) });
     if (holder != bySource.constEnd()) {
         next[i] = holder.value();
         return;

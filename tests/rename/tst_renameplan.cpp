@@ -194,6 +194,7 @@ private Q_SLOTS:
     void listingGivesWhatLookupsGive();
     void listedFolder_data();
     void listedFolder();
+    void rowsOfManyFoldersInterleaved();
     void folderSwappedIsNotFollowed_data();
     void folderSwappedIsNotFollowed();
     void randomPlans_data();
@@ -611,6 +612,36 @@ void TestRenamePlan::listedFolder()
         QCOMPARE(
             QFileInfo(folder + QStringLiteral("第7回.txt")).symLinkTarget(), folder + QStringLiteral("資料_8.txt"));
         QCOMPARE(QFileInfo(folder + QStringLiteral("第8回.txt")).isSymLink(), false);
+    }
+}
+
+// A run over more folders than it keeps open at once, the rows of one of
+// them between those of every other, with a swap in each: every file ends
+// under its new name with its own content.
+void TestRenamePlan::rowsOfManyFoldersInterleaved()
+{
+    QTemporaryDir dir;
+    RenameCalls &calls = systemRenameCalls();
+    const auto folderOf = [&dir](int f) { return dir.filePath(QStringLiteral("d%1").arg(f)) + QLatin1Char('/'); };
+    QVector<RenameRequest> requests;
+    for (int f = 1; f <= 80; ++f) {
+        QVERIFY(QDir().mkpath(folderOf(f)));
+        writeFile(folderOf(f) + QStringLiteral("a.txt"), folderOf(f).toUtf8() + "a");
+        writeFile(folderOf(f) + QStringLiteral("b.txt"), folderOf(f).toUtf8() + "b");
+        requests.append({ folderOf(f) + QStringLiteral("a.txt"), QStringLiteral("b.txt") });
+        requests.append({ folderOf(f) + QStringLiteral("b.txt"), QStringLiteral("a.txt") });
+        writeFile(dir.filePath(QStringLiteral("p%1.txt").arg(f)), QByteArray::number(f));
+        requests.append({ dir.filePath(QStringLiteral("p%1.txt").arg(f)), QStringLiteral("q%1.txt").arg(f) });
+    }
+    const QVector<RenameOutcome> outcomes = performRenamePlan(planRenames(requests, calls), calls);
+    for (int i = 0; i < outcomes.size(); ++i)
+        QVERIFY2(outcomes.at(i).status == RenameStatus::Done, qPrintable(requests.at(i).source));
+    const Listing top = listing(dir.path());
+    for (int f = 1; f <= 80; ++f) {
+        const Listing there = listing(folderOf(f));
+        QCOMPARE(there.value(QStringLiteral("a.txt")), folderOf(f).toUtf8() + "b");
+        QCOMPARE(there.value(QStringLiteral("b.txt")), folderOf(f).toUtf8() + "a");
+        QCOMPARE(top.value(QStringLiteral("q%1.txt").arg(f)), QByteArray::number(f));
     }
 }
 
