@@ -270,7 +270,7 @@ void dropPaths(AppState &app, const QStringList &paths)
     const bool replacing = drop.importMode == ImportMethod::ClearAndLoad && !drop.saveFiles.isEmpty();
     SaveFileRead replacement;
     if (replacing) {
-        replacement = readSaveFileWithReason(drop.saveFiles.first());
+        replacement = readSaveFileWithProgress(app, drop.saveFiles.first());
         if (replacement.data)
             drop.entries.removeOne(drop.saveFiles.first());
     }
@@ -303,7 +303,7 @@ void dropPaths(AppState &app, const QStringList &paths)
     } else if (drop.importMode == ImportMethod::Expand) {
         // A save file that cannot be read is left out; the others still load.
         for (const QString &file : std::as_const(drop.saveFiles)) {
-            const SaveFileRead read = readSaveFileWithReason(file);
+            const SaveFileRead read = readSaveFileWithProgress(app, file);
             if (!read.data) {
                 reportUnreadableSaveFile(app, file, read);
                 continue;

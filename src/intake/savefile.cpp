@@ -129,6 +129,12 @@ void noteSaveFile(AppState &app, const QString &path, bool listIsTheFile)
     app.changedSinceSaveFile = !listIsTheFile;
 }
 
+SaveFileRead readSaveFileWithProgress(AppState &app, const QString &path)
+{
+    ProgressTask reading(app, QStringLiteral("ファイルを読み込んでいます"), 0);
+    return readSaveFileWithReason(path, [&reading](int records) { reading.advance(records); });
+}
+
 void reportUnreadableSaveFile(AppState &app, const QString &path, const SaveFileRead &read)
 {
     if (read.data || !app.ui)
@@ -327,12 +333,7 @@ void readListCommand(AppState &app)
         = app.ui->openFileName(QStringLiteral("vmr(Vemora save file)|*.vmr|"), QString(), fileDialogFolder(app));
     if (path.isEmpty())
         return;
-    SaveFileRead read;
-    {
-        // Decoding and parsing a million records takes a while of its own.
-        ProgressTask reading(app, QStringLiteral("ファイルを読み込んでいます"), 0);
-        read = readSaveFileWithReason(path, [&reading](int records) { reading.advance(records); });
-    }
+    const SaveFileRead read = readSaveFileWithProgress(app, path);
     if (!read.data) {
         reportUnreadableSaveFile(app, path, read);
         return;

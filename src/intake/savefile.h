@@ -14,6 +14,9 @@ class QIODevice;
 class RenameList;
 struct AppState;
 
+/// readSaveFileWithReason as a task of the progress window: decoding and
+/// parsing a million records takes a while of its own.
+SaveFileRead readSaveFileWithProgress(AppState &app, const QString &path);
 /// Says that the save file could not be read, and why; the list is kept.
 void reportUnreadableSaveFile(AppState &app, const QString &path, const SaveFileRead &read);
 /// Puts records into the list: startRow 1 replaces, otherwise appends after
