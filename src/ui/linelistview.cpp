@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPointer>
 #include <QStyle>
 
 #include <algorithm>
@@ -11,10 +12,24 @@
 
 namespace {
 
-LineListView::WidestMeasure &widestMeasure()
+struct InstalledMeasure {
+    LineListView::WidestMeasure measure;
+    QPointer<QObject> owner;
+};
+
+InstalledMeasure &installedMeasure()
 {
-    static LineListView::WidestMeasure measure;
-    return measure;
+    static InstalledMeasure installed;
+    return installed;
+}
+
+const LineListView::WidestMeasure &widestMeasure()
+{
+    InstalledMeasure &installed = installedMeasure();
+    // Fonts are not measured once their application is gone.
+    if (!installed.owner)
+        installed.measure = nullptr;
+    return installed.measure;
 }
 
 } // namespace
@@ -61,9 +76,17 @@ LineListView::LineListView(QWidget *parent)
     setPalette(grey);
 }
 
-void LineListView::setWidestMeasure(WidestMeasure measure)
+void LineListView::setWidestMeasure(WidestMeasure measure, QObject *owner)
 {
-    widestMeasure() = std::move(measure);
+    InstalledMeasure &installed = installedMeasure();
+    installed.measure = std::move(measure);
+    installed.owner = owner;
+    QObject::connect(owner, &QObject::destroyed, [owner] {
+        InstalledMeasure &now = installedMeasure();
+        // A later owner's measure stays.
+        if (now.owner == owner || !now.owner)
+            now.measure = nullptr;
+    });
 }
 
 void LineListView::setText(const QString &text)

@@ -37,9 +37,9 @@ public:
 
     /// Width in pixels of the widest of texts in font.
     using WidestMeasure = std::function<int(const QFont &font, const QVector<QStringView> &texts)>;
-    /// How every view measures its lines from now on; without one each line
-    /// is shaped whole, which takes seconds for 100,000 lines.
-    static void setWidestMeasure(WidestMeasure measure);
+    /// How every view measures its lines while owner lives; without one each
+    /// line is shaped whole, which takes seconds for 100,000 lines.
+    static void setWidestMeasure(WidestMeasure measure, QObject *owner);
 
     /// Lines each followed by CR LF; a last line without one counts too.
     void setText(const QString &text);

@@ -288,12 +288,14 @@ void MainWindow::connectApp()
     // The previews and reports of 100,000 lines measure them the same way,
     // with a meter of their own: their font is not the list's.
     const auto lineMeter = std::make_shared<TextWidthMeter>();
-    LineListView::setWidestMeasure([lineMeter](const QFont &font, const QVector<QStringView> &texts) {
-        QVector<int> widths;
-        widths.reserve(texts.size());
-        lineMeter->widths(font, texts, widths);
-        return widths.isEmpty() ? 0 : *std::max_element(widths.cbegin(), widths.cend());
-    });
+    LineListView::setWidestMeasure(
+        [lineMeter](const QFont &font, const QVector<QStringView> &texts) {
+            QVector<int> widths;
+            widths.reserve(texts.size());
+            lineMeter->widths(font, texts, widths);
+            return widths.isEmpty() ? 0 : *std::max_element(widths.cbegin(), widths.cend());
+        },
+        this);
     m_app.cellRect = [this](int row, int col) { return m_grid->cellRectTwips(row, col); };
     connectListEvents(m_app);
     // Saving changes no cell: the title follows every command as well.
