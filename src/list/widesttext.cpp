@@ -12,9 +12,10 @@ void WidestText::note(std::vector<QString> &texts, const QString &text, int rows
 {
     if (m_all || text.isEmpty())
         return;
-    // Past half the rows, measuring the column anew costs less than the
-    // changes, and keeps no copy of them.
-    if (qsizetype(m_came.size() + m_went.size()) >= qsizetype(rows) / 2 + 64) {
+    // Past an eighth of the rows, measuring the column anew costs little
+    // more than the changes would, and keeps no copy of them: a drop of a
+    // million files keeps no million texts twice.
+    if (qsizetype(m_came.size() + m_went.size()) >= qsizetype(rows) / 8 + 64) {
         measureAll();
         return;
     }

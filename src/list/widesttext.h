@@ -17,9 +17,9 @@ using ColumnTexts = std::function<void(const std::function<void(QStringView)> &)
 /// width, how many texts have that width, and the texts that came and went
 /// since the widths were last fitted. A fit then measures only what changed;
 /// it measures the whole column again only when every text at the widest
-/// width went, when the changes outnumber half the rows (measuring them would
-/// cost more), when the font's widths changed, or when the table was replaced
-/// as a whole.
+/// width went, when the changes outnumber an eighth of the rows (measuring
+/// them would cost about as much), when the font's widths changed, or when
+/// the table was replaced as a whole.
 class WidestText {
 public:
     /// A text entered or left the column's data rows; rows is the list's row
