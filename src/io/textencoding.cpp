@@ -281,7 +281,8 @@ QString decodeFile(const QByteArray &bytes, const std::function<void()> &between
         return QString::fromLatin1(bytes);
     const QByteArrayView all = QByteArrayView(bytes).sliced(unicode ? utf8Bom.size() : 0);
     // The decoder keeps a character cut at the end of a part for the next.
-    QString text(decoder.requiredSpace(all.size()), Qt::Uninitialized);
+    // No byte of either encoding gives more than one UTF-16 unit.
+    QString text(qMax(decoder.requiredSpace(all.size()), all.size()), Qt::Uninitialized);
     QChar *out = text.data();
     for (qsizetype at = 0; at < all.size(); at += part) {
         out = decoder.appendToBuffer(out, all.sliced(at, qMin(part, all.size() - at)));
