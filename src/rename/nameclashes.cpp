@@ -78,8 +78,31 @@ void NameClashes::dropIndex()
         return;
     m_indexed = Indexed::None;
     m_indexAt = 1;
-    m_rowsByTarget.clear();
-    m_rowsBySource.clear();
+    discard(m_rowsByTarget);
+    discard(m_rowsBySource);
+}
+
+void NameClashes::discard(QMultiHash<QString, int> &index)
+{
+    if (index.isEmpty())
+        return;
+    // Freeing the index of a million rows at once would stall the window:
+    // it goes a step at a time.
+    m_discarded.push_back(std::exchange(index, {}));
+    if (!m_steps.isActive())
+        m_steps.start();
+}
+
+bool NameClashes::freeDiscarded(qint64 budget)
+{
+    while (!m_discarded.empty() && budget > 0) {
+        QMultiHash<QString, int> &index = m_discarded.back();
+        for (auto it = index.begin(); it != index.end() && budget > 0; budget -= indexedRowCost)
+            it = index.erase(it);
+        if (index.isEmpty())
+            m_discarded.pop_back();
+    }
+    return m_discarded.empty();
 }
 
 bool NameClashes::indexRows(qint64 &budget)
@@ -99,7 +122,7 @@ bool NameClashes::indexRows(qint64 &budget)
     }
     // Sources matter only to a planned name: a list just renamed has none.
     if (m_rowsByTarget.isEmpty()) {
-        m_rowsBySource.clear();
+        discard(m_rowsBySource);
         m_indexed = Indexed::Targets;
         m_indexAt = 1;
     } else if (m_indexed == Indexed::Targets) {
@@ -134,9 +157,9 @@ void NameClashes::noteChanged(int firstRow, int lastRow, bool rowsChanged)
     // An index half made may miss what changes now: it is made anew.
     if (m_indexAt > 1) {
         if (m_indexed == Indexed::None)
-            m_rowsByTarget.clear();
+            discard(m_rowsByTarget);
         else if (m_indexed == Indexed::Targets)
-            m_rowsBySource.clear();
+            discard(m_rowsBySource);
         m_indexAt = 1;
     }
     // Worked through from the event loop unless a paint asks first.
@@ -186,6 +209,8 @@ void NameClashes::compareStep()
     }
     if (std::exchange(m_marksHeldBack, false))
         Q_EMIT marksChanged();
+    if (!freeDiscarded(workPerStep))
+        m_steps.start();
 }
 
 bool NameClashes::compareRow(int row)

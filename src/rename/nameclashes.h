@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QVector>
 
+#include <vector>
+
 class RenameCalls;
 class RenameList;
 
@@ -65,6 +67,10 @@ private:
     /// budget goes; true when they are.
     bool indexRows(qint64 &budget);
     void dropIndex();
+    /// Empties index, its old entries freed in later steps.
+    void discard(QMultiHash<QString, int> &index);
+    /// Frees old entries as far as the budget goes; true when none is left.
+    bool freeDiscarded(qint64 budget);
 
     const RenameList &m_list;
     RenameCalls &m_calls;
@@ -84,6 +90,7 @@ private:
     // in the pass going on.
     int m_indexAt = 1;
     qint64 m_changedInPass = 0;
+    std::vector<QMultiHash<QString, int>> m_discarded;
     // Planned names as the disk answered: a file is there or not.
     QHash<QString, bool> m_onDisk;
 };
