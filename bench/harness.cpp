@@ -15,9 +15,11 @@
 
 void settleEvents()
 {
-    // A paint asked for posts an update request, which may post more; the
-    // bound only guards against a case that keeps posting.
-    for (int i = 0; i < 100; ++i) {
+    // A paint asked for posts an update request, which may post more, and
+    // work done in steps from the event loop takes a turn per step: at a
+    // million rows hundreds of them. The bound only guards against a case
+    // that keeps posting for ever.
+    for (int i = 0; i < 1000000; ++i) {
         QCoreApplication::sendPostedEvents();
         if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
             break;
