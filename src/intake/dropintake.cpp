@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -160,46 +161,50 @@ bool addDroppedFiles(AppState &app, DropState &drop)
     RenameList &list = app.list;
     const bool empty = listIsEmpty(list);
     const int kept = empty ? 0 : list.dataRows();
+    const int count = int(drop.entries.size());
 
-    // The listed paths and those already taken from this drop: each file
-    // becomes one row.
+    // Each file becomes one row: an entry listed already, or met before in
+    // this drop, is a duplicate, told by one lookup.
     QSet<QString> seen;
-    seen.reserve(kept + int(drop.entries.size()));
+    seen.reserve(kept + count);
     for (int row = 1; row <= kept; ++row)
         seen.insert(list.filePath(row));
-
-    struct Added {
-        QString path;
-        QString date;
-    };
-    QVector<Added> added;
-    // The dates of the files not listed yet, read all at once.
+    std::vector<bool> duplicate(size_t(drop.entries.size()), false);
     QStringList toDate;
-    QVector<int> dateOf(drop.entries.size(), -1);
-    for (int i = 0; i < drop.entries.size(); ++i) {
-        if (!seen.contains(drop.entries.at(i))) {
-            dateOf[i] = int(toDate.size());
-            toDate << drop.entries.at(i);
-        }
-    }
-    ProgressTask task(app, QStringLiteral("ファイルを取り込んでいます"), toDate.size(), Stopping::Offered);
-    const QVector<std::optional<QString>> dates
-        = fileDatesOf(toDate, [&task](int dated) { return task.advance(dated); });
-
-    const int room = list.capacity() - kept;
-    int reached = int(drop.entries.size());
-    for (int i = 0; i < drop.entries.size(); ++i) {
+    toDate.reserve(count);
+    for (int i = 0; i < count; ++i) {
         const QString &path = drop.entries.at(i);
-        if (seen.contains(path)) {
-            addReportLine(drop.skipped.duplicates, readablePath(path));
+        const qsizetype before = seen.size();
+        seen.insert(path);
+        if (seen.size() == before)
+            duplicate[size_t(i)] = true;
+        else
+            toDate.append(path);
+    }
+    seen = QSet<QString>();
+    // The dates of the new files, read all at once.
+    ProgressTask task(app, QStringLiteral("ファイルを取り込んでいます"), toDate.size(), Stopping::Offered);
+    const QVector<std::optional<qint64>> times
+        = fileTimesOf(toDate, [&task](int dated) { return task.advance(dated); });
+
+    // Where each row to add comes from in toDate.
+    QVector<int> added;
+    added.reserve(times.size());
+    const int room = list.capacity() - kept;
+    int reached = count;
+    int next = 0;
+    for (int i = 0; i < count; ++i) {
+        if (duplicate[size_t(i)]) {
+            addReportLine(drop.skipped.duplicates, readablePath(drop.entries.at(i)));
             continue;
         }
-        if (dateOf.at(i) >= dates.size()) {
+        if (next >= times.size()) {
             reached = i;
             break;
         }
-        const std::optional<QString> &date = dates.at(dateOf.at(i));
-        if (!date) {
+        const int at = next++;
+        const QString &path = toDate.at(at);
+        if (!times.at(at)) {
             // Gone, or there but out of reach (a path over the system's limit).
             const int error = entryError(path);
             if (error == 0 || error == ENOENT || error == ENOTDIR)
@@ -210,7 +215,7 @@ bool addDroppedFiles(AppState &app, DropState &drop)
         }
         // A name that is neither UTF-8 nor code page 932 could not be shown
         // as what it is: reported as a folder walk reports it.
-        if (!shownPath(path)) {
+        if (holdsRawBytes(path) && !shownPath(path)) {
             addReportLine(drop.skipped.unreadableNames, readablePath(path));
             continue;
         }
@@ -218,14 +223,14 @@ bool addDroppedFiles(AppState &app, DropState &drop)
             addReportLine(drop.skipped.overCapacity, readablePath(path));
             continue;
         }
-        seen.insert(path);
-        added.append({ path, *date });
+        added.append(at);
     }
-    drop.notReached = int(drop.entries.size()) - reached;
+    drop.notReached = count - reached;
     if (added.isEmpty())
         return false;
 
     const RenameList::Batch batch(list);
+    const int oldRows = list.rows();
     list.setRows(kept + int(added.size()) + 1);
     // Stopped while dating: what was dated still fills its rows.
     const bool stoppedBefore = task.stopped();
@@ -235,10 +240,15 @@ bool addDroppedFiles(AppState &app, DropState &drop)
         if (!task.advance(int(toDate.size())) && !stoppedBefore)
             break;
         const int row = kept + 1 + filled;
-        setRowFile(list, row, added.at(filled).path);
-        list.setText(row, colAfter, QString());
-        list.setText(row, colExt, QString());
-        list.setText(row, colCreated, added.at(filled).date);
+        const int at = added.at(filled);
+        setRowFile(list, row, toDate.at(at));
+        // Rows appended are empty; the empty rows of an empty list may hold
+        // typed names.
+        if (row < oldRows) {
+            list.setText(row, colAfter, QString());
+            list.setText(row, colExt, QString());
+        }
+        list.setFileDate(row, *times.at(at));
     }
     if (filled < added.size()) {
         drop.notReached += int(added.size()) - filled;

@@ -21,6 +21,12 @@ QVector<std::optional<QString>> fileDatesOf(const QStringList &paths);
 /// The same, a block at a time, asking goOn with the count dated after each
 /// block: when it answers false the dates stop there, and fewer come back.
 QVector<std::optional<QString>> fileDatesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn);
+/// The last-modified time of the file at path in seconds since the epoch,
+/// as the list keeps it (RenameList::setFileDate); nullopt as for fileDateOf.
+std::optional<qint64> fileTimeOf(const QString &path);
+/// fileTimeOf of each path, in order, a block at a time, a few threads at once, as
+/// fileDatesOf reads them; stops where goOn answers false.
+QVector<std::optional<qint64>> fileTimesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn);
 /// The last-modified date and time of the file at path, local time; nullopt
 /// as for fileDateOf.
 std::optional<QDateTime> fileModifiedOf(const QString &path);

@@ -17,6 +17,14 @@ qint64 textsBytes(const QVector<QString> &texts)
     return sum;
 }
 
+qint64 filesBytes(const QVector<RowFileData> &files)
+{
+    qint64 sum = 0;
+    for (const RowFileData &f : files)
+        sum += qint64(sizeof(RowFileData)) + qint64(f.storedPath.size()) * qint64(sizeof(QChar));
+    return sum;
+}
+
 } // namespace
 
 qint64 ListStep::cellCount() const
@@ -49,7 +57,7 @@ qint64 ListStep::bytes() const
                         n += qint64(sizeof(listrecord::Cell) - sizeof(QString)) + textBytes(c.text);
                 } else if constexpr (std::is_same_v<R,
                                          listrecord::RowsRemoved> || std::is_same_v<R, listrecord::Cleared>) {
-                    n += textsBytes(r.cells) + textsBytes(r.paths);
+                    n += textsBytes(r.cells) + filesBytes(r.files);
                 } else if constexpr (std::is_same_v<R, listrecord::Reorder>) {
                     n += qint64(r.order.size()) * qint64(sizeof(int));
                 }

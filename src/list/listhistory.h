@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list/liststate.h"
+#include "list/rowfile.h"
 
 #include <QString>
 #include <QVector>
@@ -34,13 +35,14 @@ struct Cell {
 struct Cells {
     std::vector<Cell> cells;
 };
-/// Rows [row, row + count) were removed: their cells (Cols a row) and paths,
-/// or nothing but the count for rows that held neither a file nor a name.
+/// Rows [row, row + count) were removed: their cells (Cols a row) and what
+/// they kept of their files, or nothing but the count for rows that held
+/// neither a file nor a name.
 struct RowsRemoved {
     int row;
     int count;
     QVector<QString> cells;
-    QVector<QString> paths;
+    QVector<RowFileData> files;
 };
 /// Rows [row, row + count) were inserted.
 struct RowsInserted {
@@ -67,7 +69,7 @@ struct Reorder {
 struct Cleared {
     int rows;
     QVector<QString> cells;
-    QVector<QString> paths;
+    QVector<RowFileData> files;
 };
 
 } // namespace listrecord

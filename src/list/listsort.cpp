@@ -91,7 +91,7 @@ QVector<int> sortedRowOrder(const RenameList &list, SortKey key, SortOrder order
         std::vector<std::optional<qint64>> keys(size_t(qMax(0, count)));
         for (int r = 1; r <= count; ++r) {
             if (holdsFile(r))
-                keys[size_t(r - 1)] = dateKey(list.textView(r, colCreated));
+                keys[size_t(r - 1)] = dateKey(list.text(r, colCreated));
         }
         return sortedByKeys(keys, order, std::less<qint64>());
     }

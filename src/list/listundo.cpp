@@ -18,7 +18,7 @@ int cellKey(const listrecord::Cell &c)
 
 QString &RenameList::slot(int row, int col)
 {
-    return col == Cols ? m_storedPaths[row] : m_cells[row * Cols + col];
+    return col == Cols ? m_files[row].storedPath : m_cells[row * Cols + col];
 }
 
 void RenameList::noteCell(int row, int col, const QString &old)
@@ -27,6 +27,8 @@ void RenameList::noteCell(int row, int col, const QString &old)
         dropHistory();
         return;
     }
+    if (isFreshRow(row))
+        return;
     std::vector<ListRecord> &records = m_step.records;
     if (records.empty() || !std::holds_alternative<listrecord::Cells>(records.back()))
         records.emplace_back(listrecord::Cells {});
@@ -41,6 +43,15 @@ void RenameList::noteRecord(ListRecord record)
     }
     // Row numbers of the cells recorded so far hold until rows move.
     sealCells();
+    // Rows appended right after the fresh ones are fresh too; any other
+    // record moves rows or holds cells, so the fresh rows end there.
+    if (const auto *inserted = std::get_if<listrecord::RowsInserted>(&record)) {
+        if (m_freshEnd <= m_freshFirst || inserted->row != m_freshEnd)
+            m_freshFirst = inserted->row;
+        m_freshEnd = inserted->row + inserted->count;
+    } else {
+        m_freshFirst = m_freshEnd = 0;
+    }
     m_step.records.push_back(std::move(record));
 }
 
@@ -78,7 +89,7 @@ bool RenameList::rowsAreBlank(int row, int count) const
 {
     // Row numbers do not count: they are written afresh when rows come back.
     for (int r = row; r < row + count; ++r) {
-        if (!m_storedPaths.at(r).isEmpty())
+        if (!m_files.at(r).isBlank())
             return false;
         for (int c = 1; c < Cols; ++c) {
             if (!m_cells.at(r * Cols + c).isEmpty())
@@ -97,18 +108,18 @@ listrecord::RowsRemoved RenameList::takeRows(int row, int count)
     removed.cells.reserve(count * Cols);
     for (int i = row * Cols; i < (row + count) * Cols; ++i)
         removed.cells.append(std::move(m_cells[i]));
-    removed.paths.reserve(count);
+    removed.files.reserve(count);
     for (int r = row; r < row + count; ++r)
-        removed.paths.append(std::move(m_storedPaths[r]));
+        removed.files.append(std::exchange(m_files[r], RowFileData {}));
     return removed;
 }
 
-void RenameList::putRows(int row, int count, QVector<QString> cells, QVector<QString> paths)
+void RenameList::putRows(int row, int count, QVector<QString> cells, QVector<RowFileData> files)
 {
     m_cells.insert(row * Cols, count * Cols, QString());
-    m_storedPaths.insert(row, count, QString());
+    m_files.insert(row, count, RowFileData {});
     std::move(cells.begin(), cells.end(), m_cells.begin() + row * Cols);
-    std::move(paths.begin(), paths.end(), m_storedPaths.begin() + row);
+    std::move(files.begin(), files.end(), m_files.begin() + row);
     m_rows += count;
 }
 
@@ -136,6 +147,9 @@ void RenameList::applyRecord(ListRecord &record)
             using R = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<R, Cells>) {
                 for (Cell &c : r.cells) {
+                    // The cell's text, or the path a name is read from, is
+                    // about to change.
+                    ownText(c.row, c.col == colPath ? colBefore : c.col);
                     countRow(c.row, -1);
                     if (c.col < Cols)
                         noteWidths(c.row, c.col, slot(c.row, c.col), c.text);
@@ -144,7 +158,7 @@ void RenameList::applyRecord(ListRecord &record)
                 }
             } else if constexpr (std::is_same_v<R, RowsRemoved>) {
                 const RowsInserted inserted { r.row, r.count };
-                putRows(r.row, r.count, std::move(r.cells), std::move(r.paths));
+                putRows(r.row, r.count, std::move(r.cells), std::move(r.files));
                 countRows(inserted.row, inserted.row + inserted.count, 1);
                 noteRowsCame(inserted.row, inserted.count);
                 record = inserted;
@@ -153,7 +167,7 @@ void RenameList::applyRecord(ListRecord &record)
                 noteRowsWent(r.row, r.count);
                 RowsRemoved removed = takeRows(r.row, r.count);
                 m_cells.erase(m_cells.begin() + r.row * Cols, m_cells.begin() + (r.row + r.count) * Cols);
-                m_storedPaths.erase(m_storedPaths.begin() + r.row, m_storedPaths.begin() + r.row + r.count);
+                m_files.erase(m_files.begin() + r.row, m_files.begin() + r.row + r.count);
                 m_rows -= r.count;
                 record = std::move(removed);
             } else if constexpr (std::is_same_v<R, Swap>) {
@@ -166,19 +180,19 @@ void RenameList::applyRecord(ListRecord &record)
                 // record becomes the order that puts them back.
                 const int n = int(r.order.size());
                 QVector<QString> cells(n * (Cols - 1));
-                QVector<QString> paths(n);
+                QVector<RowFileData> files(n);
                 QVector<int> back(n);
                 for (int i = 0; i < n; ++i) {
                     const int from = r.order.at(i);
                     for (int c = 1; c < Cols; ++c)
                         cells[i * (Cols - 1) + c - 1] = std::move(m_cells[from * Cols + c]);
-                    paths[i] = std::move(m_storedPaths[from]);
+                    files[i] = std::move(m_files[from]);
                     back[from - 1] = i + 1;
                 }
                 for (int i = 0; i < n; ++i) {
                     for (int c = 1; c < Cols; ++c)
                         m_cells[(i + 1) * Cols + c] = std::move(cells[i * (Cols - 1) + c - 1]);
-                    m_storedPaths[i + 1] = std::move(paths[i]);
+                    m_files[i + 1] = std::move(files[i]);
                 }
                 r.order = std::move(back);
             } else if constexpr (std::is_same_v<R, Cleared>) {
@@ -187,13 +201,13 @@ void RenameList::applyRecord(ListRecord &record)
                 if (!r.cells.isEmpty()) {
                     std::swap(m_rows, r.rows);
                     m_cells = std::move(r.cells);
-                    m_storedPaths = std::move(r.paths);
+                    m_files = std::move(r.files);
                     r.cells = {};
-                    r.paths = {};
+                    r.files = {};
                 } else {
                     std::swap(m_rows, r.rows);
                     r.cells = std::exchange(m_cells, QVector<QString>(m_rows * Cols));
-                    r.paths = std::exchange(m_storedPaths, QVector<QString>(m_rows));
+                    r.files = std::exchange(m_files, QVector<RowFileData>(m_rows));
                 }
                 m_fileRows = 0;
                 m_rowsToRename = 0;
@@ -209,6 +223,7 @@ void RenameList::beginStep(const ListState *state)
     if (m_stepDepth++ == 0) {
         m_step = ListStep {};
         m_step.selectionBefore = selection();
+        m_freshFirst = m_freshEnd = 0;
     }
     if (state && !m_step.stateBefore)
         m_step.stateBefore = *state;
@@ -222,6 +237,7 @@ void RenameList::endStep(const ListState *state)
         m_step.stateAfter = *state;
     if (--m_stepDepth > 0)
         return;
+    m_freshFirst = m_freshEnd = 0;
     sealCells();
     if (m_step.records.empty())
         return;

@@ -12,9 +12,8 @@ int RenameList::widestTextWidth(int col, const TextWidths &measure, qint64 sampl
     if (!fitsToTexts(col))
         return 0;
     return m_widestTexts[size_t(col)].width(measure, sample, [this, col](const std::function<void(QStringView)> &use) {
-        const QString *cells = m_cells.constData();
         for (int r = 1; r < m_rows; ++r) {
-            const QString &text = cells[r * Cols + col];
+            const QStringView text = textView(r, col);
             if (!text.isEmpty())
                 use(text);
         }
@@ -37,8 +36,11 @@ void RenameList::noteRowsWent(int row, int count)
         if (!fitsToTexts(col))
             continue;
         WidestText &widest = m_widestTexts[size_t(col)];
+        if (!widest.keepsChanges())
+            continue;
+        // A name read from its path is made a text only here.
         for (int r = row; r < row + count; ++r)
-            widest.went(m_cells.at(r * Cols + col), m_rows);
+            widest.went(col == colBefore ? text(r, col) : m_cells.at(r * Cols + col), m_rows);
     }
 }
 
@@ -48,8 +50,11 @@ void RenameList::noteRowsCame(int row, int count)
         if (!fitsToTexts(col))
             continue;
         WidestText &widest = m_widestTexts[size_t(col)];
+        if (!widest.keepsChanges())
+            continue;
+        // A name read from its path is made a text only here.
         for (int r = row; r < row + count; ++r)
-            widest.came(m_cells.at(r * Cols + col), m_rows);
+            widest.came(col == colBefore ? text(r, col) : m_cells.at(r * Cols + col), m_rows);
     }
 }
 

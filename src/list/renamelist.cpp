@@ -1,13 +1,29 @@
 #include "list/renamelist.h"
 
+#include "io/pathnames.h"
+#include "list/datetext.h"
+
 #include <algorithm>
 #include <utility>
+
+namespace {
+
+// The file's name at the end of a path, as fileNameOf gives it.
+QStringView nameOfPath(QStringView path)
+{
+    qsizetype i = path.size();
+    while (i > 0 && !isPathSeparator(path.at(i - 1)))
+        --i;
+    return path.mid(i);
+}
+
+} // namespace
 
 RenameList::RenameList(QObject *parent)
     : QObject(parent)
 {
     m_cells.resize(m_rows * Cols);
-    m_storedPaths.resize(m_rows);
+    m_files.resize(m_rows);
 }
 
 RenameList::Batch::Batch(RenameList &list)
@@ -87,7 +103,7 @@ void RenameList::setRows(int rows)
     }
     m_rows = rows;
     m_cells.resize(m_rows * Cols);
-    m_storedPaths.resize(m_rows);
+    m_files.resize(m_rows);
     clampSelection();
     noteShape();
 }
@@ -103,6 +119,11 @@ QString RenameList::text(int row, int col) const
         return QString();
     if (col == colNumber && row > 0)
         return QString::number(row);
+    const RowFileData &file = m_files.at(row);
+    if (col == colBefore && file.nameFromPath)
+        return nameOfPath(m_cells.at(row * Cols + colPath)).toString();
+    if (col == colCreated && file.modified != RowFileData::NoTime)
+        return dateColumnText(file.modified);
     return m_cells.at(row * Cols + col);
 }
 
@@ -110,27 +131,44 @@ QStringView RenameList::textView(int row, int col) const
 {
     if (!isValidCell(row, col) || (col == colNumber && row > 0))
         return QStringView();
+    if (col == colBefore && m_files.at(row).nameFromPath)
+        return nameOfPath(m_cells.at(row * Cols + colPath));
     return m_cells.at(row * Cols + col);
+}
+
+void RenameList::ownText(int row, int col)
+{
+    RowFileData &file = m_files[row];
+    if (col == colBefore && file.nameFromPath) {
+        m_cells[row * Cols + colBefore] = nameOfPath(m_cells.at(row * Cols + colPath)).toString();
+        file.nameFromPath = false;
+    } else if (col == colCreated && file.modified != RowFileData::NoTime) {
+        m_cells[row * Cols + colCreated] = dateColumnText(file.modified);
+        file.modified = RowFileData::NoTime;
+    }
 }
 
 void RenameList::setText(int row, int col, const QString &text)
 {
     if (!isValidCell(row, col) || (col == colNumber && row > 0))
         return;
+    ownText(row, col);
     const bool counted = col == colAfter || col == colExt || col == colPath;
     if (counted)
         countRow(row, -1);
     QString &cell = m_cells[row * Cols + col];
     if (cell != text) {
+        if (col == colPath)
+            ownText(row, colBefore);
         noteCell(row, col, cell);
         noteWidths(row, col, cell, text);
         cell = text;
     }
     if (counted)
         countRow(row, 1);
-    if (col == colPath && !m_storedPaths.at(row).isEmpty()) {
-        noteCell(row, Cols, m_storedPaths.at(row));
-        m_storedPaths[row].clear();
+    if (col == colPath && !m_files.at(row).storedPath.isEmpty()) {
+        noteCell(row, Cols, m_files.at(row).storedPath);
+        m_files[row].storedPath.clear();
     }
     noteTexts(row, row);
 }
@@ -147,19 +185,22 @@ void RenameList::setColumnTexts(int col, const QVector<RowText> &texts)
             continue;
         first = qMin(first, t.row);
         last = qMax(last, t.row);
+        ownText(t.row, col);
         if (counted)
             countRow(t.row, -1);
         QString &cell = m_cells[t.row * Cols + col];
         if (cell != t.text) {
+            if (col == colPath)
+                ownText(t.row, colBefore);
             noteCell(t.row, col, cell);
             noteWidths(t.row, col, cell, t.text);
             cell = t.text;
         }
         if (counted)
             countRow(t.row, 1);
-        if (col == colPath && !m_storedPaths.at(t.row).isEmpty()) {
-            noteCell(t.row, Cols, m_storedPaths.at(t.row));
-            m_storedPaths[t.row].clear();
+        if (col == colPath && !m_files.at(t.row).storedPath.isEmpty()) {
+            noteCell(t.row, Cols, m_files.at(t.row).storedPath);
+            m_files[t.row].storedPath.clear();
         }
     }
     if (last >= 0)
@@ -170,7 +211,7 @@ QString RenameList::filePath(int row) const
 {
     if (row < 0 || row >= m_rows)
         return QString();
-    const QString &stored = m_storedPaths.at(row);
+    const QString &stored = m_files.at(row).storedPath;
     return stored.isEmpty() ? m_cells.at(row * Cols + colPath) : stored;
 }
 
@@ -178,6 +219,14 @@ void RenameList::setFilePath(int row, const QString &path, const QString &shown)
 {
     if (row < 0 || row >= m_rows)
         return;
+    if (m_cells.at(row * Cols + colPath) != shown)
+        ownText(row, colBefore);
+    writeFilePath(row, path, shown);
+    noteTexts(row, row);
+}
+
+void RenameList::writeFilePath(int row, const QString &path, const QString &shown)
+{
     countRow(row, -1);
     QString &cell = m_cells[row * Cols + colPath];
     if (cell != shown) {
@@ -187,16 +236,59 @@ void RenameList::setFilePath(int row, const QString &path, const QString &shown)
     }
     countRow(row, 1);
     const QString stored = path == shown ? QString() : path;
-    if (m_storedPaths.at(row) != stored) {
-        noteCell(row, Cols, m_storedPaths.at(row));
-        m_storedPaths[row] = stored;
+    RowFileData &file = m_files[row];
+    if (file.storedPath != stored) {
+        noteCell(row, Cols, file.storedPath);
+        file.storedPath = stored;
     }
+}
+
+void RenameList::setFile(int row, const QString &path, const QString &shown)
+{
+    if (row < 0 || row >= m_rows)
+        return;
+    if (row == 0) {
+        // The header row's texts are no file's.
+        setFilePath(row, path, shown);
+        setText(row, colBefore, fileNameOf(shown));
+        return;
+    }
+    const QStringView name = nameOfPath(shown);
+    RowFileData &file = m_files[row];
+    QString &before = m_cells[row * Cols + colBefore];
+    const QStringView old = file.nameFromPath ? nameOfPath(m_cells.at(row * Cols + colPath)) : QStringView(before);
+    if (old != name) {
+        const QString oldText = file.nameFromPath ? old.toString() : before;
+        noteCell(row, colBefore, oldText);
+        if (m_widestTexts[size_t(colBefore)].keepsChanges())
+            noteWidths(row, colBefore, oldText, name.toString());
+    }
+    before = QString();
+    file.nameFromPath = true;
+    writeFilePath(row, path, shown);
+    noteTexts(row, row);
+}
+
+void RenameList::setFileDate(int row, qint64 secondsSinceEpoch)
+{
+    if (row < 1 || row >= m_rows)
+        return;
+    RowFileData &file = m_files[row];
+    QString &cell = m_cells[row * Cols + colCreated];
+    if (file.modified == secondsSinceEpoch)
+        return;
+    const QString old = file.modified != RowFileData::NoTime ? dateColumnText(file.modified) : cell;
+    // A date's text is never empty: only a cell with a text needs comparing.
+    if (old.isEmpty() || old != dateColumnText(secondsSinceEpoch))
+        noteCell(row, colCreated, old);
+    cell = QString();
+    file.modified = secondsSinceEpoch;
     noteTexts(row, row);
 }
 
 bool RenameList::hasStoredFilePath(int row) const
 {
-    return row >= 0 && row < m_rows && !m_storedPaths.at(row).isEmpty();
+    return row >= 0 && row < m_rows && !m_files.at(row).storedPath.isEmpty();
 }
 
 int RenameList::colWidth(int col) const
@@ -281,7 +373,7 @@ void RenameList::removeRows(int row, int count)
         dropHistory();
     }
     m_cells.erase(m_cells.begin() + row * Cols, m_cells.begin() + (row + count) * Cols);
-    m_storedPaths.erase(m_storedPaths.begin() + row, m_storedPaths.begin() + row + count);
+    m_files.erase(m_files.begin() + row, m_files.begin() + row + count);
     m_rows -= count;
     clampSelection();
     noteShape();
@@ -294,7 +386,7 @@ void RenameList::insertRow(int row)
     row = qBound(1, row, m_rows);
     noteRecord(listrecord::RowsInserted { row, 1 });
     m_cells.insert(row * Cols, Cols, QString());
-    m_storedPaths.insert(row, QString());
+    m_files.insert(row, RowFileData {});
     ++m_rows;
     noteShape();
 }
@@ -312,7 +404,7 @@ void RenameList::swapRows(int a, int b)
 {
     for (int c = 1; c < Cols; ++c)
         std::swap(m_cells[a * Cols + c], m_cells[b * Cols + c]);
-    std::swap(m_storedPaths[a], m_storedPaths[b]);
+    std::swap(m_files[a], m_files[b]);
 }
 
 void RenameList::rotateRowContents(int first, int last, int delta)
@@ -347,22 +439,22 @@ void RenameList::rotateRows(int first, int last, int delta)
         }
     }
     if (delta < 0)
-        std::rotate(m_storedPaths.begin() + lo, m_storedPaths.begin() + lo + 1, m_storedPaths.begin() + hi + 1);
+        std::rotate(m_files.begin() + lo, m_files.begin() + lo + 1, m_files.begin() + hi + 1);
     else
-        std::rotate(m_storedPaths.begin() + lo, m_storedPaths.begin() + hi, m_storedPaths.begin() + hi + 1);
+        std::rotate(m_files.begin() + lo, m_files.begin() + hi, m_files.begin() + hi + 1);
 }
 
 void RenameList::clear()
 {
     if (isRecordingStep()) {
         // The old table goes into the step as it is, without a copy.
-        noteRecord(listrecord::Cleared { m_rows, std::move(m_cells), std::move(m_storedPaths) });
+        noteRecord(listrecord::Cleared { m_rows, std::move(m_cells), std::move(m_files) });
         m_cells = QVector<QString>(m_rows * Cols);
-        m_storedPaths = QVector<QString>(m_rows);
+        m_files = QVector<RowFileData>(m_rows);
     } else {
         dropHistory();
         std::fill(m_cells.begin(), m_cells.end(), QString());
-        std::fill(m_storedPaths.begin(), m_storedPaths.end(), QString());
+        std::fill(m_files.begin(), m_files.end(), RowFileData {});
     }
     m_fileRows = 0;
     m_rowsToRename = 0;

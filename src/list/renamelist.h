@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list/listhistory.h"
+#include "list/rowfile.h"
 #include "list/widesttext.h"
 
 #include <QObject>
@@ -65,8 +66,9 @@ public:
     /// the row, never stored, and ignores writes.
     QString text(int row, int col) const;
     /// The same without a copy, for a pass over thousands of cells of columns
-    /// 1..5 and the header row (the number column's data cells give the empty
-    /// view); valid until the list changes.
+    /// 1, 2, 3 and 5 and the header row; valid until the list changes. The
+    /// number column's data cells, and date cells that show a file's time
+    /// (setFileDate), give the empty view: read those with text().
     QStringView textView(int row, int col) const;
     void setText(int row, int col, const QString &text);
     /// Writes every text into its row of col and tells the view once; rows
@@ -83,6 +85,12 @@ public:
     /// Writes colPath as shown and keeps path beside it when the two differ.
     /// Writing colPath through setText leaves a plain path.
     void setFilePath(int row, const QString &path, const QString &shown);
+    /// setFilePath, and colBefore becomes the file's name: the text of shown
+    /// after its last separator, read from colPath rather than held twice.
+    void setFile(int row, const QString &path, const QString &shown);
+    /// The date cell shows the modified time (seconds since the epoch) in the
+    /// date column's form, kept as a number and formatted when read.
+    void setFileDate(int row, qint64 secondsSinceEpoch);
     /// True when the row's file is reached by other bytes than colPath shows.
     bool hasStoredFilePath(int row) const;
 
@@ -203,9 +211,16 @@ private:
     void sealCells();
     void dropHistory();
     QString &slot(int row, int col);
+    /// Turns a cell read from the row's file (colBefore, colCreated) into a
+    /// text of its own, the same text, before the cell or its path changes.
+    void ownText(int row, int col);
+    /// True while the open step has recorded nothing since it inserted rows
+    /// [m_freshFirst, m_freshEnd): their cells need no old texts, since taking
+    /// the insertion back takes the rows whole.
+    bool isFreshRow(int row) const { return row >= m_freshFirst && row < m_freshEnd; }
     bool rowsAreBlank(int row, int count) const;
     listrecord::RowsRemoved takeRows(int row, int count);
-    void putRows(int row, int count, QVector<QString> cells, QVector<QString> paths);
+    void putRows(int row, int count, QVector<QString> cells, QVector<RowFileData> files);
     void swapRows(int a, int b);
     void rotateRows(int first, int last, int delta);
     void applyRecord(ListRecord &record);
@@ -218,6 +233,7 @@ private:
     void noteRowsCame(int row, int count);
     void noteTableWidths(bool empty);
 
+    void writeFilePath(int row, const QString &path, const QString &shown);
     void setCurrentCell(int row, int col);
     void clampSelection();
     /// Adds (sign 1) or takes away (-1) the row's share of the counts.
@@ -231,9 +247,9 @@ private:
     int m_fileRows = 0;
     int m_rowsToRename = 0;
     QVector<QString> m_cells;
-    // One per row, empty where colPath itself is the path; kept in step with
-    // the rows as they are inserted, removed and moved.
-    QVector<QString> m_storedPaths;
+    // One per row, kept in step with the rows as they are inserted, removed
+    // and moved.
+    QVector<RowFileData> m_files;
     std::array<int, Cols> m_widths { { 300, 1800, 1800, 675, 1500, 1500 } };
     std::array<WidestText, Cols> m_widestTexts;
     // Like the grid, the first non-fixed cell starts current.
@@ -245,6 +261,8 @@ private:
     ListHistory m_history;
     ListStep m_step;
     int m_stepDepth = 0;
+    int m_freshFirst = 0;
+    int m_freshEnd = 0;
 
     // What a running batch holds back.
     int m_batchDepth = 0;

@@ -30,6 +30,9 @@ public:
     void measureAll();
     /// The column holds no text any more.
     void clear();
+    /// False while the next fit measures the whole column anyway: no text
+    /// that comes or goes needs telling.
+    bool keepsChanges() const { return !m_all; }
 
     /// The width the column's widest text needs, brought up to date. sample
     /// is the width of a fixed text in the same font: when it differs from

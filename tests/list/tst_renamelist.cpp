@@ -1,5 +1,7 @@
 #include "app/appstate.h"
 #include "app/listoperations.h"
+#include "io/pathnames.h"
+#include "list/datetext.h"
 #include "list/renamelist.h"
 
 #include <QSignalSpy>
@@ -18,6 +20,26 @@ private:
         }
         renumberRows(app.list);
         markListLoaded(app);
+    }
+
+    // Every cell of every row, read as the grid reads them, and the paths.
+    static QStringList cellsOf(const RenameList &list)
+    {
+        QStringList cells;
+        for (int r = 0; r < list.rows(); ++r) {
+            for (int c = 0; c < list.cols(); ++c)
+                cells << list.text(r, c);
+            cells << list.filePath(r);
+        }
+        return cells;
+    }
+
+    // Rows pointed at files as intake does: the name read from the path, the
+    // date from the file's time.
+    static void putFile(RenameList &list, int row, const QString &path, qint64 time)
+    {
+        list.setFile(row, path, path);
+        list.setFileDate(row, time);
     }
 
 private Q_SLOTS:
@@ -429,6 +451,169 @@ private Q_SLOTS:
         // The three texts of each of the ten rows, the changed cell's two.
         QCOMPARE(measured - samples, qint64(32));
         QCOMPARE(list.colWidth(colAfter), 600);
+    }
+
+    // A row's name and date are read from its path and its file's time; they
+    // read as the texts intake wrote before, and every change of the row
+    // leaves them as they read.
+    void cellsReadFromTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("change");
+        QTest::newRow("a new path through setText") << QByteArray("path");
+        QTest::newRow("a path with other bytes kept") << QByteArray("stored");
+        QTest::newRow("the name written over") << QByteArray("name");
+        QTest::newRow("the date written over") << QByteArray("date");
+        QTest::newRow("another time") << QByteArray("time");
+        QTest::newRow("rows swapped") << QByteArray("swap");
+        QTest::newRow("a block moved") << QByteArray("rotate");
+        QTest::newRow("a row inserted above") << QByteArray("insert");
+        QTest::newRow("rows removed above") << QByteArray("remove");
+        QTest::newRow("rows put in a new order") << QByteArray("reorder");
+        QTest::newRow("the list cleared") << QByteArray("clear");
+    }
+    void cellsReadFromTheFile()
+    {
+        QFETCH(QByteArray, change);
+        RenameList list;
+        list.setRows(5);
+        const qint64 time = QDateTime(QDate(2024, 11, 3), QTime(9, 5, 7)).toSecsSinceEpoch();
+        const qint64 midnight = QDateTime(QDate(2025, 1, 31), QTime(0, 0)).toSecsSinceEpoch();
+        putFile(list, 1, QStringLiteral("/写真/京都/IMG_0001.JPG"), time);
+        putFile(list, 2, QStringLiteral("名前だけ.txt"), midnight);
+        putFile(list, 3, QStringLiteral("/d/末尾/"), time);
+        list.setText(4, colPath, QStringLiteral("/d/typed.txt"));
+        list.setText(4, colBefore, QStringLiteral("typed.txt"));
+        list.setText(4, colCreated, QStringLiteral("2020/01/01"));
+        QCOMPARE(list.text(1, colBefore), QStringLiteral("IMG_0001.JPG"));
+        QCOMPARE(list.textView(1, colBefore), QStringLiteral("IMG_0001.JPG"));
+        QCOMPARE(list.text(2, colBefore), QStringLiteral("名前だけ.txt"));
+        QCOMPARE(list.text(3, colBefore), QString());
+        QCOMPARE(list.text(1, colCreated), QStringLiteral("2024/11/03 9:05:07"));
+        QCOMPARE(list.text(2, colCreated), QStringLiteral("2025/01/31"));
+        QCOMPARE(list.text(1, colCreated), dateColumnText(QDateTime::fromSecsSinceEpoch(time)));
+        list.clearHistory();
+
+        // What each row reads as once the change is made, the change made
+        // on plain texts of the same rows.
+        const auto apply = [&change, midnight](RenameList &l) {
+            if (change == "path")
+                l.setText(1, colPath, QStringLiteral("/写真/別/IMG_0002.JPG"));
+            else if (change == "stored")
+                l.setFilePath(1, QStringLiteral("/d/\x82\xa0"), QStringLiteral("/d/あ"));
+            else if (change == "name")
+                l.setText(1, colBefore, QStringLiteral("other.jpg"));
+            else if (change == "date")
+                l.setText(1, colCreated, QStringLiteral("text"));
+            else if (change == "time")
+                l.setFileDate(1, midnight);
+            else if (change == "swap")
+                l.swapRowContents(1, 4);
+            else if (change == "rotate")
+                l.rotateRowContents(1, 2, +1);
+            else if (change == "insert")
+                l.insertRow(1);
+            else if (change == "remove")
+                l.removeRows(1, 2);
+            else if (change == "reorder")
+                l.reorderRows({ 4, 3, 1, 2 });
+            else if (change == "clear")
+                l.clear();
+        };
+        RenameList plain;
+        plain.setRows(5);
+        for (int r = 1; r < 5; ++r) {
+            for (int c = 1; c < RenameList::Cols; ++c)
+                plain.setText(r, c, list.text(r, c));
+        }
+        QCOMPARE(cellsOf(plain), cellsOf(list));
+        apply(plain);
+        const QStringList before = cellsOf(list);
+        {
+            UndoStep step(list);
+            apply(list);
+        }
+        const QStringList after = cellsOf(list);
+        QCOMPARE(after, cellsOf(plain));
+        list.undo();
+        QCOMPARE(cellsOf(list), before);
+        list.redo();
+        QCOMPARE(cellsOf(list), after);
+        list.undo();
+        QCOMPARE(cellsOf(list), before);
+    }
+
+    // Rows a step appends are taken back whole: filling them records no old
+    // texts, however many there are; only the rows that were there already
+    // keep theirs.
+    void rowsAppendedInAStepKeepNoOldTexts_data()
+    {
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<bool>("moveBetween");
+        QTest::addColumn<qint64>("recordedCells");
+        QTest::newRow("into the empty rows of a fresh list") << 0 << false << qint64(20 * 3);
+        QTest::newRow("after listed rows") << 20 << false << qint64(0);
+        // Once rows move, the appended rows are rows like others.
+        QTest::newRow("a move between the writes") << 20 << true << qint64(10000 * 3);
+    }
+    void rowsAppendedInAStepKeepNoOldTexts()
+    {
+        QFETCH(int, listed);
+        QFETCH(bool, moveBetween);
+        QFETCH(qint64, recordedCells);
+        constexpr int added = 10000;
+        RenameList list;
+        for (int r = 1; r <= listed; ++r)
+            putFile(list, r, QStringLiteral("/d/listed%1.txt").arg(r), 1000 + r);
+        list.setText(2, colAfter, QStringLiteral("typed"));
+        list.clearHistory();
+        const QStringList before = cellsOf(list);
+        const int first = listed + 1;
+        {
+            UndoStep step(list);
+            list.setRows(listed + added + 1);
+            if (moveBetween)
+                list.swapRowContents(1, 2);
+            for (int r = listed == 0 ? 1 : first; r <= listed + added; ++r) {
+                putFile(list, r, QStringLiteral("/d/f%1.txt").arg(r), 2000 + r);
+                if (r < 21)
+                    list.setText(r, colAfter, QString());
+            }
+        }
+        QCOMPARE(list.history().nextUndo()->cellCount() - (listed == 0 ? 1 : 0), recordedCells);
+        const QStringList after = cellsOf(list);
+        list.undo();
+        QCOMPARE(cellsOf(list), before);
+        list.redo();
+        QCOMPARE(cellsOf(list), after);
+        QCOMPARE(list.text(listed + added, colBefore), QStringLiteral("f%1.txt").arg(listed + added));
+    }
+
+    // Names read from their paths are fitted as the texts they read as, when
+    // they come, go or change with their paths.
+    void namesReadFromPathsAreFitted()
+    {
+        RenameList list;
+        list.setRows(4);
+        putFile(list, 1, QStringLiteral("/d/12345678901234567890.txt"), 1);
+        putFile(list, 2, QStringLiteral("/a/much/longer/folder/a.txt"), 1);
+        putFile(list, 3, QStringLiteral("/d/b.txt"), 1);
+        const TextMeasure measure = [](const QString &t) { return int(t.size()) * 100; };
+        fitColumnWidths(list, measure);
+        QCOMPARE(list.colWidth(colBefore), 2400);
+        list.setColWidth(colBefore, 0);
+        list.setText(1, colPath, QStringLiteral("/d/c.txt"));
+        fitColumnWidths(list, measure);
+        QCOMPARE(list.colWidth(colBefore), 2400);
+        list.setColWidth(colBefore, 0);
+        putFile(list, 1, QStringLiteral("/d/c.txt"), 1);
+        fitColumnWidths(list, measure);
+        QCOMPARE(list.colWidth(colBefore), 500);
+        list.setColWidth(colBefore, 0);
+        list.insertRow(1);
+        putFile(list, 1, QStringLiteral("/d/123456.txt"), 1);
+        list.removeRows(2, 1);
+        fitColumnWidths(list, measure);
+        QCOMPARE(list.colWidth(colBefore), 1000);
     }
 };
 
