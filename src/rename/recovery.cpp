@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -463,9 +464,14 @@ bool actOnJournal(AppState &app, RenameCalls &calls, const QString &path, const 
     QString staying;
     dropSecondNames(r, calls, kept, staying);
     const QVector<RenameOutcome> outcomes = [&] {
-        const RenamePlan plan = planRenames(r.requests, calls);
-        // Settling goes to its end: stopping half-way would leave another run to settle.
-        ProgressTask task(app, QStringLiteral("前回の名前の変更を整理しています"), plan.stepCount());
+        // Settling goes to its end: stopping half-way would leave another run
+        // to settle. The plan looks up every file, the window painting.
+        const QString settling = QStringLiteral("前回の名前の変更を整理しています");
+        std::optional<ProgressTask> planning;
+        planning.emplace(app, settling, r.requests.size());
+        const RenamePlan plan = planRenames(r.requests, calls, [&planning](int done) { planning->advance(done); });
+        ProgressTask task(app, settling, plan.stepCount());
+        planning.reset();
         return performRenamePlan(plan, calls, [&task](int movesDone) {
             task.advance(movesDone);
             return true;
