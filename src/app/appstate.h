@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/appseams.h"
 #include "app/commandstate.h"
 #include "app/listoperations.h"
 #include "app/searchstate.h"
@@ -7,25 +8,15 @@
 #include "list/renamelist.h"
 #include "settings/settings.h"
 
-#include <QRect>
 #include <QString>
 
-#include <functional>
-
-class Clipboard;
 class FileWriteCalls;
-class RenameCalls;
-class EditBox;
-class UserInterface;
-class DropQuestions;
-class RenameQuestions;
-class SerialQuestions;
-class Progress;
 
 /// The process-wide state, kept in one place: the rename list, the settings,
 /// the list's state words and command states, and the seams through which the
-/// core reaches the user interface. The main window owns one; tests make their own.
-struct AppState {
+/// core reaches the user interface (AppSeams). The main window owns one; tests
+/// make their own.
+struct AppState : AppSeams {
     RenameList list;
     Settings settings;
     ListState state;
@@ -43,30 +34,7 @@ struct AppState {
     QString saveFile;
     bool changedSinceSaveFile = false;
 
-    UserInterface *ui = nullptr;
-    DropQuestions *dropQuestions = nullptr;
-    RenameQuestions *renameQuestions = nullptr;
-    SerialQuestions *serialQuestions = nullptr;
-    Clipboard *clipboard = nullptr;
-    /// Shows how far a long command is; null shows nothing.
-    Progress *progress = nullptr;
-    EditBox *editBox = nullptr;
-    /// How files the program writes reach the disk; null for the real one.
-    FileWriteCalls *fileWriteCalls = nullptr;
-    /// How renaming reaches the file system; null for the real one
-    /// (renameCallsOf).
-    RenameCalls *renameCalls = nullptr;
-
-    /// objectName of the main window's control with the keyboard focus
-    /// ("grd", "Text1", or anything else).
-    std::function<QString()> focusedControl;
-    /// Width in twips of a text in the list's font.
-    TextMeasure measure;
-    /// The same for many texts at once; fitting falls back on measure.
-    TextWidths measureTexts;
-    /// Position and size in twips of a cell within the grid (CellLeft,
-    /// CellTop, width, CellHeight), scrolled into view first.
-    std::function<QRect(int row, int col)> cellRect;
+    AppSeams &seams() { return *this; }
 
     QString settingsPath() const;
     FileWriteCalls &fileWrites() const;

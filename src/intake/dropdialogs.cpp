@@ -1,6 +1,5 @@
 #include "intake/dropdialogs.h"
 
-#include "app/appstate.h"
 #include "ui/dialoglayout.h"
 #include "ui/phrasewrap.h"
 #include "ui/twips.h"
@@ -226,8 +225,7 @@ void ImportMethodDialog::showEvent(QShowEvent *event)
 }
 
 QtDropQuestions::QtDropQuestions(QWidget *parent)
-    : QObject(parent)
-    , m_parent(parent)
+    : m_parent(parent)
 {
 }
 
@@ -290,9 +288,4 @@ void QtDropQuestions::walkFinished()
 {
     delete m_progress;
     m_walkTimer.invalidate();
-}
-
-void installDropDialogs(AppState &app, QWidget *parent)
-{
-    app.dropQuestions = new QtDropQuestions(parent);
 }

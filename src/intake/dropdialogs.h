@@ -14,11 +14,6 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QWidget;
-struct AppState;
-
-/// Installs the Qt dialogs of the drop (folder depth, follow-up question,
-/// import method, walk progress) into app; they live as long as parent.
-void installDropDialogs(AppState &app, QWidget *parent);
 
 /// Form2: how deep a dropped folder is taken. Left only through its buttons.
 class FolderDialog : public QDialog {

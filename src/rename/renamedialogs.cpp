@@ -1,6 +1,5 @@
 #include "rename/renamedialogs.h"
 
-#include "app/appstate.h"
 #include "rename/renamequestions.h"
 #include "ui/dialoglayout.h"
 
@@ -13,11 +12,10 @@
 
 namespace {
 
-class DialogRenameQuestions : public QObject, public RenameQuestions {
+class DialogRenameQuestions : public RenameQuestions {
 public:
     explicit DialogRenameQuestions(QWidget *parent)
-        : QObject(parent)
-        , m_parent(parent)
+        : m_parent(parent)
     {
     }
     ForbiddenCharsAnswer askForbiddenChars() override { return ::askForbiddenChars(m_parent); }
@@ -121,7 +119,7 @@ bool askRenameRest(QWidget *parent, int refused, const QString &details)
     return box.exec() == QMessageBox::Yes;
 }
 
-void installRenameDialogs(AppState &app, QWidget *parent)
+std::unique_ptr<RenameQuestions> makeRenameDialogs(QWidget *parent)
 {
-    app.renameQuestions = new DialogRenameQuestions(parent);
+    return std::make_unique<DialogRenameQuestions>(parent);
 }

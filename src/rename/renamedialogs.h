@@ -4,8 +4,9 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QWidget;
-struct AppState;
 
 /// Dialog: the forbidden-character question. It can be left only through its
 /// three buttons; answer() is 1 (はい), 2 (いいえ) or 3 (キャンセル), 0 while open.
@@ -32,6 +33,6 @@ ForbiddenCharsAnswer askForbiddenChars(QWidget *parent);
 /// their list open as details; true for はい.
 bool askRenameRest(QWidget *parent, int refused, const QString &details);
 
-/// Installs the Qt dialogs of the renaming (forbidden characters, reports of
-/// recovery) into app; they live as long as parent.
-void installRenameDialogs(AppState &app, QWidget *parent);
+/// The Qt dialogs of the renaming (forbidden characters, the files the plan
+/// refuses) over parent, which must outlive them.
+std::unique_ptr<RenameQuestions> makeRenameDialogs(QWidget *parent);

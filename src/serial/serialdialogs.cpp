@@ -1,6 +1,5 @@
 #include "serial/serialdialogs.h"
 
-#include "app/appstate.h"
 #include "serial/serialpreviewdialog.h"
 #include "serial/serialquestions.h"
 #include "serial/serialtemplatedialog.h"
@@ -11,11 +10,10 @@
 namespace {
 
 /// Shows the real Form6 and Form7, each created when shown and gone when closed.
-class WidgetSerialQuestions : public QObject, public SerialQuestions {
+class WidgetSerialQuestions : public SerialQuestions {
 public:
     explicit WidgetSerialQuestions(QWidget *parent)
-        : QObject(parent)
-        , m_parent(parent)
+        : m_parent(parent)
     {
     }
 
@@ -41,7 +39,7 @@ private:
 
 } // namespace
 
-void installSerialDialogs(AppState &app, QWidget *parent)
+std::unique_ptr<SerialQuestions> makeSerialDialogs(QWidget *parent)
 {
-    app.serialQuestions = new WidgetSerialQuestions(parent);
+    return std::make_unique<WidgetSerialQuestions>(parent);
 }

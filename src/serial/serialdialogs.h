@@ -1,8 +1,10 @@
 #pragma once
 
-class QWidget;
-struct AppState;
+#include <memory>
 
-/// Installs the serial numbering dialog (Form6) and the preview window
-/// (Form7) into app as its SerialQuestions; they live as long as parent.
-void installSerialDialogs(AppState &app, QWidget *parent);
+class QWidget;
+class SerialQuestions;
+
+/// The serial numbering dialog (Form6) and the preview window (Form7) over
+/// parent, as the state's SerialQuestions.
+std::unique_ptr<SerialQuestions> makeSerialDialogs(QWidget *parent);

@@ -10,16 +10,12 @@
 #include "app/statustext.h"
 #include "app/undocommands.h"
 #include "clipboard/clipboardops.h"
-#include "clipboard/systemclipboard.h"
-#include "intake/dropdialogs.h"
 #include "intake/insertfile.h"
 #include "intake/savefile.h"
 #include "list/selectionops.h"
 #include "rename/renamecommands.h"
-#include "rename/renamedialogs.h"
 #include "rename/renamereview.h"
 #include "rename/renamereviewwindow.h"
-#include "serial/serialdialogs.h"
 #include "serial/serialnumbering.h"
 #include "settings/optionsdialog.h"
 #include "settings/settings.h"
@@ -31,10 +27,9 @@
 #include "window/application.h"
 #include "window/lazyicon.h"
 #include "window/lineeditbox.h"
-#include "window/progresswindow.h"
-#include "window/qtuserinterface.h"
 #include "window/renamegrid.h"
 #include "window/textwidthmeter.h"
+#include "window/windowseams.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,7 +45,6 @@
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QToolBar>
-#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -136,9 +130,6 @@ MainWindow::MainWindow(QWidget *parent)
     m_app.dataDir = defaultDataDirectory();
     loadSettings(m_app.settings, m_app.settingsPath(), false);
 
-    installDropDialogs(m_app, this);
-    installRenameDialogs(m_app, this);
-    installSerialDialogs(m_app, this);
     layoutClient();
     showListState();
     // Typing starts on the list.
@@ -175,30 +166,17 @@ void MainWindow::showListState()
     setWindowModified(!m_app.saveFile.isEmpty() && m_app.changedSinceSaveFile);
 }
 
-MainWindow::~MainWindow()
-{
-    // The widgets refer to m_app and the edit box adapter: they go first.
-    m_app.editBox = nullptr;
-    m_app.cellRect = nullptr;
-    m_app.measure = nullptr;
-    m_app.measureTexts = nullptr;
-    m_app.focusedControl = nullptr;
-    delete m_client;
-    m_client = nullptr;
-    m_app.ui = nullptr;
-    m_app.clipboard = nullptr;
-    m_app.progress = nullptr;
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::createWidgets()
 {
-    m_client = new QWidget(this);
+    m_client = std::make_unique<QWidget>(this);
     m_client->setObjectName(QStringLiteral("client"));
-    setCentralWidget(m_client);
+    setCentralWidget(m_client.get());
 
     const QFont font = listFont();
 
-    m_toolbar = new QToolBar(m_client);
+    m_toolbar = new QToolBar(m_client.get());
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
@@ -206,25 +184,25 @@ void MainWindow::createWidgets()
     m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
 
     // An etched rule under the toolbar: dark, then light.
-    m_line1 = new QFrame(m_client);
+    m_line1 = new QFrame(m_client.get());
     m_line1->setObjectName(QStringLiteral("Line1"));
     m_line1->setAutoFillBackground(true);
     m_line1->setBackgroundRole(QPalette::Dark);
-    m_line2 = new QFrame(m_client);
+    m_line2 = new QFrame(m_client.get());
     m_line2->setObjectName(QStringLiteral("Line2"));
     m_line2->setAutoFillBackground(true);
     m_line2->setBackgroundRole(QPalette::Light);
 
-    m_grid = new RenameGrid(m_app, m_client);
+    m_grid = new RenameGrid(m_app, m_client.get());
     m_grid->setObjectName(QStringLiteral("grd"));
     m_grid->setFont(font);
 
-    m_text1 = new EditLine(m_client);
+    m_text1 = new EditLine(m_client.get());
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setFont(font);
     m_text1->hide();
 
-    m_label1 = new QLabel(m_client);
+    m_label1 = new QLabel(m_client.get());
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setFont(font);
     m_label1->hide();
@@ -245,13 +223,8 @@ void MainWindow::createWidgets()
 
 void MainWindow::connectApp()
 {
-    m_ui = std::make_unique<QtUserInterface>(this);
-    m_editBox = std::make_unique<LineEditBox>(m_app, m_text1, m_grid);
-    m_clipboard = std::make_unique<SystemClipboard>();
-    m_progress = std::make_unique<ProgressWindow>(this);
-    m_app.ui = m_ui.get();
-    m_app.clipboard = m_clipboard.get();
-    m_app.progress = m_progress.get();
+    m_seams = std::make_unique<WindowSeams>(this, m_app, m_text1, m_grid, m_label1);
+    m_app.seams() = m_seams->seams();
     // A close asked for while a command ran is taken up once it is over.
     connect(&m_app.commands, &CommandState::busyChanged, this, [this](bool busy) {
         if (!busy && m_closeWhenIdle) {
@@ -259,32 +232,6 @@ void MainWindow::connectApp()
             QTimer::singleShot(0, this, &QWidget::close);
         }
     });
-    m_app.editBox = m_editBox.get();
-    m_app.focusedControl = [this] {
-        const QWidget *w = focusWidget();
-        return w ? w->objectName() : QString();
-    };
-    // Fitting the columns measures every cell: the meter keeps that fast. The
-    // width is what the text needs in a cell, so a fitted column shows it whole.
-    const auto meter = std::make_shared<TextWidthMeter>();
-    // The resolution straight from the window's screen: the label's own
-    // lookup walks up to it again each time.
-    const auto dpiX = [this]() -> double {
-        const QWindow *handle = windowHandle();
-        if (!handle || !handle->screen())
-            return m_label1->logicalDpiX();
-        return qRound(handle->screen()->logicalDotsPerInchX());
-    };
-    m_app.measure = [this, meter, dpiX](const QString &text) {
-        return qRound((meter->width(m_label1->font(), text) + RenameGrid::textPadding) * 1440.0 / dpiX());
-    };
-    m_app.measureTexts = [this, meter, dpiX](const QVector<QStringView> &texts, QVector<int> &widths) {
-        const qsizetype first = widths.size();
-        meter->widths(m_label1->font(), texts, widths);
-        const double dpi = dpiX();
-        for (qsizetype i = first; i < widths.size(); ++i)
-            widths[i] = qRound((widths[i] + RenameGrid::textPadding) * 1440.0 / dpi);
-    };
     // The previews and reports of 100,000 lines measure them the same way,
     // with a meter of their own: their font is not the list's.
     const auto lineMeter = std::make_shared<TextWidthMeter>();
@@ -296,7 +243,6 @@ void MainWindow::connectApp()
             return widths.isEmpty() ? 0 : *std::max_element(widths.cbegin(), widths.cend());
         },
         this);
-    m_app.cellRect = [this](int row, int col) { return m_grid->cellRectTwips(row, col); };
     connectListEvents(m_app);
     // Saving changes no cell: the title follows every command as well.
     connect(&m_app.list, &RenameList::textsChanged, this, &MainWindow::scheduleStateDisplay);
@@ -496,7 +442,7 @@ void MainWindow::layoutClient()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_client && event->type() == QEvent::Resize)
+    if (watched == m_client.get() && event->type() == QEvent::Resize)
         layoutClient();
     return QMainWindow::eventFilter(watched, event);
 }

@@ -10,16 +10,13 @@
 #include <memory>
 
 class EditLine;
-class LineEditBox;
-class ProgressWindow;
 class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
 class QToolBar;
-class QtUserInterface;
 class RenameGrid;
-class SystemClipboard;
+class WindowSeams;
 
 /// The program's only top-level window (Form1).
 class MainWindow : public QMainWindow {
@@ -65,12 +62,12 @@ private:
     /// Wide enough for every column at its width after a reset.
     QSize firstStartSize() const;
 
+    // Members go in the reverse of this order: the widgets of the client area
+    // first, while the seams and the state they use are still there, then
+    // the seams, then the state.
     AppState m_app;
-    std::unique_ptr<QtUserInterface> m_ui;
-    std::unique_ptr<LineEditBox> m_editBox;
-    std::unique_ptr<SystemClipboard> m_clipboard;
-    std::unique_ptr<ProgressWindow> m_progress;
-    QWidget *m_client = nullptr;
+    std::unique_ptr<WindowSeams> m_seams;
+    std::unique_ptr<QWidget> m_client;
     QToolBar *m_toolbar = nullptr;
     QFrame *m_line1 = nullptr;
     QFrame *m_line2 = nullptr;

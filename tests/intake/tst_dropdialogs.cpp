@@ -239,7 +239,8 @@ void TestDropDialogs::dropThroughRealDialogs()
     makeFile(two + QStringLiteral("/s/d.txt"));
     IntakeApp t;
     QWidget window;
-    installDropDialogs(t.app, &window);
+    QtDropQuestions questions(&window);
+    t.app.dropQuestions = &questions;
     QVERIFY(t.app.dropQuestions);
     t.app.settings.folderDropMode = FoldersAsk;
     t.app.settings.folderDepth = 1;
@@ -264,8 +265,9 @@ void TestDropDialogs::progressCancelTakesNothing()
     const QString file = makeFile(dir.filePath(QStringLiteral("plain.txt")));
     IntakeApp t;
     QWidget window;
-    installDropDialogs(t.app, &window);
-    static_cast<QtDropQuestions *>(t.app.dropQuestions)->setProgressDelay(0);
+    QtDropQuestions questions(&window);
+    t.app.dropQuestions = &questions;
+    questions.setProgressDelay(0);
     t.app.settings.folderDropMode = FoldersToDepth;
     t.app.settings.folderDepth = 5;
     QTimer::singleShot(0, this, [] {

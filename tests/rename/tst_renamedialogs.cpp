@@ -106,7 +106,8 @@ void TestRenameDialogs::installedDialogAnswersTheRenaming()
     AppState app;
     ScriptedUserInterface ui;
     app.ui = &ui;
-    installRenameDialogs(app, &window);
+    const std::unique_ptr<RenameQuestions> questions = makeRenameDialogs(&window);
+    app.renameQuestions = questions.get();
     QVERIFY(app.renameQuestions);
     app.list.setRows(2);
     app.list.setText(1, colPath, f.fileName());

@@ -7,6 +7,7 @@
 #include "serial/serialdialogs.h"
 #include "serial/serialnumbering.h"
 #include "serial/serialpreviewdialog.h"
+#include "serial/serialquestions.h"
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
 #include "window/mainwindow.h"
@@ -78,6 +79,7 @@ class TestSerialDialogs : public QObject {
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<SerialQuestions> m_questions;
     std::unique_ptr<AppState> m_app;
     ScriptedUserInterface m_ui;
     DialogScript m_script;
@@ -113,7 +115,8 @@ private Q_SLOTS:
         m_ui = ScriptedUserInterface();
         m_script = DialogScript();
         m_app->ui = &m_ui;
-        installSerialDialogs(*m_app, m_window.get());
+        m_questions = makeSerialDialogs(m_window.get());
+        m_app->serialQuestions = m_questions.get();
         QVERIFY(m_app->serialQuestions);
     }
 
@@ -121,6 +124,7 @@ private Q_SLOTS:
     {
         QCOMPARE(m_script.missing, QStringList());
         m_app.reset();
+        m_questions.reset();
         m_window.reset();
         m_dir.reset();
     }
@@ -321,7 +325,8 @@ private Q_SLOTS:
         m_app = std::make_unique<AppState>();
         m_app->dataDir = m_dir->path();
         m_app->ui = &m_ui;
-        installSerialDialogs(*m_app, m_window.get());
+        m_questions = makeSerialDialogs(m_window.get());
+        m_app->serialQuestions = m_questions.get();
         loadFiles(2);
         app().list.selectBlock(1, colAfter, 2, colExt);
         QString reopened;

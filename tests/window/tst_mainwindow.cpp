@@ -136,6 +136,24 @@ private Q_SLOTS:
         m_window.reset();
     }
 
+    // The window goes with a name typed into the open box, the box holding the
+    // focus and the text edit window over it: the widgets, the dialogs and
+    // what stands behind the state's seams go in an order that leaves none of
+    // them using what has gone (the sanitizer build sees it).
+    void goesWithAnEditOpenAndTheTextEditWindowShown()
+    {
+        loadFiles(3);
+        doubleClick(2, colAfter);
+        QVERIFY(text1()->isVisible());
+        QTest::keyClicks(text1(), QStringLiteral("typed"));
+        window().action(CommandId::TextEdit)->trigger();
+        QWidget *textEdit = window().findChild<QWidget *>(QStringLiteral("chika"));
+        QVERIFY(textEdit && textEdit->isVisible());
+        const QPointer<QWidget> gone = textEdit;
+        m_window.reset();
+        QVERIFY(gone.isNull());
+    }
+
     void startsAsTheEmptyList()
     {
         QCOMPARE(window().objectName(), QStringLiteral("Form1"));
