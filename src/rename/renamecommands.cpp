@@ -34,6 +34,8 @@ bool closeAfterAnswer(AppState &app, Answer answer, RenameStep rename)
 {
     switch (answer) {
     case Answer::Yes:
+        // Only now: an open edit does not count towards the question.
+        commitCellEdit(app);
         rename(app);
         return renamesSettled(app);
     case Answer::No:

@@ -1,7 +1,6 @@
 #include "rename/renaming.h"
 
 #include "app/appstate.h"
-#include "app/celledit.h"
 #include "app/filedialogfolder.h"
 #include "app/progress.h"
 #include "app/statustext.h"
@@ -299,7 +298,6 @@ void reportJournalEnd(AppState &app, const JournaledRun &done)
 // The one run of the renaming: check, plan, backup, perform, report.
 RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPath, bool announceBackup)
 {
-    commitCellEdit(app);
     // One journal at a time: a run cut short earlier is settled first. While
     // its journal stays, nothing is renamed and the caller keeps the list.
     switch (recoverLastRun(app, calls)) {

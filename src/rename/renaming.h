@@ -77,7 +77,8 @@ ForbiddenCharsCheck checkForbiddenChars(AppState &app);
 /// The calls app renames through: its own, or the real ones.
 RenameCalls &renameCallsOf(const AppState &app);
 
-/// The forbidden-character check, then the renaming on disk.
+/// The forbidden-character check, then the renaming on disk. The command
+/// that runs them has committed an open edit first.
 /// Both rename through renameCallsOf(app).
 RenameEnd applyRenames(AppState &app);
 /// The backup step by Settings::backupMode, then applyRenames.
