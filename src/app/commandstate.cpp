@@ -60,12 +60,6 @@ CommandState::CommandState(QObject *parent)
 {
 }
 
-bool CommandState::isEnabled(const QString &objectName) const
-{
-    const std::optional<CommandId> command = commandNamed(objectName);
-    return command && isEnabled(*command);
-}
-
 void CommandState::update(const CommandInputs &inputs)
 {
     m_inputs = inputs;

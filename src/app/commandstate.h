@@ -57,8 +57,6 @@ public:
     explicit CommandState(QObject *parent = nullptr);
 
     bool isEnabled(CommandId command) const { return m_enabled.test(std::size_t(command)); }
-    /// By the action's objectName; false for an unknown name.
-    bool isEnabled(const QString &objectName) const;
 
     const CommandInputs &inputs() const { return m_inputs; }
     CommandHistory &history() { return m_inputs.history; }

@@ -74,12 +74,3 @@ const CommandInfo &commandInfo(CommandId command)
 {
     return table[std::size_t(command)];
 }
-
-std::optional<CommandId> commandNamed(QStringView objectName)
-{
-    for (const CommandInfo &info : table) {
-        if (objectName == QLatin1String(info.objectName))
-            return info.command;
-    }
-    return std::nullopt;
-}

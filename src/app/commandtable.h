@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QStringView>
 
 #include <array>
-#include <optional>
 
 /// Every command of the main window: its menus, its context menu and its toolbar.
 enum class CommandId : int {
@@ -76,4 +74,3 @@ struct CommandInfo {
 
 const std::array<CommandInfo, commandCount> &commandTable();
 const CommandInfo &commandInfo(CommandId command);
-std::optional<CommandId> commandNamed(QStringView objectName);

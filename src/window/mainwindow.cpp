@@ -358,12 +358,6 @@ void MainWindow::createActions()
         [this](CommandId command, bool enabled) { m_actions[std::size_t(command)]->setEnabled(enabled); });
 }
 
-QAction *MainWindow::action(const QString &name) const
-{
-    const std::optional<CommandId> command = commandNamed(name);
-    return command ? action(*command) : nullptr;
-}
-
 void MainWindow::createMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));

@@ -27,13 +27,7 @@ public:
 
     AppState &app() { return m_app; }
     RenameGrid *grid() const { return m_grid; }
-    EditLine *editLine() const { return m_text1; }
     QAction *action(CommandId command) const { return m_actions[std::size_t(command)]; }
-    /// The action of a command by its objectName; nullptr for an unknown name.
-    QAction *action(const QString &name) const;
-    QMenu *contextMenu() const { return m_rightclick; }
-    /// The menu of the header row: 並べ替え.
-    QMenu *headerMenu() const { return m_headerMenu; }
 
     /// The list's font: "ＭＳ Ｐゴシック" 9 pt where installed, otherwise a
     /// Japanese Gothic font at 9 pt.

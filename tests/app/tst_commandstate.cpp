@@ -1,4 +1,5 @@
 #include "app/commandstate.h"
+#include "commandnames.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -105,8 +106,8 @@ private Q_SLOTS:
         commands.endBusy();
         QVERIFY(!commands.isBusy());
         QVERIFY(commands.isEnabled(CommandId::SaveList));
-        QVERIFY(commands.isEnabled(QStringLiteral("mCopy")));
-        QVERIFY(!commands.isEnabled(QStringLiteral("nothing")));
+        QVERIFY(commandEnabled(commands, QStringLiteral("mCopy")));
+        QVERIFY(!commandEnabled(commands, QStringLiteral("nothing")));
         // Told once per command and change: off for those on, then back with the loaded group.
         const int onAtStart = int(updateCommands(CommandInputs()).count());
         QCOMPARE(changed.size(), 2 * onAtStart + int(names(loadedOn).size()));

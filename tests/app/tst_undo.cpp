@@ -7,6 +7,7 @@
 #include "app/sortcommand.h"
 #include "app/undocommands.h"
 #include "clipboard/clipboardops.h"
+#include "commandnames.h"
 #include "fakeclipboard.h"
 #include "intake/dropintake.h"
 #include "intake/insertfile.h"
@@ -125,7 +126,7 @@ struct Fixture {
         }
         s.renamePending = app.state.renamePending;
         s.listHasFiles = app.state.listHasFiles;
-        s.insertCommand = app.commands.isEnabled(QStringLiteral("mSounyu"));
+        s.insertCommand = commandEnabled(app.commands, QStringLiteral("mSounyu"));
         return s;
     }
 
@@ -259,13 +260,13 @@ private Q_SLOTS:
         const Snapshot after = f.snapshot();
         QVERIFY(!(after == before));
         QCOMPARE(f.app.list.history().undoCount(), 1);
-        QVERIFY(f.app.commands.isEnabled(QStringLiteral("mUndo")));
-        QVERIFY(!f.app.commands.isEnabled(QStringLiteral("mRedo")));
+        QVERIFY(commandEnabled(f.app.commands, QStringLiteral("mUndo")));
+        QVERIFY(!commandEnabled(f.app.commands, QStringLiteral("mRedo")));
 
         undoListStep(f.app);
         QCOMPARE(f.snapshot(), before);
-        QVERIFY(!f.app.commands.isEnabled(QStringLiteral("mUndo")));
-        QVERIFY(f.app.commands.isEnabled(QStringLiteral("mRedo")));
+        QVERIFY(!commandEnabled(f.app.commands, QStringLiteral("mUndo")));
+        QVERIFY(commandEnabled(f.app.commands, QStringLiteral("mRedo")));
         redoListStep(f.app);
         QCOMPARE(f.snapshot(), after);
         undoListStep(f.app);
@@ -299,7 +300,7 @@ private Q_SLOTS:
         QCOMPARE(f.app.list.history().redoCount(), 2);
         f.run(Command::Cut);
         QCOMPARE(f.app.list.history().redoCount(), 0);
-        QVERIFY(!f.app.commands.isEnabled(QStringLiteral("mRedo")));
+        QVERIFY(!commandEnabled(f.app.commands, QStringLiteral("mRedo")));
     }
 
     void commandsThatChangeNothingMakeNoStep_data()
@@ -325,7 +326,7 @@ private Q_SLOTS:
         // A sort of rows already in order.
         sortListCommand(f.app, SortKey::Path, SortOrder::Ascending);
         QCOMPARE(list.history().undoCount(), 0);
-        QVERIFY(!f.app.commands.isEnabled(QStringLiteral("mUndo")));
+        QVERIFY(!commandEnabled(f.app.commands, QStringLiteral("mUndo")));
     }
 
     void aStepKeepsOnlyTheChangedCells_data()
@@ -463,7 +464,7 @@ private Q_SLOTS:
         QVERIFY(!cancelled);
         QCOMPARE(f.app.list.text(1, colBefore), QStringLiteral("a.txt"));
         QVERIFY(!f.app.list.canUndo());
-        QVERIFY(!f.app.commands.isEnabled(QStringLiteral("mUndo")));
+        QVERIFY(!commandEnabled(f.app.commands, QStringLiteral("mUndo")));
         undoListStep(f.app);
         QCOMPARE(f.app.list.text(1, colBefore), QStringLiteral("a.txt"));
     }

@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 #include "app/listoperations.h"
 #include "clipboard/clipboardops.h"
+#include "commandnames.h"
 #include "fakeclipboard.h"
 #include "list/editbox.h"
 #include "list/renamelist.h"
@@ -170,11 +171,11 @@ private Q_SLOTS:
     {
         Fixture f;
         f.fillExample();
-        QVERIFY(!f.app.commands.isEnabled(QStringLiteral("mcut")));
+        QVERIFY(!commandEnabled(f.app.commands, QStringLiteral("mcut")));
         f.app.list.selectBlock(1, 2, 2, 3);
         copySelection(f.app);
-        QVERIFY(f.app.commands.isEnabled(QStringLiteral("mcut")));
-        QVERIFY(f.app.commands.isEnabled(QStringLiteral("Toolbar1_7")));
+        QVERIFY(commandEnabled(f.app.commands, QStringLiteral("mcut")));
+        QVERIFY(commandEnabled(f.app.commands, QStringLiteral("Toolbar1_7")));
     }
 
     void commandsWithoutTargetLeaveClipboardAndList()
@@ -572,8 +573,8 @@ private Q_SLOTS:
         pasteIntoSelection(f.app);
         QCOMPARE(f.column(colAfter), (QStringList { QStringLiteral("report"), QStringLiteral("photo") }));
         QVERIFY(f.app.state.renamePending);
-        QVERIFY(f.app.commands.isEnabled(QStringLiteral("mFileN")));
-        QVERIFY(f.app.commands.isEnabled(QStringLiteral("mcut")));
+        QVERIFY(commandEnabled(f.app.commands, QStringLiteral("mFileN")));
+        QVERIFY(commandEnabled(f.app.commands, QStringLiteral("mcut")));
 
         // In a list without files the paste writes but sets nothing pending.
         Fixture empty;

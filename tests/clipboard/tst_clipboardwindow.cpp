@@ -3,6 +3,7 @@
 #include "window/lineeditbox.h"
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"
+#include "windowparts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -95,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(column(colAfter),
             (QStringList { QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma") }));
         QVERIFY(app().state.renamePending);
-        QVERIFY(m_window->action(QStringLiteral("mFileN"))->isEnabled());
+        QVERIFY(actionNamed(*m_window, QStringLiteral("mFileN"))->isEnabled());
     }
 
     void splitQuestionInTheRealMessageBox()
@@ -104,7 +105,7 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(QStringLiteral("a.txt\r\nb.txt\r\nc"));
         BoxSeen seen;
         answerBoxes(seen, QMessageBox::Yes, 1);
-        m_window->action(QStringLiteral("rPast"))->trigger();
+        actionNamed(*m_window, QStringLiteral("rPast"))->trigger();
         QCOMPARE(seen.count, 1);
         QCOMPARE(seen.title, QStringLiteral("Vemora"));
         QCOMPARE(seen.text,
@@ -119,13 +120,13 @@ private Q_SLOTS:
         app().list.selectBlock(1, 2, 2, 2);
         const QRect cell = grid()->cellRectPx(3, colAfter);
         QTimer::singleShot(0, qApp, [this] {
-            QCOMPARE(QApplication::activePopupWidget(), m_window->contextMenu());
-            m_window->contextMenu()->close();
+            QCOMPARE(QApplication::activePopupWidget(), contextMenuOf(*m_window));
+            contextMenuOf(*m_window)->close();
         });
         QTest::mousePress(grid()->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
         QCOMPARE(app().list.row(), 3);
         QCOMPARE(app().list.rowSel(), 3);
-        m_window->action(QStringLiteral("rCut"))->trigger();
+        actionNamed(*m_window, QStringLiteral("rCut"))->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("n3"));
         QCOMPARE(column(colAfter), (QStringList { QStringLiteral("n1"), QStringLiteral("n2"), QStringLiteral("") }));
         QVERIFY(!app().state.renamePending);
@@ -135,7 +136,7 @@ private Q_SLOTS:
     {
         app().list.selectBlock(1, 2, 1, 2);
         beginCellEdit(app());
-        EditLine *line = m_window->editLine();
+        EditLine *line = editLineOf(*m_window);
         QVERIFY(line->isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(line));
         line->setSelection(0, 1);
@@ -160,11 +161,11 @@ private Q_SLOTS:
     void rowCommandsFromKeysAndToolbar()
     {
         app().list.selectBlock(1, 2, 1, 2);
-        m_window->action(QStringLiteral("Toolbar1_11"))->trigger();
+        actionNamed(*m_window, QStringLiteral("Toolbar1_11"))->trigger();
         QCOMPARE(column(colBefore),
             (QStringList { QStringLiteral("f2.txt"), QStringLiteral("f1.txt"), QStringLiteral("f3.txt") }));
         QCOMPARE(app().list.row(), 2);
-        m_window->action(QStringLiteral("Toolbar1_10"))->trigger();
+        actionNamed(*m_window, QStringLiteral("Toolbar1_10"))->trigger();
         QCOMPARE(column(colBefore),
             (QStringList { QStringLiteral("f1.txt"), QStringLiteral("f2.txt"), QStringLiteral("f3.txt") }));
         QCOMPARE(column(colNumber), (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }));

@@ -4,6 +4,7 @@
 #include "scriptedprogress.h"
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"
+#include "windowparts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,8 +85,8 @@ void TestDropGrid::uriListDropFillsTheGrid()
     QCOMPARE(list.text(3, colPath), inFolder10);
     QCOMPARE(list.text(3, colNumber), QStringLiteral("3"));
     QVERIFY(window.app().state.listHasFiles);
-    QVERIFY(window.action(QStringLiteral("mSounyu"))->isEnabled());
-    QVERIFY(window.action(QStringLiteral("mSave"))->isEnabled());
+    QVERIFY(actionNamed(window, QStringLiteral("mSounyu"))->isEnabled());
+    QVERIFY(actionNamed(window, QStringLiteral("mSave"))->isEnabled());
 
     // The same file again is reported, not added.
     QVERIFY(drop(window, QUrl::fromLocalFile(file).toEncoded() + "\r\n"));
@@ -277,8 +278,8 @@ void TestDropGrid::nothingElseStartsWhileADropRuns()
     QVERIFY(visibleAfterClose);
     QCOMPARE(window.app().list.dataRows(), 1);
     QCOMPARE(window.app().list.text(1, colPath), first);
-    QVERIFY(window.action(QStringLiteral("mSave"))->isEnabled());
-    QVERIFY(window.action(QStringLiteral("mReadvmr"))->isEnabled());
+    QVERIFY(actionNamed(window, QStringLiteral("mSave"))->isEnabled());
+    QVERIFY(actionNamed(window, QStringLiteral("mReadvmr"))->isEnabled());
     // The close asked for meanwhile comes once the intake is over.
     QTRY_VERIFY(!window.isVisible());
 }

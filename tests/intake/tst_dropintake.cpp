@@ -1,3 +1,4 @@
+#include "commandnames.h"
 #include "intake/dropintake.h"
 #include "intake/folderwalk.h"
 #include "intake/savefile.h"
@@ -764,7 +765,7 @@ void TestDropIntake::stoppedIntakeKeepsWhatItTook()
             .arg(QLocale(QLocale::Japanese).toString(kept + 1), QLocale(QLocale::Japanese).toString(dropped - kept)));
     QCOMPARE(progress.open, 0);
     QVERIFY(!t.app.commands.isBusy());
-    QVERIFY(t.app.commands.isEnabled(QStringLiteral("mSave")));
+    QVERIFY(commandEnabled(t.app.commands, QStringLiteral("mSave")));
 
     // The next drop starts afresh.
     progress.stopIn.clear();

@@ -2,6 +2,7 @@
 #include "app/celledit.h"
 #include "app/gridevents.h"
 #include "app/listoperations.h"
+#include "commandnames.h"
 #include "list/editbox.h"
 #include "scripteduserinterface.h"
 
@@ -230,8 +231,8 @@ private Q_SLOTS:
         commitCellEdit(f.app);
         QCOMPARE(f.app.list.text(1, colAfter), QStringLiteral("same"));
         QCOMPARE(f.app.state.renamePending, pending);
-        QCOMPARE(f.app.commands.isEnabled(QStringLiteral("mFileN")), pending);
-        QCOMPARE(f.app.commands.isEnabled(QStringLiteral("Toolbar1_4")), pending);
+        QCOMPARE(commandEnabled(f.app.commands, QStringLiteral("mFileN")), pending);
+        QCOMPARE(commandEnabled(f.app.commands, QStringLiteral("Toolbar1_4")), pending);
     }
 
     void commitWithoutOpenEditDoesNothing()

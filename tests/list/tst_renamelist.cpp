@@ -1,5 +1,6 @@
 #include "app/appstate.h"
 #include "app/listoperations.h"
+#include "commandnames.h"
 #include "io/pathnames.h"
 #include "list/datetext.h"
 #include "list/renamelist.h"
@@ -58,8 +59,8 @@ private Q_SLOTS:
             QCOMPARE(app.list.colWidth(c), widths.at(c));
         QVERIFY(!app.state.renamePending);
         QVERIFY(!app.state.listHasFiles);
-        QVERIFY(!app.commands.isEnabled(QStringLiteral("mSounyu")));
-        QVERIFY(!app.commands.isEnabled(QStringLiteral("mFileN")));
+        QVERIFY(!commandEnabled(app.commands, QStringLiteral("mSounyu")));
+        QVERIFY(!commandEnabled(app.commands, QStringLiteral("mFileN")));
     }
 
     void settingRowRaisesLeaveCellThenRowColChange()
@@ -84,11 +85,11 @@ private Q_SLOTS:
         resetList(app);
         markRenamePending(app);
         QVERIFY(!app.state.renamePending);
-        QVERIFY(!app.commands.isEnabled(QStringLiteral("mFileN")));
+        QVERIFY(!commandEnabled(app.commands, QStringLiteral("mFileN")));
         fillRows(app, 3);
         markRenamePending(app);
         QVERIFY(app.state.renamePending);
-        QVERIFY(app.commands.isEnabled(QStringLiteral("mFileN")));
+        QVERIFY(commandEnabled(app.commands, QStringLiteral("mFileN")));
         QVERIFY(app.commands.isEnabled(CommandId::ToolbarRename));
     }
 

@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 #include "app/deletecommands.h"
 #include "app/listoperations.h"
+#include "commandnames.h"
 #include "list/editbox.h"
 #include "list/renamelist.h"
 #include "list/selectionops.h"
@@ -204,12 +205,12 @@ private Q_SLOTS:
         f.select(2, 2, 3, 3);
         clearSelectedCells(f.app);
         // The emptied block is an empty editable selection now.
-        QVERIFY(!f.app.commands.isEnabled(QStringLiteral("mDelSel")));
-        QVERIFY(f.app.commands.isEnabled(QStringLiteral("mPast")));
+        QVERIFY(!commandEnabled(f.app.commands, QStringLiteral("mDelSel")));
+        QVERIFY(commandEnabled(f.app.commands, QStringLiteral("mPast")));
         f.focus = QString();
         f.select(1, 1, 1, 1);
         clearSelectedCells(f.app);
-        QVERIFY(f.app.commands.isEnabled(QStringLiteral("mCopy")));
+        QVERIFY(commandEnabled(f.app.commands, QStringLiteral("mCopy")));
         QCOMPARE(f.order(), QStringLiteral("1 ? ? 4 5"));
     }
 
@@ -308,8 +309,8 @@ private Q_SLOTS:
         QVERIFY(f.frameIntact());
         QVERIFY(!f.app.state.renamePending);
         QVERIFY(!f.app.state.listHasFiles);
-        QVERIFY(!f.app.commands.isEnabled(QStringLiteral("mSounyu")));
-        QVERIFY(!f.app.commands.isEnabled(QStringLiteral("mFileC")));
+        QVERIFY(!commandEnabled(f.app.commands, QStringLiteral("mSounyu")));
+        QVERIFY(!commandEnabled(f.app.commands, QStringLiteral("mFileC")));
     }
 
     void moves_data()

@@ -9,6 +9,7 @@
 #include "window/lineeditbox.h"
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"
+#include "windowparts.h"
 
 #include "ui/linelistview.h"
 #include <QAction>
@@ -89,7 +90,7 @@ private:
     QString path(const QString &name) { return m_dir->filePath(name); }
     void trigger(const char *name)
     {
-        QAction *a = m_window->action(QString::fromLatin1(name));
+        QAction *a = actionNamed(*m_window, QString::fromLatin1(name));
         QVERIFY2(a, name);
         QVERIFY2(a->isEnabled(), name);
         a->trigger();
@@ -227,11 +228,11 @@ private Q_SLOTS:
     void dropTypeApplyAndUndoWithTheAutomaticBackup()
     {
         dropMadeFiles();
-        QVERIFY(m_window->action(QStringLiteral("mSave"))->isEnabled());
-        QVERIFY(!m_window->action(QStringLiteral("mFileN"))->isEnabled());
+        QVERIFY(actionNamed(*m_window, QStringLiteral("mSave"))->isEnabled());
+        QVERIFY(!actionNamed(*m_window, QStringLiteral("mFileN"))->isEnabled());
         typeNames({ QStringLiteral("first"), QStringLiteral("second") });
         QCOMPARE(column(colAfter), QStringLiteral("first|second||||"));
-        QVERIFY(m_window->action(QStringLiteral("mFileN"))->isEnabled());
+        QVERIFY(actionNamed(*m_window, QStringLiteral("mFileN"))->isEnabled());
 
         app().settings.backupMode = BackupInDataFolder;
         applyRenames();
@@ -249,7 +250,7 @@ private Q_SLOTS:
         startWindow();
         m_ui.shown.clear();
         readList(backup, Answer::Yes);
-        QVERIFY(m_window->action(QStringLiteral("mFileN"))->isEnabled());
+        QVERIFY(actionNamed(*m_window, QStringLiteral("mFileN"))->isEnabled());
         QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 0);
         QCOMPARE(column(colBefore), QStringLiteral("first.txt|second.txt|img1.jpg|img2.jpg|img10.jpg|deep.jpg"));
         QCOMPARE(column(colAfter), QStringLiteral("a|b|img1|img2|img10|deep"));
@@ -300,7 +301,7 @@ private Q_SLOTS:
         trigger("mFileC");
         QCOMPARE(app().list.rows(), 21);
         QCOMPARE(column(colBefore), QString(19, QLatin1Char('|')));
-        QVERIFY(!m_window->action(QStringLiteral("mSave"))->isEnabled());
+        QVERIFY(!actionNamed(*m_window, QStringLiteral("mSave"))->isEnabled());
         QVERIFY(QFile::exists(path(QStringLiteral("a.txt"))));
 
         readList(path(QStringLiteral("list.vmr")), Answer::Yes);
@@ -308,7 +309,7 @@ private Q_SLOTS:
         QCOMPARE(column(colAfter), QStringLiteral("keep1|keep2||||"));
         QCOMPARE(app().list.text(6, colPath), path(QStringLiteral("photos/sub/deep.jpg")));
         QCOMPARE(app().list.text(6, colNumber), QStringLiteral("6"));
-        QVERIFY(m_window->action(QStringLiteral("mSave"))->isEnabled());
+        QVERIFY(actionNamed(*m_window, QStringLiteral("mSave"))->isEnabled());
     }
 
     void serialNumbersThroughTheRealDialogs_data()
@@ -351,7 +352,7 @@ private Q_SLOTS:
         QCOMPARE(column(colAfter), names);
         QCOMPARE(column(colExt), exts);
         QVERIFY(!preview.isEmpty());
-        QVERIFY(m_window->action(QStringLiteral("mFileN"))->isEnabled());
+        QVERIFY(actionNamed(*m_window, QStringLiteral("mFileN"))->isEnabled());
 
         // The template box reopens with the last text, also after a restart.
         m_window.reset();
@@ -391,7 +392,7 @@ private Q_SLOTS:
         app().list.selectBlock(1, colAfter, 6, colAfter);
         trigger("mPast");
         QCOMPARE(column(colAfter), QStringLiteral("uno|dos|tres|cuatro|cinco|seis"));
-        QVERIFY(m_window->action(QStringLiteral("mFileN"))->isEnabled());
+        QVERIFY(actionNamed(*m_window, QStringLiteral("mFileN"))->isEnabled());
 
         applyRenames();
         QCOMPARE(contentOf(path(QStringLiteral("uno.txt"))), QByteArray("A"));
@@ -548,9 +549,9 @@ private Q_SLOTS:
         m_ui.fileNames.enqueue(extra);
         bool shown = false;
         QTimer::singleShot(0, [this, &shown] {
-            QMenu *menu = m_window->contextMenu();
+            QMenu *menu = contextMenuOf(*m_window);
             shown = menu->isVisible();
-            menu->setActiveAction(m_window->action(QStringLiteral("mSounyu")));
+            menu->setActiveAction(actionNamed(*m_window, QStringLiteral("mSounyu")));
             QTest::keyClick(menu, Qt::Key_Return);
         });
         QTest::mousePress(grid()->viewport(), Qt::RightButton, {}, cell);

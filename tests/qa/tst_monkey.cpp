@@ -8,6 +8,7 @@
 #include "scripteduserinterface.h"
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"
+#include "windowparts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,7 +146,7 @@ private Q_SLOTS:
             default: { // a command on a random block, the header row and column included
                 const int r1 = pick(rows), r2 = pick(rows);
                 list.selectBlock(r1, pick(6), r2, pick(6));
-                QAction *a = window.action(commands.at(pick(int(commands.size()))));
+                QAction *a = actionNamed(window, commands.at(pick(int(commands.size()))));
                 if (a->isEnabled()) {
                     a->trigger();
                     ++triggered;

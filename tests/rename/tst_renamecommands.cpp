@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 #include "app/gridevents.h"
 #include "app/listoperations.h"
+#include "commandnames.h"
 #include "list/editbox.h"
 #include "rename/renamecommands.h"
 #include "scripteduserinterface.h"
@@ -77,8 +78,9 @@ struct Fixture {
                 return false;
         }
         return app.list.text(0, colBefore) == QStringLiteral("変換前")
-            && !app.commands.isEnabled(QStringLiteral("mFileC")) && !app.commands.isEnabled(QStringLiteral("mSave"))
-            && !app.commands.isEnabled(QStringLiteral("Toolbar1_1"));
+            && !commandEnabled(app.commands, QStringLiteral("mFileC"))
+            && !commandEnabled(app.commands, QStringLiteral("mSave"))
+            && !commandEnabled(app.commands, QStringLiteral("Toolbar1_1"));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "window/lineeditbox.h"
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"
+#include "windowparts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,8 +87,8 @@ void typeInCell(MainWindow &window, int row, int col, const QString &text)
     const QPoint at = grid->cellRectPx(row, col).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-    QTest::keyClicks(window.editLine(), text);
-    QTest::keyClick(window.editLine(), Qt::Key_Tab);
+    QTest::keyClicks(editLineOf(window), text);
+    QTest::keyClick(editLineOf(window), Qt::Key_Tab);
 }
 
 } // namespace
@@ -194,7 +195,7 @@ void TestRenameWindow::dotNamesTypedInTheWindowAreRefused()
 
     f.ui.answers << Answer::Yes; // ファイル名を更新しますか？
     BoxAnswerer answerer({ Qt::Key_Y }); // 残りのファイルの名前を変更しますか？
-    window.action(QStringLiteral("Toolbar1_4"))->trigger();
+    actionNamed(window, QStringLiteral("Toolbar1_4"))->trigger();
 
     QVERIFY(f.ui.unexpected.isEmpty());
     QCOMPARE(answerer.seen.size(), 1);
@@ -255,7 +256,7 @@ void TestRenameWindow::reviewShowsEveryRowBeforeAnythingMoves()
         seen = true;
         review->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     });
-    QAction *command = window.action(QStringLiteral("mKakunin"));
+    QAction *command = actionNamed(window, QStringLiteral("mKakunin"));
     QVERIFY(command && command->isEnabled());
     command->trigger();
     QVERIFY(seen);
@@ -337,7 +338,7 @@ void TestRenameWindow::failingDiskKeepsTheWindowAndTheList()
     if (command == QLatin1String("close"))
         window.windowHandle()->close(); // as the window's close box does
     else
-        window.action(command)->trigger();
+        actionNamed(window, command)->trigger();
 
     QCOMPARE(boxes.seen.size(), 2);
     const SeenBox &failure = boxes.seen.at(1);

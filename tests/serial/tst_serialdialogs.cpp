@@ -1,3 +1,4 @@
+#include "commandnames.h"
 #include "filecontent.h"
 #include "jpegfixture.h"
 #include "scripteduserinterface.h"
@@ -11,6 +12,7 @@
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
 #include "window/mainwindow.h"
+#include "windowparts.h"
 
 #include "ui/linelistview.h"
 #include <QAction>
@@ -420,7 +422,7 @@ private Q_SLOTS:
             (QStringList { app().list.text(1, colAfter), app().list.text(2, colAfter), app().list.text(3, colAfter) }),
             expected);
         QVERIFY(app().state.renamePending);
-        QVERIFY(app().commands.isEnabled(QStringLiteral("mFileN")));
+        QVERIFY(commandEnabled(app().commands, QStringLiteral("mFileN")));
     }
 
     // As a user would: select the 変換後 (or 拡張子) cells of some rows in the
@@ -460,8 +462,8 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         app.list.selectBlock(1, col, 3, col);
-        QVERIFY(window.action(QStringLiteral("mRenban"))->isEnabled());
-        QVERIFY(!window.action(QStringLiteral("mFileN"))->isEnabled());
+        QVERIFY(actionNamed(window, QStringLiteral("mRenban"))->isEnabled());
+        QVERIFY(!actionNamed(window, QStringLiteral("mFileN"))->isEnabled());
 
         bool extSelected = false;
         int rowWidth = 0;
@@ -492,7 +494,7 @@ private Q_SLOTS:
         QCOMPARE(extSelected, col == colExt);
         QVERIFY(rowWidth > 0);
         QCOMPARE((QStringList { app.list.text(1, col), app.list.text(2, col), app.list.text(3, col) }), expected);
-        QVERIFY(window.action(QStringLiteral("mFileN"))->isEnabled());
+        QVERIFY(actionNamed(window, QStringLiteral("mFileN"))->isEnabled());
         QCOMPARE(line4()->templateText, templateText);
     }
 };

@@ -1,3 +1,4 @@
+#include "commandnames.h"
 #include "filecontent.h"
 #include "jpegfixture.h"
 #include "scriptedprogress.h"
@@ -119,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(app().list.text(bottom + 1, colAfter), QString());
         QCOMPARE(column(app().list, colExt, 1, 20), QStringList(20, QString()));
         QVERIFY(app().state.renamePending);
-        QVERIFY(app().commands.isEnabled(QStringLiteral("mFileN")));
+        QVERIFY(commandEnabled(app().commands, QStringLiteral("mFileN")));
     }
 
     void sReadsTheOldTextsOfTheRowsItOverwrites()
@@ -182,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(column(app().list, colAfter, 1, 3),
             (QStringList { QStringLiteral(""), QStringLiteral(""), QStringLiteral("") }));
         QVERIFY(app().state.renamePending);
-        QVERIFY(app().commands.isEnabled(QStringLiteral("mFileN")));
+        QVERIFY(commandEnabled(app().commands, QStringLiteral("mFileN")));
     }
 
     void dialogClosedWithoutTemplateChangesNothingButLine4_data()
@@ -206,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(column(app().list, colAfter, 1, 3),
             (QStringList { QStringLiteral(""), QStringLiteral(""), QStringLiteral("") }));
         QVERIFY(!app().state.renamePending);
-        QVERIFY(!app().commands.isEnabled(QStringLiteral("mFileN")));
+        QVERIFY(!commandEnabled(app().commands, QStringLiteral("mFileN")));
         const QByteArray file = contentOf(app().settingsPath());
         QCOMPARE(file.count("\r\n"), 4);
         QCOMPARE(line4()->target, 1);

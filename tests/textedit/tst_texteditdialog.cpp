@@ -7,6 +7,7 @@
 #include "textedit/textjob.h"
 #include "textedit/textsearch.h"
 #include "window/mainwindow.h"
+#include "windowparts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -316,9 +317,9 @@ private Q_SLOTS:
         AppState &app = window.app();
         // Both of its commands are shown, and enabled once the list holds files.
         for (const char *name : { "chikan", "chikan2" }) {
-            QVERIFY2(window.action(QLatin1String(name)), name);
-            QVERIFY(window.action(QLatin1String(name))->isVisible());
-            QVERIFY(!window.action(QLatin1String(name))->isEnabled());
+            QVERIFY2(actionNamed(window, QLatin1String(name)), name);
+            QVERIFY(actionNamed(window, QLatin1String(name))->isVisible());
+            QVERIFY(!actionNamed(window, QLatin1String(name))->isEnabled());
         }
         for (int r = 1; r <= 5; ++r) {
             app.list.setText(r, colBefore, QStringLiteral("f%1.txt").arg(r));
@@ -327,7 +328,7 @@ private Q_SLOTS:
         app.list.setText(3, colExt, QStringLiteral("jpg"));
         markListLoaded(app);
         for (const char *name : { "chikan", "chikan2" })
-            QVERIFY(window.action(QLatin1String(name))->isEnabled());
+            QVERIFY(actionNamed(window, QLatin1String(name))->isEnabled());
         app.list.selectBlock(1, 1, 5, 1);
 
         openTextEditDialog(&window, app);
@@ -453,11 +454,11 @@ private Q_SLOTS:
         QCOMPARE(app.list.text(3, colExt), QStringLiteral("PNG"));
 
         // Each job is one step: 元に戻す takes back the conversion of all three rows, then the 削除.
-        window.action(QStringLiteral("mUndo"))->trigger();
+        actionNamed(window, QStringLiteral("mUndo"))->trigger();
         for (int r = 1; r <= 3; ++r)
             QCOMPARE(app.list.text(r, colExt), QString());
         QCOMPARE(app.list.text(1, colAfter), QStringLiteral("photo1"));
-        window.action(QStringLiteral("mUndo"))->trigger();
+        actionNamed(window, QStringLiteral("mUndo"))->trigger();
         QCOMPARE(app.list.text(1, colAfter), QStringLiteral("photo_1"));
         QCOMPARE(app.list.text(3, colAfter), QStringLiteral("写真"));
     }

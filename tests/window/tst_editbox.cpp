@@ -3,6 +3,7 @@
 #include "window/lineeditbox.h"
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"
+#include "windowparts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +26,7 @@ private:
 
     AppState &app() { return m_window->app(); }
     RenameGrid *grid() { return m_window->grid(); }
-    EditLine *text1() { return m_window->editLine(); }
+    EditLine *text1() { return editLineOf(*m_window); }
 
     void loadFiles(int count)
     {
@@ -57,7 +58,7 @@ private:
     QToolButton *toolButton(const char *name)
     {
         auto *toolbar = m_window->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
-        return qobject_cast<QToolButton *>(toolbar->widgetForAction(m_window->action(QString::fromLatin1(name))));
+        return qobject_cast<QToolButton *>(toolbar->widgetForAction(actionNamed(*m_window, QString::fromLatin1(name))));
     }
 
 private Q_SLOTS:
@@ -136,7 +137,7 @@ private Q_SLOTS:
                 committedWhileAsked = text1()->isHidden() && app().list.text(1, colAfter) == QLatin1String("typed");
                 box->button(QMessageBox::Cancel)->click();
             });
-            m_window->action(QStringLiteral("DelLis"))->trigger();
+            actionNamed(*m_window, QStringLiteral("DelLis"))->trigger();
             QVERIFY(committedWhileAsked);
             QCOMPARE(app().list.rows(), 3);
             QApplication::setActiveWindow(m_window.get());

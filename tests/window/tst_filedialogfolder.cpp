@@ -4,6 +4,7 @@
 #include "scripteduserinterface.h"
 #include "window/mainwindow.h"
 #include "window/qtuserinterface.h"
+#include "windowparts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,7 +52,7 @@ private:
     {
         m_ui.fileNames.enqueue(QString());
         const int before = int(m_ui.shown.size());
-        m_window->action(QString::fromLatin1(command))->trigger();
+        actionNamed(*m_window, QString::fromLatin1(command))->trigger();
         for (int i = before; i < m_ui.shown.size(); ++i) {
             if (m_ui.shown.at(i).kind == QLatin1String("open") || m_ui.shown.at(i).kind == QLatin1String("save"))
                 return m_ui.shown.at(i).folder;
@@ -100,7 +101,7 @@ private Q_SLOTS:
         const QString saved = QDir(folder("lists")).filePath(QStringLiteral("list.vmr"));
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("lists")));
         m_ui.fileNames.enqueue(saved);
-        m_window->action(QStringLiteral("mSave"))->trigger();
+        actionNamed(*m_window, QStringLiteral("mSave"))->trigger();
         QVERIFY(QFile::exists(saved));
         QCOMPARE(dialogFolder("mSounyu"), folder("lists"));
         QCOMPARE(dialogFolder("mReadvmr"), folder("lists"));
@@ -111,7 +112,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(saved, other));
         m_ui.fileNames.enqueue(other);
         m_ui.answers.enqueue(Answer::No);
-        m_window->action(QStringLiteral("mReadvmr"))->trigger();
+        actionNamed(*m_window, QStringLiteral("mReadvmr"))->trigger();
         QCOMPARE(m_ui.shownOfKind(QStringLiteral("report")).size(), 1);
         QCOMPARE(dialogFolder("mSave"), folder("archive"));
 

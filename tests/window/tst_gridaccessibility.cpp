@@ -2,6 +2,7 @@
 #include "window/lineeditbox.h"
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"
+#include "windowparts.h"
 
 #include "window/renamegridaccessible.h"
 #include <QAccessible>
@@ -179,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(t->selectedColumns(), QList<int> { 1 });
         QVERIFY(t->isColumnSelected(1));
         QCOMPARE(t->selectedCellCount(), 20);
-        QVERIFY(m_window->action(QStringLiteral("mPast"))->isEnabled());
+        QVERIFY(actionNamed(*m_window, QStringLiteral("mPast"))->isEnabled());
         QVERIFY(!t->selectRow(20));
         QVERIFY(!t->unselectRow(1));
     }
@@ -203,7 +204,7 @@ private Q_SLOTS:
 
         // Typing into the current cell, then leaving the box: the cell's new text.
         QTest::keyClick(grid(), Qt::Key_F2);
-        EditLine *edit = m_window->editLine();
+        EditLine *edit = editLineOf(*m_window);
         QVERIFY(edit->isVisible());
         edit->setText(QStringLiteral("決まった名前"));
         seenEvents.clear();
@@ -229,7 +230,7 @@ private Q_SLOTS:
         list().setRow(3);
         list().setCol(colAfter);
         QTest::keyClick(grid(), Qt::Key_F2);
-        EditLine *edit = m_window->editLine();
+        EditLine *edit = editLineOf(*m_window);
         QVERIFY(edit->isVisible());
         QAccessibleInterface *box = QAccessible::queryAccessibleInterface(edit);
         QCOMPARE(box->role(), QAccessible::EditableText);

@@ -1,9 +1,11 @@
 #include "app/commandtable.h"
 #include "app/listoperations.h"
+#include "commandnames.h"
 #include "scripteduserinterface.h"
 #include "window/lineeditbox.h"
 #include "window/mainwindow.h"
 #include "window/renamegrid.h"
+#include "windowparts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,7 +56,7 @@ private:
     MainWindow &window() { return *m_window; }
     AppState &app() { return m_window->app(); }
     RenameGrid *grid() { return m_window->grid(); }
-    EditLine *text1() { return m_window->editLine(); }
+    EditLine *text1() { return editLineOf(*m_window); }
 
     // The actions that are enabled, by objectName; each must mirror the command state.
     QStringList enabledActions()
@@ -69,8 +71,8 @@ private:
             }
             // Qt disables a hidden action whatever it is told: the never shown
             // commands are read from the command state.
-            const bool enabled = a->isVisible() ? a->isEnabled() : app().commands.isEnabled(name);
-            if (a->isVisible() && a->isEnabled() != app().commands.isEnabled(name))
+            const bool enabled = a->isVisible() ? a->isEnabled() : commandEnabled(app().commands, name);
+            if (a->isVisible() && a->isEnabled() != commandEnabled(app().commands, name))
                 out << QStringLiteral("unmirrored ") + name;
             if (enabled)
                 out << name;
@@ -225,12 +227,12 @@ private Q_SLOTS:
             QStringLiteral("-"), QStringLiteral("mSortCreatedAsc"), QStringLiteral("mSortCreatedDesc"),
             QStringLiteral("-"), QStringLiteral("mSortPathAsc"), QStringLiteral("mSortPathDesc") };
         QCOMPARE(names(menu("mSort")->actions()), sortMenu);
-        QCOMPARE(window().headerMenu()->objectName(), QStringLiteral("headerMenu"));
-        QCOMPARE(names(window().headerMenu()->actions()), sortMenu);
+        QCOMPARE(headerMenuOf(window())->objectName(), QStringLiteral("headerMenu"));
+        QCOMPARE(names(headerMenuOf(window())->actions()), sortMenu);
         QCOMPARE(names(menu("mHelp")->actions()), (QStringList { QStringLiteral("mVersion") }));
-        QCOMPARE(window().contextMenu()->objectName(), QStringLiteral("rightclick"));
-        QCOMPARE(window().contextMenu()->title(), QStringLiteral("右クリックメニュー"));
-        QCOMPARE(names(window().contextMenu()->actions()),
+        QCOMPARE(contextMenuOf(window())->objectName(), QStringLiteral("rightclick"));
+        QCOMPARE(contextMenuOf(window())->title(), QStringLiteral("右クリックメニュー"));
+        QCOMPARE(names(contextMenuOf(window())->actions()),
             (QStringList { QStringLiteral("rCut"), QStringLiteral("rCopy"), QStringLiteral("rPast"),
                 QStringLiteral("-"), QStringLiteral("mSounyu"), QStringLiteral("rDel"), QStringLiteral("rDelSel"),
                 QStringLiteral("-"), QStringLiteral("chikan2"), QStringLiteral("rRenban") }));
@@ -264,12 +266,12 @@ private Q_SLOTS:
             QCOMPARE(found.size(), 1);
             QAction *a = found.first();
             QCOMPARE(window().action(info.command), a);
-            QCOMPARE(window().action(name), a);
+            QCOMPARE(actionNamed(window(), name), a);
             QCOMPARE(a->text(), QString::fromUtf8(info.text));
             QCOMPARE(a->shortcut(), QKeySequence(QString::fromLatin1(info.shortcut), QKeySequence::PortableText));
             QVERIFY2(!a->associatedObjects().isEmpty(), qPrintable(name));
         }
-        QVERIFY(!window().action(QStringLiteral("Toolbar1_5")));
+        QVERIFY(!actionNamed(window(), QStringLiteral("Toolbar1_5")));
     }
 
     // A key reaches one command only, and within a menu each access key names one entry.
@@ -293,7 +295,7 @@ private Q_SLOTS:
         QList<QList<QAction *>> menus { window().menuBar()->actions() };
         for (QAction *a : window().menuBar()->actions())
             menus << a->menu()->actions();
-        menus << window().contextMenu()->actions();
+        menus << contextMenuOf(window())->actions();
         menus << window().findChild<QMenu *>(QStringLiteral("mSort"))->actions();
         for (const QList<QAction *> &menu : menus) {
             QHash<QChar, QString> keys;
@@ -386,7 +388,7 @@ private Q_SLOTS:
         const QString saved = dir.filePath(QStringLiteral("旅行.vmr"));
 
         m_ui.fileNames.enqueue(saved);
-        window().action(QStringLiteral("mSave"))->trigger();
+        actionNamed(window(), QStringLiteral("mSave"))->trigger();
         QTRY_COMPARE(window().windowTitle(), QStringLiteral("旅行.vmr[*] - Vemora"));
         QVERIFY(!window().isWindowModified());
 
@@ -398,7 +400,7 @@ private Q_SLOTS:
         list.selectBlock(1, colAfter, 2, colExt);
         m_ui.fileNames.enqueue(saved);
         m_ui.answers.enqueue(Answer::Yes); // リストをクリアしてから読み込みますか？
-        window().action(QStringLiteral("mReadvmr"))->trigger();
+        actionNamed(window(), QStringLiteral("mReadvmr"))->trigger();
         QTRY_VERIFY(!window().isWindowModified());
         QCOMPARE(window().windowTitle(), QStringLiteral("旅行.vmr[*] - Vemora"));
         QCOMPARE(column(colAfter), QStringLiteral("|"));
@@ -407,7 +409,7 @@ private Q_SLOTS:
 
         list.selectBlock(1, colBefore, 2, colPath);
         m_ui.answers.enqueue(Answer::No); // ファイル名を更新しますか？
-        window().action(QStringLiteral("mFileC"))->trigger();
+        actionNamed(window(), QStringLiteral("mFileC"))->trigger();
         QTRY_COMPARE(window().windowTitle(), QStringLiteral("Vemora"));
         QCOMPARE(list.rowSel(), list.row());
         QCOMPARE(list.colSel(), list.col());
@@ -499,7 +501,7 @@ private Q_SLOTS:
         loadFiles(1);
         app().list.setText(1, colAfter, QStringLiteral("abcdef"));
         doubleClick(1, colAfter);
-        QVERIFY(app().commands.isEnabled(QStringLiteral("mDelSel")));
+        QVERIFY(commandEnabled(app().commands, QStringLiteral("mDelSel")));
         QTest::keyClick(text1(), Qt::Key_Home);
         QTest::keyClick(text1(), Qt::Key_Delete); // 削除 on the box: the character after the caret
         QCOMPARE(text1()->text(), QStringLiteral("bcdef"));
@@ -509,7 +511,7 @@ private Q_SLOTS:
     void undoAndRedoKeys()
     {
         loadFiles(2);
-        QVERIFY(!app().commands.isEnabled(QStringLiteral("mUndo")));
+        QVERIFY(!commandEnabled(app().commands, QStringLiteral("mUndo")));
         doubleClick(1, colAfter);
         QTest::keyClicks(text1(), QStringLiteral("abc"));
         // In the open edit box Ctrl+Z takes back the typing, not a step.
@@ -520,13 +522,13 @@ private Q_SLOTS:
         QCOMPARE(text1()->text(), QStringLiteral("abc"));
         click(2, colAfter);
         QCOMPARE(app().list.text(1, colAfter), QStringLiteral("abc"));
-        QVERIFY(app().commands.isEnabled(QStringLiteral("mUndo")));
+        QVERIFY(commandEnabled(app().commands, QStringLiteral("mUndo")));
 
         QTest::keyClick(grid(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(app().list.text(1, colAfter), QString());
         QVERIFY(!app().state.renamePending);
-        QVERIFY(!window().action(QStringLiteral("mUndo"))->isEnabled());
-        QVERIFY(window().action(QStringLiteral("mRedo"))->isEnabled());
+        QVERIFY(!actionNamed(window(), QStringLiteral("mUndo"))->isEnabled());
+        QVERIFY(actionNamed(window(), QStringLiteral("mRedo"))->isEnabled());
         QTest::keyClick(grid(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(app().list.text(1, colAfter), QStringLiteral("abc"));
         QVERIFY(app().state.renamePending);
@@ -609,13 +611,13 @@ private Q_SLOTS:
         QCOMPARE(QList<int>({ app().list.row(), app().list.col() }), QList<int>({ 2, int(colAfter) }));
 
         // The sort takes the open edit along with its row.
-        window().action(QStringLiteral("mSortBeforeAsc"))->trigger();
+        actionNamed(window(), QStringLiteral("mSortBeforeAsc"))->trigger();
         QVERIFY(!text1()->isVisible());
         QCOMPARE(column(colBefore), QStringLiteral("写真1.jpg|写真2.jpg|写真10.jpg"));
         QCOMPARE(column(colAfter), QStringLiteral("|new2|"));
         QCOMPARE(column(colPath), QStringLiteral("/data/file3.txt|/data/file2.txt|/data/file1.txt"));
         QCOMPARE(column(colNumber), QStringLiteral("1|2|3"));
-        window().action(QStringLiteral("mSortCreatedDesc"))->trigger();
+        actionNamed(window(), QStringLiteral("mSortCreatedDesc"))->trigger();
         QCOMPARE(column(colCreated), QStringLiteral("2024/01/3 12:00:00|2024/01/2 12:00:00|2024/01/1 12:00:00"));
 
         click(0, colPath);
