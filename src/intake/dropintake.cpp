@@ -82,12 +82,12 @@ void expandDroppedFolders(AppState &app, DropState &drop)
     // Told apart all at once, as a drop of thousands of files needs; after a
     // folder's question or walk, which take time, each entry is looked at
     // again as it comes.
-    const QVector<bool> isFolder = areFolderPaths(drop.entries);
+    const QVector<PathLook> looks = lookAtPaths(drop.entries);
     QVector<int> folders;
     const int count = int(drop.entries.size());
     for (int i = 0; i < count; ++i) {
         const QString entry = drop.entries.at(i);
-        if (!(folders.isEmpty() ? isFolder.at(i) : isFolderPath(entry)))
+        if (!(folders.isEmpty() ? looks.at(i).folder : isFolderPath(entry)))
             continue;
         if (!drop.folderChoiceForAll && mode == FoldersAsk) {
             const QString caption = QStringLiteral("フォルダ名　") + fileNameOf(readablePath(entry));
@@ -115,6 +115,12 @@ void expandDroppedFolders(AppState &app, DropState &drop)
         app.dropQuestions->walkFinished();
     if (app.state.dropCancelled)
         return;
+    if (folders.isEmpty()) {
+        drop.entryTimes.reserve(looks.size());
+        for (const PathLook &look : looks)
+            drop.entryTimes.append(look.time);
+        return;
+    }
     for (int k = int(folders.size()) - 1; k >= 0; --k)
         drop.entries.removeAt(folders.at(k));
 }
@@ -172,20 +178,38 @@ bool addDroppedFiles(AppState &app, DropState &drop)
     std::vector<bool> duplicate(size_t(drop.entries.size()), false);
     QStringList toDate;
     toDate.reserve(count);
+    // The files dropped as they are were dated by their one look already.
+    const bool known = drop.entryTimes.size() == count;
+    QVector<std::optional<qint64>> lookedTimes;
     for (int i = 0; i < count; ++i) {
         const QString &path = drop.entries.at(i);
         const qsizetype before = seen.size();
         seen.insert(path);
-        if (seen.size() == before)
+        if (seen.size() == before) {
             duplicate[size_t(i)] = true;
-        else
-            toDate.append(path);
+            continue;
+        }
+        toDate.append(path);
+        if (known)
+            lookedTimes.append(drop.entryTimes.at(i));
     }
     seen = QSet<QString>();
     // The dates of the new files, read all at once.
     ProgressTask task(app, QStringLiteral("ファイルを取り込んでいます"), toDate.size(), Stopping::Offered);
-    const QVector<std::optional<qint64>> times
-        = fileTimesOf(toDate, [&task](int dated) { return task.advance(dated); });
+    QVector<std::optional<qint64>> times;
+    if (known) {
+        // Told in the steps of dating, so that stopping keeps the same rows.
+        times = std::move(lookedTimes);
+        for (int dated = 0; dated < times.size();) {
+            dated = qMin(dated + fileDatesBlock, int(times.size()));
+            if (!task.advance(dated)) {
+                times.resize(dated);
+                break;
+            }
+        }
+    } else {
+        times = fileTimesOf(toDate, [&task](int dated) { return task.advance(dated); });
+    }
 
     // Where each row to add comes from in toDate.
     QVector<int> added;

@@ -14,6 +14,10 @@ void dropPaths(AppState &app, const QStringList &paths);
 /// The state of one drop, passed through its steps.
 struct DropState {
     QStringList entries;
+    /// The modified time of each entry as the folder step first looked at
+    /// it, kept when that step found no folder (no question, no walk came
+    /// between): the files need no second look to be dated.
+    QVector<std::optional<qint64>> entryTimes;
     /// Save files set aside for loading after the files, in drop order.
     QStringList saveFiles;
     ImportMethod importMode = ImportMethod::None;

@@ -13,9 +13,7 @@
 
 namespace {
 
-// Large enough for the threads to pay, small enough for the window to get
-// its turns.
-constexpr int block = 2048;
+constexpr int block = fileDatesBlock;
 
 template<typename T>
 QVector<std::optional<T>> inBlocks(
@@ -88,6 +86,31 @@ QVector<std::optional<QString>> fileDatesOf(const QStringList &paths, const std:
 QVector<std::optional<qint64>> fileTimesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn)
 {
     return inBlocks<qint64>(paths, goOn, fileTimeOf);
+}
+
+QVector<PathLook> lookAtPaths(const QStringList &paths)
+{
+    QVector<PathLook> looks(paths.size());
+    PathLook *out = looks.data();
+    inParts(int(paths.size()), [&paths, out](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const QString &path = paths.at(i);
+#ifdef Q_OS_UNIX
+            struct stat st;
+            if (path.isEmpty() || path.contains(QChar(0)) || ::stat(nativeFromPath(path).constData(), &st) != 0)
+                continue;
+            if (S_ISDIR(st.st_mode))
+                out[i].folder = true;
+            else
+                out[i].time = qint64(st.st_mtime);
+#else
+            out[i].folder = isFolderPath(path);
+            if (!out[i].folder)
+                out[i].time = fileTimeOf(path);
+#endif
+        }
+    });
+    return looks;
 }
 
 std::optional<QDateTime> fileModifiedOf(const QString &path)

@@ -14,6 +14,9 @@ QString fileDateText(const QDateTime &dateTime);
 /// The last-modified date and time of the file at path as the date column
 /// shows it; nullopt when the file does not exist or its date cannot be read.
 std::optional<QString> fileDateOf(const QString &path);
+/// How many paths are dated at a time: large enough for the threads to pay,
+/// small enough for the window to get its turns.
+constexpr int fileDatesBlock = 2048;
 /// fileDateOf of each path, in order. Thousands of paths (a folder drop, a
 /// save file) are read by a few threads at once: each date is a system call
 /// that mostly waits on the file system.
@@ -27,6 +30,15 @@ std::optional<qint64> fileTimeOf(const QString &path);
 /// fileTimeOf of each path, in order, a block at a time, a few threads at once, as
 /// fileDatesOf reads them; stops where goOn answers false.
 QVector<std::optional<qint64>> fileTimesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn);
+/// What one look at a path tells: whether it is a folder (links followed)
+/// and, for anything else that is there, its modified time as fileTimeOf
+/// gives it.
+struct PathLook {
+    bool folder = false;
+    std::optional<qint64> time;
+};
+/// One look at each path, in order, a few threads at once.
+QVector<PathLook> lookAtPaths(const QStringList &paths);
 /// The last-modified date and time of the file at path, local time; nullopt
 /// as for fileDateOf.
 std::optional<QDateTime> fileModifiedOf(const QString &path);
