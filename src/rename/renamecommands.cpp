@@ -34,8 +34,6 @@ bool closeAfterAnswer(AppState &app, Answer answer, RenameStep rename)
 {
     switch (answer) {
     case Answer::Yes:
-        // Only now: an open edit does not count towards the question.
-        commitCellEdit(app);
         rename(app);
         return renamesSettled(app);
     case Answer::No:
@@ -82,6 +80,9 @@ void applyRenamesCommand(AppState &app, bool fromToolbar)
 
 bool confirmClose(AppState &app)
 {
+    // A name still in the edit box is the user's work too: closing must not
+    // drop it unasked.
+    commitCellEdit(app);
     if (!app.state.renamePending)
         return true;
     const QString text = QStringLiteral("ファイル名が更新されていません\r\nファイル名を更新しますか？");
@@ -94,5 +95,9 @@ bool quitProgram(AppState &app)
         return true;
     if (app.list.text(1, colBefore).isEmpty())
         return true;
-    return closeAfterAnswer(app, askYesNoCancel(app, applyQuestion, confirmTitle), &applyRenames);
+    const Answer answer = askYesNoCancel(app, applyQuestion, confirmTitle);
+    // 終了 commits an open edit only once the user chose to rename.
+    if (answer == Answer::Yes)
+        commitCellEdit(app);
+    return closeAfterAnswer(app, answer, &applyRenames);
 }

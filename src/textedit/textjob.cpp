@@ -5,17 +5,7 @@
 #include "app/listoperations.h"
 #include "app/progress.h"
 #include "app/userinterface.h"
-
-namespace {
-
-qsizetype extensionDot(QStringView name)
-{
-    // A leading "." starts a hidden name, not an extension, as renaming reads it.
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? dot : -1;
-}
-
-} // namespace
+#include "io/pathnames.h"
 
 QString currentBaseName(const RenameList &list, int row)
 {

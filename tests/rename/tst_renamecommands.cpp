@@ -262,6 +262,23 @@ private Q_SLOTS:
         }
     }
 
+    void closeBoxAsksForANameStillBeingTyped()
+    {
+        Fixture f;
+        f.load();
+        f.app.state.renamePending = false;
+        f.app.list.setRow(2);
+        f.app.list.setCol(colAfter);
+        f.box.setVisible(true);
+        f.box.setText(QStringLiteral("typed"));
+        f.ui.answers.enqueue(Answer::Cancel);
+
+        QVERIFY(!confirmClose(f.app));
+        QCOMPARE(f.asked(), QStringList { QStringLiteral("yesNoCancel|更新確認|") + closeQuestionText });
+        QCOMPARE(f.app.list.text(2, colAfter), QStringLiteral("typed"));
+        QVERIFY(f.app.state.renamePending);
+    }
+
     void closeWritesTheBackupThatQuitDoesNot()
     {
         Fixture f;
