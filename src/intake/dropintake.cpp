@@ -12,6 +12,8 @@
 #include "io/pathnames.h"
 #include "list/rowfile.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <vector>
@@ -21,6 +23,15 @@ namespace {
 bool listIsEmpty(const RenameList &list)
 {
     return list.text(1, colPath).isEmpty();
+}
+
+// A turn of the event loop in the long passes of an intake: repaints and
+// timers only, so that nothing starts another command meanwhile.
+constexpr int turnEvery = 4096;
+
+void paintTurn()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace
@@ -144,12 +155,13 @@ bool collectFolderFiles(AppState &app, DropState &drop, const QString &folder, i
         return true;
     drop.walked.insert(identity);
 
-    const FolderEntries entries = listFolder(folder);
+    const FolderEntries entries = listFolder(folder, paintTurn);
     if (!entries.readable && entries.error != ENOENT)
         addUnopenableLine(drop.skipped.unopenable, readablePath(folder), entries.error);
     for (const QString &name : entries.files) {
         drop.entries.append(joinPath(folder, name));
-        ++drop.filesFound;
+        if (++drop.filesFound % turnEvery == 0)
+            paintTurn();
     }
     for (const QString &name : entries.unreadable)
         addReportLine(drop.skipped.unreadableNames, joinPath(readablePath(folder), name));
@@ -182,6 +194,8 @@ bool addDroppedFiles(AppState &app, DropState &drop)
     const bool known = drop.entryTimes.size() == count;
     QVector<std::optional<qint64>> lookedTimes;
     for (int i = 0; i < count; ++i) {
+        if ((i + 1) % turnEvery == 0)
+            paintTurn();
         const QString &path = drop.entries.at(i);
         const qsizetype before = seen.size();
         seen.insert(path);

@@ -59,7 +59,14 @@ Kind kindOf(int dirFd, const char *name, unsigned char type)
 
 } // namespace
 
-void sortNames(QStringList &names)
+namespace {
+
+// Names handled between two turns of the caller's event loop.
+constexpr int namesPerTurn = 4096;
+
+} // namespace
+
+void sortNames(QStringList &names, const std::function<void()> &turn)
 {
     // Qt's "C" locale compares code points (img10 before img2, capitals
     // first); file managers then fall back to the root collation, as here.
@@ -76,8 +83,11 @@ void sortNames(QStringList &names)
     };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(names.size()));
-    for (const QString &name : std::as_const(names))
+    for (const QString &name : std::as_const(names)) {
         keyed.push_back({ collator.sortKey(holdsRawBytes(name) ? readablePath(name) : name), name });
+        if (turn && keyed.size() % namesPerTurn == 0)
+            turn();
+    }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         const int order = a.key.compare(b.key);
         return order != 0 ? order < 0 : a.name < b.name;
@@ -96,7 +106,7 @@ QString joinPath(const QString &folder, const QString &name)
 }
 
 #ifdef Q_OS_UNIX
-FolderEntries listFolder(const QString &folder)
+FolderEntries listFolder(const QString &folder, const std::function<void()> &turn)
 {
     FolderEntries entries;
     const QByteArray encoded = nativeFromPath(folder);
@@ -109,7 +119,10 @@ FolderEntries listFolder(const QString &folder)
         entries.readable = false;
         return entries;
     }
+    int read = 0;
     while (const dirent *entry = ::readdir(dir)) {
+        if (turn && ++read % namesPerTurn == 0)
+            turn();
         const QByteArray raw(entry->d_name);
         if (raw.startsWith('.'))
             continue; // hidden, and "." and ".."
@@ -126,9 +139,9 @@ FolderEntries listFolder(const QString &folder)
         (kind == Kind::File ? entries.files : entries.folders) << name;
     }
     ::closedir(dir);
-    sortNames(entries.files);
-    sortNames(entries.folders);
-    sortNames(entries.unreadable);
+    sortNames(entries.files, turn);
+    sortNames(entries.folders, turn);
+    sortNames(entries.unreadable, turn);
     return entries;
 }
 
@@ -143,7 +156,7 @@ QString folderIdentity(const QString &folder, int *error)
     return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
 }
 #else
-FolderEntries listFolder(const QString &folder)
+FolderEntries listFolder(const QString &folder, const std::function<void()> &turn)
 {
     FolderEntries entries;
     const QDir dir(folder);
@@ -158,8 +171,8 @@ FolderEntries listFolder(const QString &folder)
         if (!info.isHidden())
             entries.folders << info.fileName();
     }
-    sortNames(entries.files);
-    sortNames(entries.folders);
+    sortNames(entries.files, turn);
+    sortNames(entries.folders, turn);
     return entries;
 }
 

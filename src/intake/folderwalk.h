@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 /// What a drop takes from one folder, as the file manager shows it.
 struct FolderEntries {
     /// Names of the files, in name order: no hidden files, no special files.
@@ -20,12 +22,15 @@ struct FolderEntries {
     int error = 0;
 };
 
-FolderEntries listFolder(const QString &folder);
+/// turn, when given, is called every few thousand names: a folder of 100,000
+/// files takes a few hundred milliseconds to list and put in name order, and
+/// the caller's window keeps painting meanwhile.
+FolderEntries listFolder(const QString &folder, const std::function<void()> &turn = {});
 
 /// Name order of the file manager: the system locale's collation, numbers
 /// compared by value (img2 before img10); names kept as bytes by the text
 /// they show.
-void sortNames(QStringList &names);
+void sortNames(QStringList &names, const std::function<void()> &turn = {});
 
 /// The same text for every path of one folder (symlinks and alternative
 /// spellings included); empty when the folder cannot be looked at.
