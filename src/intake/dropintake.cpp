@@ -93,12 +93,12 @@ void expandDroppedFolders(AppState &app, DropState &drop)
     // Told apart all at once, as a drop of thousands of files needs; after a
     // folder's question or walk, which take time, each entry is looked at
     // again as it comes.
-    const QVector<PathLook> looks = lookAtPaths(drop.entries);
+    QVector<qint64> looks = lookAtPaths(drop.entries);
     QVector<int> folders;
     const int count = int(drop.entries.size());
     for (int i = 0; i < count; ++i) {
         const QString entry = drop.entries.at(i);
-        if (!(folders.isEmpty() ? looks.at(i).folder : isFolderPath(entry)))
+        if (!(folders.isEmpty() ? looks.at(i) == folderTime : isFolderPath(entry)))
             continue;
         if (!drop.folderChoiceForAll && mode == FoldersAsk) {
             const QString caption = QStringLiteral("フォルダ名　") + fileNameOf(readablePath(entry));
@@ -127,9 +127,7 @@ void expandDroppedFolders(AppState &app, DropState &drop)
     if (app.state.dropCancelled)
         return;
     if (folders.isEmpty()) {
-        drop.entryTimes.reserve(looks.size());
-        for (const PathLook &look : looks)
-            drop.entryTimes.append(look.time);
+        drop.entryTimes = std::move(looks);
         return;
     }
     for (int k = int(folders.size()) - 1; k >= 0; --k)
@@ -192,7 +190,7 @@ bool addDroppedFiles(AppState &app, DropState &drop)
     toDate.reserve(count);
     // The files dropped as they are were dated by their one look already.
     const bool known = drop.entryTimes.size() == count;
-    QVector<std::optional<qint64>> lookedTimes;
+    QVector<qint64> lookedTimes;
     for (int i = 0; i < count; ++i) {
         if ((i + 1) % turnEvery == 0)
             paintTurn();
@@ -210,8 +208,9 @@ bool addDroppedFiles(AppState &app, DropState &drop)
     seen = QSet<QString>();
     // The dates of the new files, read all at once.
     ProgressTask task(app, QStringLiteral("ファイルを取り込んでいます"), toDate.size(), Stopping::Offered);
-    QVector<std::optional<qint64>> times;
+    QVector<qint64> times;
     if (known) {
+        drop.entryTimes = {};
         // Told in the steps of dating, so that stopping keeps the same rows.
         times = std::move(lookedTimes);
         for (int dated = 0; dated < times.size();) {
@@ -242,7 +241,7 @@ bool addDroppedFiles(AppState &app, DropState &drop)
         }
         const int at = next++;
         const QString &path = toDate.at(at);
-        if (!times.at(at)) {
+        if (times.at(at) == noFileTime) {
             // Gone, or there but out of reach (a path over the system's limit).
             const int error = entryError(path);
             if (error == 0 || error == ENOENT || error == ENOTDIR)
@@ -286,7 +285,7 @@ bool addDroppedFiles(AppState &app, DropState &drop)
             list.setText(row, colAfter, QString());
             list.setText(row, colExt, QString());
         }
-        list.setFileDate(row, *times.at(at));
+        list.setFileDate(row, times.at(at));
     }
     if (filled < added.size()) {
         drop.notReached += int(added.size()) - filled;

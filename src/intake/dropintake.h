@@ -17,7 +17,7 @@ struct DropState {
     /// The modified time of each entry as the folder step first looked at
     /// it, kept when that step found no folder (no question, no walk came
     /// between): the files need no second look to be dated.
-    QVector<std::optional<qint64>> entryTimes;
+    QVector<qint64> entryTimes;
     /// Save files set aside for loading after the files, in drop order.
     QStringList saveFiles;
     ImportMethod importMode = ImportMethod::None;

@@ -83,15 +83,19 @@ QVector<std::optional<QString>> fileDatesOf(const QStringList &paths, const std:
     return inBlocks<QString>(paths, goOn, fileDateOf);
 }
 
-QVector<std::optional<qint64>> fileTimesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn)
+QVector<qint64> fileTimesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn)
 {
-    return inBlocks<qint64>(paths, goOn, fileTimeOf);
+    const QVector<std::optional<qint64>> times = inBlocks<qint64>(paths, goOn, fileTimeOf);
+    QVector<qint64> out(times.size());
+    for (qsizetype i = 0; i < times.size(); ++i)
+        out[i] = times.at(i).value_or(noFileTime);
+    return out;
 }
 
-QVector<PathLook> lookAtPaths(const QStringList &paths)
+QVector<qint64> lookAtPaths(const QStringList &paths)
 {
-    QVector<PathLook> looks(paths.size());
-    PathLook *out = looks.data();
+    QVector<qint64> looks(paths.size(), noFileTime);
+    qint64 *out = looks.data();
     inParts(int(paths.size()), [&paths, out](int from, int to) {
         for (int i = from; i < to; ++i) {
             const QString &path = paths.at(i);
@@ -99,14 +103,9 @@ QVector<PathLook> lookAtPaths(const QStringList &paths)
             struct stat st;
             if (path.isEmpty() || path.contains(QChar(0)) || ::stat(nativeFromPath(path).constData(), &st) != 0)
                 continue;
-            if (S_ISDIR(st.st_mode))
-                out[i].folder = true;
-            else
-                out[i].time = qint64(st.st_mtime);
+            out[i] = S_ISDIR(st.st_mode) ? folderTime : qint64(st.st_mtime);
 #else
-            out[i].folder = isFolderPath(path);
-            if (!out[i].folder)
-                out[i].time = fileTimeOf(path);
+            out[i] = isFolderPath(path) ? folderTime : fileTimeOf(path).value_or(noFileTime);
 #endif
         }
     });

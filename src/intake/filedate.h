@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 /// The date column's text: "yyyy/MM/dd H:mm:ss", the time left out when it
@@ -27,18 +28,17 @@ QVector<std::optional<QString>> fileDatesOf(const QStringList &paths, const std:
 /// The last-modified time of the file at path in seconds since the epoch,
 /// as the list keeps it (RenameList::setFileDate); nullopt as for fileDateOf.
 std::optional<qint64> fileTimeOf(const QString &path);
-/// fileTimeOf of each path, in order, a block at a time, a few threads at once, as
-/// fileDatesOf reads them; stops where goOn answers false.
-QVector<std::optional<qint64>> fileTimesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn);
-/// What one look at a path tells: whether it is a folder (links followed)
-/// and, for anything else that is there, its modified time as fileTimeOf
-/// gives it.
-struct PathLook {
-    bool folder = false;
-    std::optional<qint64> time;
-};
-/// One look at each path, in order, a few threads at once.
-QVector<PathLook> lookAtPaths(const QStringList &paths);
+/// A time fileTimesOf and lookAtPaths give for a path where nothing is, or
+/// nothing that can be looked at.
+constexpr qint64 noFileTime = std::numeric_limits<qint64>::min();
+/// The time lookAtPaths gives for a folder.
+constexpr qint64 folderTime = noFileTime + 1;
+/// fileTimeOf of each path, in order, a block at a time, a few threads at
+/// once, noFileTime where there is none; stops where goOn answers false.
+QVector<qint64> fileTimesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn);
+/// One look at each path, in order, a few threads at once: folderTime for a
+/// folder (links followed), else fileTimesOf's time.
+QVector<qint64> lookAtPaths(const QStringList &paths);
 /// The last-modified date and time of the file at path, local time; nullopt
 /// as for fileDateOf.
 std::optional<QDateTime> fileModifiedOf(const QString &path);
