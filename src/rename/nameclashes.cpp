@@ -44,14 +44,19 @@ NameClashes::NameClashes(const RenameList &list, RenameCalls &calls, QObject *pa
 
 namespace {
 
-void replaceRow(QMultiHash<QString, int> &rows, const QString &old, const QString &now, int row)
+// The indexes are keyed by the name's hash, kept with the row: a change
+// hashes only the new name, and an index holds no text to compare or free.
+size_t keyOf(const QString &name)
 {
-    if (old == now)
-        return;
-    if (!old.isEmpty())
+    return qHash(name, 0);
+}
+
+void replaceRow(NameClashes::Index &rows, size_t old, const QString &now, size_t nowKey, int row)
+{
+    if (old)
         rows.remove(old, row);
     if (!now.isEmpty())
-        rows.insert(now, row);
+        rows.insert(nowKey, row);
 }
 
 } // namespace
@@ -59,17 +64,25 @@ void replaceRow(QMultiHash<QString, int> &rows, const QString &old, const QStrin
 void NameClashes::setSource(int row, QString source)
 {
     SeenRow &seen = m_seen[row];
+    if (seen.source == source)
+        return;
+    const size_t key = source.isEmpty() ? 0 : keyOf(source) | 1;
     if (m_indexed == Indexed::Both)
-        replaceRow(m_rowsBySource, seen.source, source, row);
+        replaceRow(m_rowsBySource, seen.sourceKey, source, key, row);
     seen.source = std::move(source);
+    seen.sourceKey = key;
 }
 
 void NameClashes::setTarget(int row, QString target)
 {
     SeenRow &seen = m_seen[row];
+    if (seen.target == target)
+        return;
+    const size_t key = target.isEmpty() ? 0 : keyOf(target) | 1;
     if (m_indexed != Indexed::None)
-        replaceRow(m_rowsByTarget, seen.target, target, row);
+        replaceRow(m_rowsByTarget, seen.targetKey, target, key, row);
     seen.target = std::move(target);
+    seen.targetKey = key;
 }
 
 void NameClashes::dropIndex()
@@ -82,7 +95,7 @@ void NameClashes::dropIndex()
     discard(m_rowsBySource);
 }
 
-void NameClashes::discard(QMultiHash<QString, int> &index)
+void NameClashes::discard(Index &index)
 {
     if (index.isEmpty())
         return;
@@ -96,7 +109,7 @@ void NameClashes::discard(QMultiHash<QString, int> &index)
 bool NameClashes::freeDiscarded(qint64 budget)
 {
     while (!m_discarded.empty() && budget > 0) {
-        QMultiHash<QString, int> &index = m_discarded.back();
+        Index &index = m_discarded.back();
         for (auto it = index.begin(); it != index.end() && budget > 0; budget -= indexedRowCost)
             it = index.erase(it);
         if (index.isEmpty())
@@ -112,8 +125,8 @@ bool NameClashes::indexRows(qint64 &budget)
         if (m_indexAt == 1)
             m_rowsByTarget.reserve(m_seen.size());
         for (; m_indexAt < m_seen.size() && budget > 0; ++m_indexAt, budget -= indexedRowCost) {
-            if (!m_seen.at(m_indexAt).target.isEmpty())
-                m_rowsByTarget.insert(m_seen.at(m_indexAt).target, m_indexAt);
+            if (const size_t key = m_seen.at(m_indexAt).targetKey)
+                m_rowsByTarget.insert(key, m_indexAt);
         }
         if (m_indexAt < m_seen.size())
             return false;
@@ -129,8 +142,8 @@ bool NameClashes::indexRows(qint64 &budget)
         if (m_indexAt == 1)
             m_rowsBySource.reserve(m_seen.size());
         for (; m_indexAt < m_seen.size() && budget > 0; ++m_indexAt, budget -= indexedRowCost) {
-            if (!m_seen.at(m_indexAt).source.isEmpty())
-                m_rowsBySource.insert(m_seen.at(m_indexAt).source, m_indexAt);
+            if (const size_t key = m_seen.at(m_indexAt).sourceKey)
+                m_rowsBySource.insert(key, m_indexAt);
         }
         if (m_indexAt < m_seen.size())
             return false;
@@ -193,7 +206,7 @@ bool NameClashes::compareRows(qint64 budget)
     m_changedInPass = 0;
     // Disk answers for names no longer planned are not kept.
     for (auto it = m_onDisk.begin(); it != m_onDisk.end();) {
-        if (m_rowsByTarget.contains(it.key()))
+        if (isPlanned(it.key()))
             ++it;
         else
             it = m_onDisk.erase(it);
@@ -268,23 +281,26 @@ QString NameClashes::reason(int row)
     if (seen.target.isEmpty())
         return QString();
     int other = -1;
-    for (auto it = m_rowsByTarget.constFind(seen.target); it != m_rowsByTarget.cend() && it.key() == seen.target;
+    for (auto it = m_rowsByTarget.constFind(seen.targetKey); it != m_rowsByTarget.cend() && it.key() == seen.targetKey;
          ++it) {
-        if (it.value() != row && (other < 0 || it.value() < other))
+        if (it.value() != row && (other < 0 || it.value() < other) && m_seen.at(it.value()).target == seen.target)
             other = it.value();
     }
     if (other >= 0)
         return QStringLiteral("%1行目と同じ名前になります").arg(other);
-    if (m_rowsBySource.contains(seen.target)) {
+    bool held = false;
+    for (auto it = m_rowsBySource.constFind(seen.targetKey); it != m_rowsBySource.cend() && it.key() == seen.targetKey;
+         ++it) {
+        const SeenRow &holder = m_seen.at(it.value());
+        if (holder.source != seen.target)
+            continue;
         // A file of the list that moves away frees the name.
-        for (auto it = m_rowsBySource.constFind(seen.target); it != m_rowsBySource.cend() && it.key() == seen.target;
-             ++it) {
-            const int holder = it.value();
-            if (holder != row && m_seen.at(holder).target.isEmpty())
-                return QStringLiteral("%1行目のファイルがこの名前のまま残ります").arg(holder);
-        }
-        return QString();
+        held = true;
+        if (it.value() != row && holder.target.isEmpty())
+            return QStringLiteral("%1行目のファイルがこの名前のまま残ります").arg(it.value());
     }
+    if (held)
+        return QString();
     // The file's own name in another case, on a volume that folds case.
     if (seen.target.compare(seen.source, Qt::CaseInsensitive) == 0)
         return QString();
@@ -292,4 +308,14 @@ QString NameClashes::reason(int row)
     if (known == m_onDisk.end())
         known = m_onDisk.insert(seen.target, m_calls.lstat(seen.target, nullptr) == 0);
     return known.value() ? QStringLiteral("同じ名前のファイルが既にあります") : QString();
+}
+
+bool NameClashes::isPlanned(const QString &name) const
+{
+    const size_t key = keyOf(name) | 1;
+    for (auto it = m_rowsByTarget.constFind(key); it != m_rowsByTarget.cend() && it.key() == key; ++it) {
+        if (m_seen.at(it.value()).target == name)
+            return true;
+    }
+    return false;
 }

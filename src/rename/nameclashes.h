@@ -28,6 +28,9 @@ class RenameList;
 class NameClashes : public QObject {
     Q_OBJECT
 public:
+    /// Rows by their name's key.
+    using Index = QMultiHash<size_t, int>;
+
     NameClashes(const RenameList &list, RenameCalls &calls, QObject *parent = nullptr);
 
     /// Why the row's planned name clashes; empty when it does not. Works
@@ -50,6 +53,9 @@ private:
         QString source;
         /// Empty when the row asks for no rename or keeps its name.
         QString target;
+        /// The names' keys in the indexes; 0 for no name.
+        size_t sourceKey = 0;
+        size_t targetKey = 0;
     };
 
     /// rowsChanged: the texts of the rows may differ, not only a width.
@@ -61,6 +67,7 @@ private:
     /// False when the row's cells are those last seen.
     bool compareRow(int row);
     QString reason(int row);
+    bool isPlanned(const QString &name) const;
     void setSource(int row, QString source);
     void setTarget(int row, QString target);
     /// Makes the indexes whole once the rows are compared, as far as the
@@ -68,7 +75,7 @@ private:
     bool indexRows(qint64 &budget);
     void dropIndex();
     /// Empties index, its old entries freed in later steps.
-    void discard(QMultiHash<QString, int> &index);
+    void discard(Index &index);
     /// Frees old entries as far as the budget goes; true when none is left.
     bool freeDiscarded(qint64 budget);
 
@@ -80,8 +87,8 @@ private:
     bool m_marksHeldBack = false;
     QTimer m_steps;
     QVector<SeenRow> m_seen;
-    QMultiHash<QString, int> m_rowsByTarget;
-    QMultiHash<QString, int> m_rowsBySource;
+    Index m_rowsByTarget;
+    Index m_rowsBySource;
     /// Which indexes follow each row's change; the rest are made afresh once
     /// the rows are compared.
     enum class Indexed { None, Targets, Both };
@@ -90,7 +97,7 @@ private:
     // in the pass going on.
     int m_indexAt = 1;
     qint64 m_changedInPass = 0;
-    std::vector<QMultiHash<QString, int>> m_discarded;
+    std::vector<Index> m_discarded;
     // Planned names as the disk answered: a file is there or not.
     QHash<QString, bool> m_onDisk;
 };
