@@ -67,7 +67,12 @@ void NameClashes::setSource(int row, QString source)
     if (seen.source == source)
         return;
     const size_t key = source.isEmpty() ? 0 : keyOf(source) | 1;
-    if (m_indexed == Indexed::Both)
+    // Sources kept through a change of other cells give way once many rows moved.
+    if (m_sourcesKept && ++m_movedInPass > m_seen.size() / 4) {
+        m_sourcesKept = false;
+        discard(m_rowsBySource);
+    }
+    if (m_indexed == Indexed::Both || m_sourcesKept)
         replaceRow(m_rowsBySource, seen.sourceKey, source, key, row);
     seen.source = std::move(source);
     seen.sourceKey = key;
@@ -89,10 +94,13 @@ void NameClashes::dropIndex()
 {
     if (m_indexed == Indexed::None)
         return;
+    // The sources follow each row's change meanwhile: a paste of names moves no file.
+    m_sourcesKept = m_indexed == Indexed::Both;
     m_indexed = Indexed::None;
     m_indexAt = 1;
     discard(m_rowsByTarget);
-    discard(m_rowsBySource);
+    if (!m_sourcesKept)
+        discard(m_rowsBySource);
 }
 
 void NameClashes::discard(Index &index)
@@ -135,10 +143,13 @@ bool NameClashes::indexRows(qint64 &budget)
     }
     // Sources matter only to a planned name: a list just renamed has none.
     if (m_rowsByTarget.isEmpty()) {
+        m_sourcesKept = false;
         discard(m_rowsBySource);
         m_indexed = Indexed::Targets;
         m_indexAt = 1;
     } else if (m_indexed == Indexed::Targets) {
+        if (std::exchange(m_sourcesKept, false))
+            m_indexAt = int(m_seen.size());
         if (m_indexAt == 1)
             m_rowsBySource.reserve(m_seen.size());
         for (; m_indexAt < m_seen.size() && budget > 0; ++m_indexAt, budget -= indexedRowCost) {
@@ -204,6 +215,7 @@ bool NameClashes::compareRows(qint64 budget)
     if (m_first <= m_last || !indexRows(budget))
         return false;
     m_changedInPass = 0;
+    m_movedInPass = 0;
     // Disk answers for names no longer planned are not kept.
     for (auto it = m_onDisk.begin(); it != m_onDisk.end();) {
         if (isPlanned(it.key()))

@@ -97,6 +97,9 @@ private:
     // in the pass going on.
     int m_indexAt = 1;
     qint64 m_changedInPass = 0;
+    /// The sources' index is whole while the targets' is made afresh.
+    bool m_sourcesKept = false;
+    qint64 m_movedInPass = 0;
     std::vector<Index> m_discarded;
     // Planned names as the disk answered: a file is there or not.
     QHash<QString, bool> m_onDisk;

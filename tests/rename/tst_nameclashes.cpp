@@ -30,6 +30,7 @@ private Q_SLOTS:
     void aCommandLooksUpOnlyNewNames();
     void manyChangedRowsAreMarkedOnceWorkedThrough();
     void marksAfterTheWholeListChanged();
+    void heldNamesAfterEveryNameOrPathChanged();
 };
 
 void TestNameClashes::rowsWhosePlannedNameClashes()
@@ -195,6 +196,43 @@ void TestNameClashes::marksAfterTheWholeListChanged()
     QCOMPARE(clashes.reasonAt(3), QString());
     QCOMPARE(clashes.reasonAt(9), QStringLiteral("7行目と同じ名前になります"));
     QCOMPARE(clashes.reasonAt(7), QStringLiteral("9行目と同じ名前になります"));
+}
+
+// A change of every row's new name moves no file: the files still hold their
+// names. A change of every row's path then moves them all.
+void TestNameClashes::heldNamesAfterEveryNameOrPathChanged()
+{
+    RenameFixture f;
+    const int rows = 40;
+    for (int i = 1; i <= rows; ++i)
+        f.addRow(QStringLiteral("f%1.txt").arg(i), QStringLiteral("n%1").arg(i), QString(), false);
+    CountingCalls calls;
+    NameClashes clashes(f.app.list, calls);
+    QCOMPARE(clashes.reasonAt(3), QString());
+
+    QVector<RowText> names;
+    for (int row = 1; row <= rows; ++row)
+        names.append({ row, row == 7 ? QString() : QStringLiteral("m%1").arg(row) });
+    names[2].text = QStringLiteral("f7");
+    f.app.list.setColumnTexts(colAfter, names);
+    QCOMPARE(clashes.reasonAt(3), QStringLiteral("7行目のファイルがこの名前のまま残ります"));
+    QCOMPARE(clashes.reasonAt(4), QString());
+    // Files moved within such a change.
+    f.app.list.setColumnTexts(colAfter, names);
+    f.app.list.setText(7, colPath, f.path(QStringLiteral("g7.txt")));
+    f.app.list.setText(9, colPath, f.path(QStringLiteral("f7.txt")));
+    f.app.list.setText(9, colAfter, QString());
+    QCOMPARE(clashes.reasonAt(3), QStringLiteral("9行目のファイルがこの名前のまま残ります"));
+
+    QVector<RowText> paths;
+    for (int row = 1; row <= rows; ++row)
+        paths.append({ row, f.path(QStringLiteral("f%1.txt").arg(row % rows + 1)) });
+    f.app.list.setColumnTexts(colPath, paths);
+    f.app.list.setText(7, colAfter, QStringLiteral("m7"));
+    f.app.list.setText(6, colAfter, QString());
+    QCOMPARE(clashes.reasonAt(3), QStringLiteral("6行目のファイルがこの名前のまま残ります"));
+    f.app.list.setText(6, colAfter, QStringLiteral("m6"));
+    QCOMPARE(clashes.reasonAt(3), QString());
 }
 
 QTEST_GUILESS_MAIN(TestNameClashes)
