@@ -114,14 +114,14 @@ QVector<qint64> lookAtPaths(const QStringList &paths)
 
 std::optional<QDateTime> fileModifiedOf(const QString &path)
 {
+#ifdef Q_OS_UNIX
+    const std::optional<qint64> time = fileTimeOf(path);
+    if (!time)
+        return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(*time);
+#else
     if (path.isEmpty() || path.contains(QChar(0)))
         return std::nullopt;
-#ifdef Q_OS_UNIX
-    struct stat st;
-    if (::stat(nativeFromPath(path).constData(), &st) != 0)
-        return std::nullopt;
-    return QDateTime::fromSecsSinceEpoch(qint64(st.st_mtime));
-#else
     const QFileInfo info(path);
     if (!info.exists())
         return std::nullopt;

@@ -32,19 +32,15 @@ void RenameList::noteWidths(int row, int col, const QString &old, const QString 
 
 void RenameList::noteRowsWent(int row, int count)
 {
-    for (int col = 1; col < Cols; ++col) {
-        if (!fitsToTexts(col))
-            continue;
-        WidestText &widest = m_widestTexts[size_t(col)];
-        if (!widest.keepsChanges())
-            continue;
-        // A name read from its path is made a text only here.
-        for (int r = row; r < row + count; ++r)
-            widest.went(col == colBefore ? text(r, col) : m_cells.at(r * Cols + col), m_rows);
-    }
+    noteRows(row, count, &WidestText::went);
 }
 
 void RenameList::noteRowsCame(int row, int count)
+{
+    noteRows(row, count, &WidestText::came);
+}
+
+void RenameList::noteRows(int row, int count, void (WidestText::*note)(const QString &, int))
 {
     for (int col = 1; col < Cols; ++col) {
         if (!fitsToTexts(col))
@@ -54,7 +50,7 @@ void RenameList::noteRowsCame(int row, int count)
             continue;
         // A name read from its path is made a text only here.
         for (int r = row; r < row + count; ++r)
-            widest.came(col == colBefore ? text(r, col) : m_cells.at(r * Cols + col), m_rows);
+            (widest.*note)(col == colBefore ? text(r, col) : m_cells.at(r * Cols + col), m_rows);
     }
 }
 

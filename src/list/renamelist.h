@@ -231,6 +231,7 @@ private:
     void noteWidths(int row, int col, const QString &old, const QString &now);
     void noteRowsWent(int row, int count);
     void noteRowsCame(int row, int count);
+    void noteRows(int row, int count, void (WidestText::*note)(const QString &, int));
     void noteTableWidths(bool empty);
 
     void writeFilePath(int row, const QString &path, const QString &shown);
