@@ -73,16 +73,6 @@ std::optional<QString> fileDateOf(const QString &path)
     return dateColumnText(*time);
 }
 
-QVector<std::optional<QString>> fileDatesOf(const QStringList &paths)
-{
-    return inBlocks<QString>(paths, nullptr, fileDateOf);
-}
-
-QVector<std::optional<QString>> fileDatesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn)
-{
-    return inBlocks<QString>(paths, goOn, fileDateOf);
-}
-
 QVector<qint64> fileTimesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn)
 {
     const QVector<std::optional<qint64>> times = inBlocks<qint64>(paths, goOn, fileTimeOf);

@@ -18,13 +18,6 @@ std::optional<QString> fileDateOf(const QString &path);
 /// How many paths are dated at a time: large enough for the threads to pay,
 /// small enough for the window to get its turns.
 constexpr int fileDatesBlock = 2048;
-/// fileDateOf of each path, in order. Thousands of paths (a folder drop, a
-/// save file) are read by a few threads at once: each date is a system call
-/// that mostly waits on the file system.
-QVector<std::optional<QString>> fileDatesOf(const QStringList &paths);
-/// The same, a block at a time, asking goOn with the count dated after each
-/// block: when it answers false the dates stop there, and fewer come back.
-QVector<std::optional<QString>> fileDatesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn);
 /// The last-modified time of the file at path in seconds since the epoch,
 /// as the list keeps it (RenameList::setFileDate); nullopt as for fileDateOf.
 std::optional<qint64> fileTimeOf(const QString &path);
@@ -33,8 +26,11 @@ std::optional<qint64> fileTimeOf(const QString &path);
 constexpr qint64 noFileTime = std::numeric_limits<qint64>::min();
 /// The time lookAtPaths gives for a folder.
 constexpr qint64 folderTime = noFileTime + 1;
-/// fileTimeOf of each path, in order, a block at a time, a few threads at
-/// once, noFileTime where there is none; stops where goOn answers false.
+/// fileTimeOf of each path, in order, noFileTime where there is none.
+/// Thousands of paths (a folder drop, a save file) are read by a few threads
+/// at once, a block at a time: each is a system call that mostly waits on the
+/// file system. goOn hears the count dated after each block; when it answers
+/// false the times stop there, and fewer come back.
 QVector<qint64> fileTimesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn);
 /// One look at each path, in order, a few threads at once: folderTime for a
 /// folder (links followed), else fileTimesOf's time.

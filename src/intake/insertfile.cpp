@@ -22,14 +22,14 @@ void insertFileAtRow(AppState &app)
         return;
     // Read before any row moves, so that a file that cannot be read leaves
     // the list as it was. A name typed as text may be on disk in Shift_JIS.
-    std::optional<QString> date = fileDateOf(path);
-    if (!date) {
+    std::optional<qint64> modified = fileTimeOf(path);
+    if (!modified) {
         const std::optional<QString> spelt = cp932Spelling(path);
         if (!spelt)
             return;
         path = *spelt;
-        date = fileDateOf(path);
-        if (!date)
+        modified = fileTimeOf(path);
+        if (!modified)
             return;
     }
     if (!shownPath(path)) {
@@ -58,6 +58,6 @@ void insertFileAtRow(AppState &app)
     setRowFile(list, r, path);
     list.setText(r, colAfter, QString());
     list.setText(r, colExt, QString());
-    list.setText(r, colCreated, *date);
+    list.setFileDate(r, *modified);
     renumberRows(list);
 }

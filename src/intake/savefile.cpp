@@ -13,6 +13,7 @@
 #include "io/recordline.h"
 #include "io/safefile.h"
 #include "io/withturns.h"
+#include "list/rowfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,7 +175,7 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data, Aft
 
     struct Loaded {
         const SaveRecord *record;
-        QString date;
+        qint64 modified;
         QString path;
     };
     QVector<Loaded> loaded;
@@ -195,8 +196,7 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data, Aft
     std::optional<ProgressTask> reading;
     reading.emplace(app, QStringLiteral("ファイルを読み込んでいます"), toDate.size(), Stopping::Offered);
     ProgressTask &task = *reading;
-    const QVector<std::optional<QString>> dates
-        = fileDatesOf(toDate, [&task](int dated) { return task.advance(dated); });
+    const QVector<qint64> times = fileTimesOf(toDate, [&task](int dated) { return task.advance(dated); });
 
     int reached = recordCount;
     for (int k = 0; k < recordCount; ++k) {
@@ -205,19 +205,19 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data, Aft
             addReportLine(skipped.duplicates, record.path);
             continue;
         }
-        if (dateOf.at(k) >= dates.size()) {
+        if (dateOf.at(k) >= times.size()) {
             reached = k;
             break;
         }
         QString path = record.path;
-        std::optional<QString> date = dates.at(dateOf.at(k));
-        if (!date) {
+        qint64 modified = times.at(dateOf.at(k));
+        if (modified == noFileTime) {
             // A name that is Shift_JIS on disk was saved as its decoded text.
             if (const std::optional<QString> spelt = cp932Spelling(path)) {
                 path = *spelt;
-                date = fileDateOf(path);
+                modified = fileTimeOf(path).value_or(noFileTime);
             }
-            if (!date) {
+            if (modified == noFileTime) {
                 addReportLine(skipped.missing, record.path);
                 continue;
             }
@@ -230,7 +230,7 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data, Aft
             addReportLine(skipped.overCapacity, record.path);
             continue;
         }
-        loaded.append({ &record, *date, path });
+        loaded.append({ &record, modified, path });
     }
 
     LoadedRecords result;
@@ -248,14 +248,12 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data, Aft
             const int i = filled;
             const int row = kept + 1 + i;
             const SaveRecord &record = *loaded.at(i).record;
-            // Cells in the order of the columns: the undo step then keeps
-            // them in order as they come, with no sort when it closes.
-            const QString shown = readablePath(loaded.at(i).path);
-            list.setText(row, colBefore, fileNameOf(shown));
+            // The name is read from the path and the date formatted from the
+            // file's time, as for a drop: neither is held as a text of its own.
+            setRowFile(list, row, loaded.at(i).path);
             list.setText(row, colAfter, record.name);
             list.setText(row, colExt, record.ext);
-            list.setText(row, colCreated, loaded.at(i).date);
-            list.setFilePath(row, loaded.at(i).path, shown);
+            list.setFileDate(row, loaded.at(i).modified);
         }
         if (filled < loaded.size()) {
             result.notReached += int(loaded.size()) - filled;

@@ -1,3 +1,4 @@
+#include "app/undocommands.h"
 #include "faultfilewritecalls.h"
 #include "intake/dropintake.h"
 #include "intake/filedate.h"
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void appendedExtensionAsksBeforeReplacing();
 
     void readBackReplacing();
+    void readRowsShowTheirFilesDates();
     void readBackAppendingReportsDuplicates();
     void missingFilesCloseUp_data();
     void missingFilesCloseUp();
@@ -345,6 +347,50 @@ void TestSaveFile::readBackReplacing()
     QCOMPARE(r.rows(), before);
     QCOMPARE(r.ui.shownOfKind(QStringLiteral("yesNoCancel")).at(0).text,
         QStringLiteral("リストをクリアしてから読み込みますか？"));
+}
+
+// The rows read show each file's own date as the date column writes it,
+// follow the file's name from its path, go back whole with undo and come
+// again with redo, and save the very bytes they were read from.
+void TestSaveFile::readRowsShowTheirFilesDates()
+{
+    const QString midnight = makeFile(path(QStringLiteral("写真/a.txt")));
+    const QString morning = makeFile(path(QStringLiteral("写真/第b.tar.gz")));
+    for (const auto &[file, time] : { std::pair { midnight, QDateTime(QDate(2020, 1, 2), QTime(0, 0, 0)) },
+             std::pair { morning, QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)) } }) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    SaveData data;
+    data.count = 3;
+    data.records = { { QStringLiteral("新"), QStringLiteral("txt"), midnight }, { QString(), QString(), morning } };
+    const QString file = path(QStringLiteral("l.vmr"));
+    QVERIFY(writeSaveData(file, data));
+
+    IntakeApp r;
+    r.fill({ makeFile(path(QStringLiteral("c.txt"))) });
+    r.app.list.setText(1, colAfter, QStringLiteral("打った名前"));
+    const QStringList before = r.rows();
+    r.ui.fileNames << file;
+    r.ui.answers << Answer::Yes;
+    readListCommand(r.app);
+    const QStringList read { QStringLiteral("a.txt|新|txt|2020/01/02|") + midnight,
+        QStringLiteral("第b.tar.gz|||2021/03/04 5:06:07|") + morning };
+    QCOMPARE(r.rows(), read);
+
+    const QString again = path(QStringLiteral("again.vmr"));
+    r.ui.fileNames << again;
+    saveListCommand(r.app);
+    QFile written(again);
+    QFile original(file);
+    QVERIFY(written.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), original.readAll());
+
+    undoListStep(r.app);
+    QCOMPARE(r.rows(), before);
+    redoListStep(r.app);
+    QCOMPARE(r.rows(), read);
 }
 
 void TestSaveFile::readBackAppendingReportsDuplicates()
