@@ -10,6 +10,8 @@
 #include "list/editbox.h"
 #include "list/renamelist.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString crLf = QStringLiteral("\r\n");
@@ -26,9 +28,11 @@ FocusTarget focusTarget(const AppState &app)
     return FocusTarget::None;
 }
 
-/// One row's cells col..colSel.
-void appendCopyLine(
-    QString &out, const RenameList &list, int r, int col, int colSel, const QString &delimiter, bool dotBeforeExt)
+/// Hands the pieces of row r's line, cells col..colSel and the separators
+/// between them, to put in order.
+template<typename Put>
+void forEachCopyPiece(
+    const RenameList &list, int r, int col, int colSel, QStringView delimiter, bool dotBeforeExt, const Put &put)
 {
     for (int c = col; c <= colSel; ++c) {
         // The separator before the first cell is the character the line drops.
@@ -36,12 +40,14 @@ void appendCopyLine(
             // The "." stands before an empty extension too: "photo." comes
             // back from a paste as photo without extension, where "photo,"
             // would become a name of its own.
-            if (c == colExt && dotBeforeExt)
-                out += QLatin1Char('.');
-            else
-                out += delimiter;
+            put(c == colExt && dotBeforeExt ? QStringView(u".") : delimiter);
         }
-        out += list.text(r, c);
+        // The number and the date are made when read; every other cell is
+        // read where it is held, not copied first.
+        if (c == colNumber || c == colCreated)
+            put(list.text(r, c));
+        else
+            put(list.textView(r, c));
     }
 }
 
@@ -184,20 +190,29 @@ void pasteIntoEditBox(EditBox &box, const QString &text)
 QString copyBlockText(const RenameList &list, int row, int col, int rowSel, int colSel, const QString &delimiter,
     bool dotBeforeExt, ProgressTask *task)
 {
-    QString text;
-    if (rowSel == row) {
-        appendCopyLine(text, list, row, col, colSel, delimiter, dotBeforeExt);
-        return text;
-    }
-    // Each line straight into the one text: thousands of rows are copied.
+    // Sized once, then filled: a text grown row by row is copied over and
+    // over once it is megabytes long.
+    qsizetype size = 0;
     for (int r = row; r <= rowSel; ++r) {
-        appendCopyLine(text, list, r, col, colSel, delimiter, dotBeforeExt);
-        text += crLf;
+        forEachCopyPiece(
+            list, r, col, colSel, delimiter, dotBeforeExt, [&](QStringView piece) { size += piece.size(); });
+        if (r != rowSel)
+            size += crLf.size();
+    }
+    QString text(size, Qt::Uninitialized);
+    QChar *out = text.data();
+    const QChar *const end = out + size;
+    // Bounded by the room left, whatever a turn of the event loop did meanwhile.
+    const auto put
+        = [&](QStringView piece) { out = std::copy_n(piece.begin(), qMin(piece.size(), qsizetype(end - out)), out); };
+    for (int r = row; r <= rowSel; ++r) {
+        forEachCopyPiece(list, r, col, colSel, delimiter, dotBeforeExt, put);
+        if (r != rowSel)
+            put(crLf);
         if (task)
             task->advance(r - row + 1);
     }
-    if (text.endsWith(crLf))
-        text.chop(2);
+    text.truncate(out - text.constData());
     return text;
 }
 

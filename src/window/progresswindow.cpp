@@ -12,6 +12,8 @@ namespace {
 // How often the event loop gets a turn: often enough for the window to feel
 // alive, rarely enough that the turns cost nothing next to the work.
 constexpr qint64 turnMs = 25;
+// The most items between two reads of the clock.
+constexpr int maxStride = 64;
 
 // A window that only its キャンセル button closes, and only where stopping is
 // offered: Esc and the close box would otherwise cancel a task that cannot
@@ -80,6 +82,10 @@ void ProgressWindow::begin(const QString &what, qint64 total, Stopping stopping)
         m_lastTurn = 0;
         m_stopRequested = false;
     }
+    // The items of another task may take longer.
+    m_lastRead = m_clock.elapsed();
+    m_stride = 1;
+    m_sinceRead = 0;
     m_what = what;
     m_total = total;
     if (m_dialog && m_stopping != stopping) {
@@ -93,8 +99,15 @@ void ProgressWindow::begin(const QString &what, qint64 total, Stopping stopping)
 
 bool ProgressWindow::advance(qint64 done)
 {
-    // A read of the monotonic clock costs next to nothing, even per item.
+    // A read of the clock costs as much as copying a row: while the items
+    // go by within a millisecond, only every m_stride-th reads it; one item
+    // that takes longer has every item read it again.
+    if (++m_sinceRead < m_stride)
+        return !m_stopRequested;
+    m_sinceRead = 0;
     const qint64 now = m_clock.elapsed();
+    m_stride = now == m_lastRead ? qMin(m_stride * 2, maxStride) : 1;
+    m_lastRead = now;
     if (now - m_lastTurn < turnMs)
         return !m_stopRequested;
     m_lastTurn = now;

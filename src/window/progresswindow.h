@@ -36,6 +36,9 @@ private:
     QPointer<QProgressDialog> m_dialog;
     QElapsedTimer m_clock;
     qint64 m_lastTurn = 0;
+    qint64 m_lastRead = 0;
+    int m_stride = 1;
+    int m_sinceRead = 0;
     int m_depth = 0;
     int m_showDelay = 300;
     QString m_what;

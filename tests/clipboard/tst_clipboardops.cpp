@@ -3,6 +3,7 @@
 #include "clipboard/clipboardops.h"
 #include "commandnames.h"
 #include "fakeclipboard.h"
+#include "list/datetext.h"
 #include "list/editbox.h"
 #include "list/renamelist.h"
 #include "scriptedprogress.h"
@@ -165,6 +166,32 @@ private Q_SLOTS:
         f.app.list.selectBlock(1, 2, 2, 2);
         copySelection(f.app);
         QCOMPARE(f.clipboard.content, QStringLiteral("a,b\r\n\"c\"\r\nphoto"));
+    }
+
+    // Taken-in files keep their name in the path and their date as a time:
+    // a copy of whole rows gives them as the grid shows them, numbers too.
+    void copyOfWholeRowsOfTakenInFiles()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Fixture f;
+        QStringList expected;
+        for (int r = 1; r <= 2; ++r) {
+            const QString path = dir.filePath(QStringLiteral("写真%1.jpeg").arg(r));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            const QDateTime modified = QFileInfo(path).lastModified();
+            f.app.list.setFile(r, path, path);
+            f.app.list.setFileDate(r, modified.toSecsSinceEpoch());
+            f.app.list.setText(r, colAfter, QStringLiteral("旅行_%1").arg(r));
+            expected << QStringLiteral("%1\t写真%1.jpeg\t旅行_%1.\t").arg(r) + dateColumnText(modified)
+                    + QStringLiteral("\t") + path;
+        }
+        f.app.settings.copyDelimiter = QStringLiteral("\t");
+        f.app.list.selectBlock(1, colNumber, 2, colPath);
+        copySelection(f.app);
+        QCOMPARE(f.clipboard.content, expected.join(crLf));
     }
 
     void copyFinishesWithSelectionCommands()
