@@ -44,10 +44,10 @@ public:
             outcome.confirmedTemplate = outcome.boxText;
         return outcome;
     }
-    bool confirmPreview(const QString &text) override
+    bool confirmPreview(const QStringList &lines) override
     {
         SerialPreviewDialog dialog(parent);
-        dialog.setText(text);
+        dialog.setLines(lines);
         dialog.installEventFilter(&previewCounter);
         dialog.show();
         settleEvents();

@@ -26,10 +26,10 @@ public:
         return dialog.outcome();
     }
 
-    bool confirmPreview(const QString &text) override
+    bool confirmPreview(const QStringList &lines) override
     {
         SerialPreviewDialog dialog(m_parent);
-        dialog.setText(text);
+        dialog.setLines(lines);
         return dialog.exec() == QDialog::Accepted;
     }
 

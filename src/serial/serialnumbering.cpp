@@ -91,27 +91,14 @@ bool acceptSerialTemplate(UserInterface *ui, const QString &text, int target)
     return false;
 }
 
-QString serialPreviewText(const QStringList &results)
+QStringList serialPreviewLines(const QStringList &results, const QVector<DateMark> &marks)
 {
-    return serialPreviewText(results, QVector<DateMark>());
-}
-
-QString serialPreviewText(const QStringList &results, const QVector<DateMark> &marks)
-{
-    qsizetype size = 0;
-    for (const QString &r : results)
-        size += r.size() + 2;
-    QString text;
-    text.reserve(size);
-    for (qsizetype i = 0; i < results.size(); ++i) {
-        text.append(results.at(i));
-        if (i < marks.size() && marks.at(i) != DateMark::None) {
-            text.append(QStringLiteral("　　"));
-            text.append(dateMarkText(marks.at(i)));
-        }
-        text.append(QLatin1String("\r\n"));
+    QStringList lines = results;
+    for (qsizetype i = 0; i < results.size() && i < marks.size(); ++i) {
+        if (marks.at(i) != DateMark::None)
+            lines[i] = results.at(i) + QStringLiteral("　　") + dateMarkText(marks.at(i));
     }
-    return text;
+    return lines;
 }
 
 QString dateMarkText(DateMark mark)
@@ -187,14 +174,14 @@ void runSerialNumbering(AppState &app)
     }
 
     QStringList results;
-    QString preview;
+    QStringList preview;
     {
         // A million rows take a while to number: the window keeps painting.
         ProgressTask numbering(app, QStringLiteral("連番を作成しています"), count);
         results = expandTemplate(
             templateText, top, count, [&list](int row, int col) { return list.text(row, col); }, dates,
             [&numbering](int rows) { numbering.advance(rows); });
-        preview = serialPreviewText(results, marks);
+        preview = serialPreviewLines(results, marks);
     }
     UndoStep step(list, &app.state);
     if (app.serialQuestions->confirmPreview(preview)) {

@@ -50,10 +50,9 @@ QString serialTemplateMessage(SerialTemplateCheck check, const QString &text = Q
 /// message (OK only, title "Vemora") through ui and gives false.
 bool acceptSerialTemplate(UserInterface *ui, const QString &text, int target);
 
-/// The preview text: each result followed by CR LF.
-QString serialPreviewText(const QStringList &results);
-/// The same, each row whose date tags lacked their date marked after its
-/// result (marks[i] for results[i]; missing marks are None).
-QString serialPreviewText(const QStringList &results, const QVector<DateMark> &marks);
+/// The preview's lines: each result, each row whose date tags lacked their
+/// date marked after it (marks[i] for results[i]; missing marks are None).
+/// Unmarked lines share their result's text.
+QStringList serialPreviewLines(const QStringList &results, const QVector<DateMark> &marks);
 /// The words a marked preview row ends with; empty for None.
 QString dateMarkText(DateMark mark);

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <utility>
+
 SerialPreviewDialog::SerialPreviewDialog(QWidget *parent)
     : QDialog(parent, fixedSizeDialogFlags)
 {
@@ -35,8 +37,20 @@ SerialPreviewDialog::SerialPreviewDialog(QWidget *parent)
 
 void SerialPreviewDialog::setText(const QString &text)
 {
-    m_text = text;
     m_box->setText(text);
+}
+
+void SerialPreviewDialog::setLines(QStringList lines)
+{
+    m_box->setLines(std::move(lines));
+}
+
+QString SerialPreviewDialog::text() const
+{
+    QString text;
+    for (const QString &line : m_box->lines())
+        text += line + QLatin1String("\r\n");
+    return text;
 }
 
 void SerialPreviewDialog::showEvent(QShowEvent *event)

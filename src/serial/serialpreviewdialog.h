@@ -14,12 +14,15 @@ public:
 
     /// The texts, each followed by CR LF.
     void setText(const QString &text);
-    QString text() const { return m_text; }
+    /// One text a line; the lines share the texts, so a million rows cost no
+    /// copy of their names.
+    void setLines(QStringList lines);
+    /// The lines, each followed by CR LF.
+    QString text() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     LineListView *m_box = nullptr;
-    QString m_text;
 };

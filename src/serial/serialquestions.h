@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,6 +34,7 @@ public:
     /// Shows the template dialog until OK passes okCheck, or キャンセル or the
     /// close box ends it.
     virtual SerialDialogOutcome askTemplate(const SerialDialogSetup &setup, const SerialOkCheck &okCheck) = 0;
-    /// Shows the preview (Form7) with text; true when its OK was pressed.
-    virtual bool confirmPreview(const QString &text) = 0;
+    /// Shows the preview (Form7) with one line for each numbered row; true
+    /// when its OK was pressed.
+    virtual bool confirmPreview(const QStringList &lines) = 0;
 };

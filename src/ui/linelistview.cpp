@@ -94,6 +94,11 @@ void LineListView::setText(const QString &text)
     QStringList lines = text.split(QLatin1String("\r\n"));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
+    setLines(std::move(lines));
+}
+
+void LineListView::setLines(QStringList lines)
+{
     const QFontMetrics metrics = fontMetrics();
     int widest = 0;
     if (const WidestMeasure &measure = widestMeasure()) {

@@ -43,9 +43,12 @@ public:
 
     /// Lines each followed by CR LF; a last line without one counts too.
     void setText(const QString &text);
+    /// The lines as they are, without a copy of their texts.
+    void setLines(QStringList lines);
     void clear();
     /// The lines, each followed by a line feed.
     QString toPlainText() const;
+    const QStringList &lines() const { return m_model->lines(); }
     int lineCount() const;
 
 protected:

@@ -21,7 +21,7 @@ public:
     QQueue<Press> presses; // consumed until one closes the dialog
     QQueue<bool> previewAnswers;
     QList<SerialDialogSetup> setups; // one per opening
-    QStringList previews;
+    QStringList previews; // each preview's lines, each followed by CR LF
     int unexpected = 0; // dialogs shown without a scripted answer left
 
     SerialDialogOutcome askTemplate(const SerialDialogSetup &setup, const SerialOkCheck &okCheck) override
@@ -40,8 +40,11 @@ public:
         return { QString(), setup.target, setup.templateText };
     }
 
-    bool confirmPreview(const QString &text) override
+    bool confirmPreview(const QStringList &lines) override
     {
+        QString text;
+        for (const QString &line : lines)
+            text += line + QLatin1String("\r\n");
         previews.append(text);
         if (previewAnswers.isEmpty()) {
             ++unexpected;
