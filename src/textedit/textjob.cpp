@@ -46,6 +46,9 @@ TextJobPlan planTextJob(const RenameList &list, TextSource source, OutputColumn 
     plan.column = toExt ? colExt : colAfter;
     first = qMax(first, 1);
     last = qMin(last, list.rows() - 1);
+    // Where the job reads the very part an empty output cell stands for, that
+    // cell means the text read, which the result already differs from.
+    const bool readsMeant = source == TextSource::Before || (source == TextSource::Ext) == toExt;
     for (int row = first; row <= last; ++row) {
         if (task)
             task->advance(row - first + 1);
@@ -63,7 +66,9 @@ TextJobPlan planTextJob(const RenameList &list, TextSource source, OutputColumn 
         if (result == cell)
             continue;
         QString meant;
-        if (cell.isEmpty()) {
+        if (cell.isEmpty() && readsMeant) {
+            meant = read;
+        } else if (cell.isEmpty()) {
             // An empty cell already means the current name's part.
             meant = toExt ? currentExtension(list, row) : currentBaseName(list, row);
             if (result == meant)

@@ -66,46 +66,47 @@ TextReplacer::TextReplacer(const ReplaceRule &rule)
         return;
     }
     m_re.optimize();
-    if (!rule.regex)
+    if (!rule.regex) {
+        m_literals = rule.replacement;
+        m_pieces.append(Piece { 0, 0, m_literals.size() });
         return;
+    }
+    // \1 … \9 stand for the groups and \\ for one backslash; any other
+    // backslash is itself.
     const QString &r = rule.replacement;
-    for (qsizetype i = 0; i + 1 < r.size(); ++i) {
-        if (r.at(i) != QLatin1Char('\\'))
-            continue;
-        const QChar next = r.at(i + 1);
-        if (next >= QLatin1Char('1') && next <= QLatin1Char('9') && next.digitValue() > m_re.captureCount()) {
-            m_problem = RuleProblem { RuleProblem::MissingGroup, r.mid(i, 2), 0 };
-            return;
+    const auto literal = [&](QChar c) {
+        if (m_pieces.isEmpty() || m_pieces.last().group != 0)
+            m_pieces.append(Piece { 0, m_literals.size(), 0 });
+        m_literals += c;
+        ++m_pieces.last().size;
+    };
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        const QChar c = r.at(i);
+        const QChar next = i + 1 < r.size() ? r.at(i + 1) : QChar();
+        if (c == QLatin1Char('\\') && next >= QLatin1Char('1') && next <= QLatin1Char('9')) {
+            if (next.digitValue() > m_re.captureCount()) {
+                m_problem = RuleProblem { RuleProblem::MissingGroup, r.mid(i, 2), 0 };
+                return;
+            }
+            m_pieces.append(Piece { next.digitValue(), 0, 0 });
+            ++i;
+        } else if (c == QLatin1Char('\\') && next == QLatin1Char('\\')) {
+            literal(next);
+            ++i;
+        } else {
+            literal(c);
         }
-        ++i; // the character after a backslash never starts another reference
     }
 }
 
-QString TextReplacer::expand(const QRegularExpressionMatch &match) const
+void TextReplacer::appendReplacement(QString &out, const QRegularExpressionMatch &match) const
 {
-    if (!m_rule.regex)
-        return m_rule.replacement;
-    const QString &r = m_rule.replacement;
-    QString out;
-    out.reserve(r.size());
-    for (qsizetype i = 0; i < r.size(); ++i) {
-        const QChar c = r.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < r.size()) {
-            const QChar next = r.at(i + 1);
-            if (next >= QLatin1Char('1') && next <= QLatin1Char('9')) {
-                out += match.capturedView(next.digitValue());
-                ++i;
-                continue;
-            }
-            if (next == QLatin1Char('\\')) {
-                out += next;
-                ++i;
-                continue;
-            }
-        }
-        out += c;
+    for (const Piece &piece : m_pieces) {
+        if (piece.group > 0)
+            out += match.capturedView(piece.group);
+        else
+            out += QStringView(m_literals).mid(piece.from, piece.size);
     }
-    return out;
 }
 
 QString TextReplacer::apply(const QString &text) const
@@ -115,14 +116,15 @@ QString TextReplacer::apply(const QString &text) const
     if (!it.hasNext())
         return text;
 
+    QString out;
+    out.reserve(text.size() + m_literals.size());
     if (m_rule.which.all) {
         // Built on the way: most texts hold one match or none.
-        QString out;
         qsizetype done = 0;
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
             out += QStringView(text).mid(done, m.capturedStart() - done);
-            out += expand(m);
+            appendReplacement(out, m);
             done = m.capturedEnd();
         }
         out += QStringView(text).mid(done);
@@ -142,7 +144,10 @@ QString TextReplacer::apply(const QString &text) const
     else
         return text;
     const QRegularExpressionMatch &m = matches.at(index);
-    return text.left(m.capturedStart()) + expand(m) + text.mid(m.capturedEnd());
+    out += QStringView(text).first(m.capturedStart());
+    appendReplacement(out, m);
+    out += QStringView(text).mid(m.capturedEnd());
+    return out;
 }
 
 QString insertText(const QString &text, RuleSide side, int position, const QString &insert)

@@ -65,11 +65,21 @@ public:
     QString apply(const QString &text) const;
 
 private:
-    QString expand(const QRegularExpressionMatch &match) const;
+    /// A part of the replacement: a group of the match, or (group 0) the
+    /// characters from..from+size of m_literals.
+    struct Piece {
+        int group = 0;
+        qsizetype from = 0;
+        qsizetype size = 0;
+    };
+    void appendReplacement(QString &out, const QRegularExpressionMatch &match) const;
 
     ReplaceRule m_rule;
     QRegularExpression m_re;
     std::optional<RuleProblem> m_problem;
+    // The replacement read once, not at every match.
+    QString m_literals;
+    QVector<Piece> m_pieces;
 };
 
 /// Inserts text after the first `position` characters counted from side; a

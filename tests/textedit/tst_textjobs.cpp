@@ -133,6 +133,45 @@ private Q_SLOTS:
         QTEST(jobSourceText(app().list, row, source, output), "expected");
     }
 
+    // The old text of a change is what the output cell means: its text, or
+    // for an empty cell the current name's part it stands for.
+    void planReadsAndMeans_data()
+    {
+        QTest::addColumn<TextSource>("source");
+        QTest::addColumn<OutputColumn>("output");
+        QTest::addColumn<bool>("constant"); // the rule gives text; else it appends it
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("changes");
+        const auto A = OutputColumn::After;
+        const auto E = OutputColumn::Ext;
+        QTest::newRow("変換後 into itself") << TextSource::After << A << false << "_新"
+                                            << "1:IMG_0001>IMG_0001_新 2:backup>backup_新 3:.bashrc>.bashrc_新 "
+                                               "4:readme>readme_新";
+        QTest::newRow("変換後 into itself, to what an empty cell means")
+            << TextSource::After << A << true << "IMG_0001"
+            << "2:backup>IMG_0001 3:.bashrc>IMG_0001 4:readme>IMG_0001";
+        QTest::newRow("拡張子 into itself") << TextSource::Ext << E << false << "2"
+                                            << "1:JPG>JPG2 2:tgz>tgz2 3:>2 4:>2";
+        QTest::newRow("変換後 into 拡張子") << TextSource::After << E << true << "JPG"
+                                            << "2:tgz>JPG 3:>JPG 4:>JPG";
+        QTest::newRow("拡張子 into 変換後") << TextSource::Ext << A << true << "IMG_0001"
+                                            << "2:backup>IMG_0001 3:.bashrc>IMG_0001 4:readme>IMG_0001";
+        QTest::newRow("変換前 into 変換後, to the name itself") << TextSource::Before << A << true << "readme"
+                                                                << "1:IMG_0001>readme 2:backup>readme 3:.bashrc>readme";
+    }
+
+    void planReadsAndMeans()
+    {
+        QFETCH(TextSource, source);
+        QFETCH(OutputColumn, output);
+        QFETCH(bool, constant);
+        QFETCH(QString, text);
+        const TextJobPlan plan = planTextJob(
+            app().list, source, output, 1, 4, [&](const QString &read) { return constant ? text : read + text; });
+        QTEST(describe(plan.changes), "changes");
+        QVERIFY(!plan.extensionsEmptied);
+    }
+
     void replaceBeforeIntoAfterAndExt_data()
     {
         QTest::addColumn<OutputColumn>("output");

@@ -154,6 +154,21 @@ private Q_SLOTS:
                                                                     << "(a)"
                                                                     << "\\\\\\1" << true << false << false << "all"
                                                                     << "\\ab";
+        QTest::newRow("regex, a double backslash before a digit: a backslash and the digit")
+            << "ab"
+            << "(a)"
+            << "\\\\1" << true << false << false << "all"
+            << "\\1b";
+        QTest::newRow("regex, a backslash before a letter and at the end stays")
+            << "ab"
+            << "(a)"
+            << "\\n\\1\\" << true << false << false << "all"
+            << "\\na\\b";
+        QTest::newRow("regex, literals and groups around each other, nth match")
+            << "x1-y2-z3"
+            << "([a-z])(\\d)"
+            << "<\\2\\1>" << true << false << false << "L2"
+            << "x1-<2y>-z3";
         QTest::newRow("regex, whole text anchored") << "img001"
                                                     << "img(\\d+)"
                                                     << "photo\\1" << true << false << true << "all"
