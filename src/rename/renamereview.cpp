@@ -2,7 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/celledit.h"
-#include "io/pathnames.h"
+#include "app/progress.h"
 #include "list/renamelist.h"
 #include "rename/renamecalls.h"
 #include "rename/renameplan.h"
@@ -41,13 +41,15 @@ int RenameReview::count(ReviewMark mark) const
         std::count_if(entries.cbegin(), entries.cend(), [mark](const ReviewEntry &e) { return e.mark == mark; }));
 }
 
-RenameReview reviewRenames(const RenameList &list, RenameCalls &calls)
+RenameReview reviewRenames(const RenameList &list, RenameCalls &calls, ProgressTask *task)
 {
     QVector<RunRecord> records = recordsOf(list);
-    planRecords(records, calls);
+    planRecords(records, calls, task);
     RenameReview review;
     review.entries.reserve(records.size());
     for (const RunRecord &r : std::as_const(records)) {
+        if (task && (review.entries.size() & 1023) == 0)
+            task->advance(records.size());
         const int row = r.row;
         const RenameOutcome &o = r.planned;
         ReviewEntry e;
@@ -76,7 +78,8 @@ RenameReview reviewRenames(const RenameList &list, RenameCalls &calls)
 RenameReview reviewRenamesCommand(AppState &app)
 {
     commitCellEdit(app);
-    return reviewRenames(app.list, systemRenameCalls());
+    ProgressTask task(app, QStringLiteral("変更内容を確認しています"), app.list.dataRows());
+    return reviewRenames(app.list, systemRenameCalls(), &task);
 }
 
 QString reviewMarkText(ReviewMark mark)

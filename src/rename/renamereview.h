@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVector>
 
+class ProgressTask;
 class RenameCalls;
 class RenameList;
 struct AppState;
@@ -41,8 +42,9 @@ struct RenameReview {
     int count(ReviewMark mark) const;
 };
 
-RenameReview reviewRenames(const RenameList &list, RenameCalls &calls);
-/// 変更内容の確認: commits an open edit, then reviews the list on disk.
+/// task, when given, is told how far the review is and hands the window turns.
+RenameReview reviewRenames(const RenameList &list, RenameCalls &calls, ProgressTask *task = nullptr);
+/// 変更内容の確認: commits an open edit, then reviews the list under a task.
 RenameReview reviewRenamesCommand(AppState &app);
 
 /// The short Japanese word for a mark, as the review lists it.

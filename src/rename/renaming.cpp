@@ -327,7 +327,7 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
     progress.emplace(app, list.dataRows());
     QVector<RunRecord> records = recordsOf(list, checked.rowsNotToRename);
     const qsizetype rows = records.size();
-    const RenamePlan plan = planRecords(records, calls, [&progress](int done) { progress->turn(done); });
+    const RenamePlan plan = planRecords(records, calls, &progress->task());
     progress->turn(rows);
     // Every refusal is known before the first move: the user decides whether
     // the rest goes on without them, or nothing moves at all.
@@ -402,13 +402,14 @@ QVector<RunRecord> recordsOf(const RenameList &list, const QVector<int> &rowsNot
     return records;
 }
 
-RenamePlan planRecords(QVector<RunRecord> &records, RenameCalls &calls, const PlanProgress &progress)
+RenamePlan planRecords(QVector<RunRecord> &records, RenameCalls &calls, ProgressTask *task)
 {
     QVector<RenameRequest> requests;
     requests.reserve(records.size());
     for (const RunRecord &r : std::as_const(records))
         requests.append(r.request);
-    RenamePlan plan = planRenames(requests, calls, progress);
+    RenamePlan plan
+        = planRenames(requests, calls, task ? PlanProgress([task](int done) { task->advance(done); }) : PlanProgress());
     for (int i = 0; i < records.size(); ++i)
         records[i].planned = plan.outcomes.at(i);
     return plan;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+class ProgressTask;
 class RenameCalls;
 class RenameList;
 struct AppState;
@@ -39,8 +40,9 @@ struct RunRecord {
 };
 /// The rows that ask for a rename, in row order.
 QVector<RunRecord> recordsOf(const RenameList &list, const QVector<int> &rowsNotToRename = {});
-/// Plans the records' requests and gives each record what the plan made of it.
-RenamePlan planRecords(QVector<RunRecord> &records, RenameCalls &calls, const PlanProgress &progress = {});
+/// Plans the records' requests and gives each record what the plan made of it;
+/// task, when given, is told how far the plan is and hands the window turns.
+RenamePlan planRecords(QVector<RunRecord> &records, RenameCalls &calls, ProgressTask *task = nullptr);
 /// The refused requests, one "path（reason）" and CR LF each.
 QString refusalList(const QVector<RunRecord> &records);
 

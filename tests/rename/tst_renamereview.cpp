@@ -1,15 +1,19 @@
 #include "rename/renamecalls.h"
 #include "rename/renamereview.h"
 #include "renamefixture.h"
+#include "scriptedprogress.h"
 
 #include <QFile>
 #include <QtTest>
+
+#include <algorithm>
 
 class TestRenameReview : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void everyRowAskingForARenameIsMarked();
     void summaryCountsTheMarks();
+    void commandReviewsUnderAProgressTask();
 };
 
 // One row of each kind in one folder of real files: the review shows the
@@ -73,6 +77,37 @@ void TestRenameReview::summaryCountsTheMarks()
                        "変更できないファイル: 3件（重複 1件、使えない名前 1件、そのほか 1件）\n"
                        "存在しないファイル: 1件\n"
                        "名前が変わらないファイル: 1件"));
+}
+
+// 変更内容の確認 of a long list plans as a run does: under a task of its own
+// that hands the window turns all the way, with the commands disabled, and
+// ends before the review is shown.
+void TestRenameReview::commandReviewsUnderAProgressTask()
+{
+    constexpr int rows = 3000;
+    RenameFixture f;
+    for (int i = 0; i < rows; ++i)
+        f.addRow(QStringLiteral("f%1.txt").arg(i), QStringLiteral("g%1").arg(i), QString(), i < 10);
+    ScriptedProgress progress;
+    f.app.progress = &progress;
+    int busyTurns = 0;
+    progress.duringTask = [&] { busyTurns += f.app.commands.isBusy() ? 1 : 0; };
+
+    const RenameReview review = reviewRenamesCommand(f.app);
+
+    QCOMPARE(review.entries.size(), rows);
+    QCOMPARE(review.count(ReviewMark::Renamed), 10);
+    QCOMPARE(review.count(ReviewMark::Missing), rows - 10);
+    QCOMPARE(progress.texts(), QStringList { QStringLiteral("変更内容を確認しています") });
+    QCOMPARE(progress.open, 0);
+    QVERIFY(!f.app.commands.isBusy());
+    const ScriptedProgress::Task &task = progress.tasks.at(0);
+    QCOMPARE(task.total, qint64(rows));
+    // Turns all through the plan, not once at its end.
+    QVERIFY(task.done.size() > rows / 64);
+    QCOMPARE(busyTurns, task.done.size());
+    QCOMPARE(task.done.last(), qint64(rows));
+    QVERIFY(std::is_sorted(task.done.cbegin(), task.done.cend()));
 }
 
 QTEST_GUILESS_MAIN(TestRenameReview)

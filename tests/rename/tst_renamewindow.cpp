@@ -234,9 +234,13 @@ void TestRenameWindow::reviewShowsEveryRowBeforeAnythingMoves()
     window.show();
 
     bool seen = false;
-    QTimer::singleShot(0, [&seen] {
+    // The review plans with turns of the event loop: answered once it is up.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &poll, [&seen, &poll] {
         auto *review = qobject_cast<RenameReviewWindow *>(QApplication::activeModalWidget());
-        QVERIFY(review);
+        if (!review || !review->isVisible())
+            return;
+        poll.stop();
         QCOMPARE(review->windowTitle(), QStringLiteral("変更内容の確認"));
         const RenameReviewModel *model = review->model();
         QCOMPARE(model->rowCount(), rows);
@@ -256,6 +260,7 @@ void TestRenameWindow::reviewShowsEveryRowBeforeAnythingMoves()
         seen = true;
         review->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     });
+    poll.start(5);
     QAction *command = actionNamed(window, QStringLiteral("mKakunin"));
     QVERIFY(command && command->isEnabled());
     command->trigger();
