@@ -35,7 +35,7 @@ struct Cell {
 struct Cells {
     std::vector<Cell> cells;
 };
-/// Rows [row, row + count) were removed: their cells (Cols a row) and what
+/// Rows [row, row + count) were removed: their cells (columns 1..5) and what
 /// they kept of their files, or nothing but the count for rows that held
 /// neither a file nor a name.
 struct RowsRemoved {
@@ -70,6 +70,8 @@ struct Cleared {
     int rows;
     QVector<QString> cells;
     QVector<RowFileData> files;
+    /// The header's text of the number column.
+    QString corner;
 };
 
 } // namespace listrecord

@@ -18,7 +18,7 @@ int cellKey(const listrecord::Cell &c)
 
 QString &RenameList::slot(int row, int col)
 {
-    return col == Cols ? m_files[row].storedPath : m_cells[row * Cols + col];
+    return col == Cols ? m_files[row].storedPath : cellAt(row, col);
 }
 
 void RenameList::noteCell(int row, int col, const QString &old)
@@ -92,7 +92,7 @@ bool RenameList::rowsAreBlank(int row, int count) const
         if (!m_files.at(r).isBlank())
             return false;
         for (int c = 1; c < Cols; ++c) {
-            if (!m_cells.at(r * Cols + c).isEmpty())
+            if (!cellAt(r, c).isEmpty())
                 return false;
         }
     }
@@ -105,8 +105,8 @@ listrecord::RowsRemoved RenameList::takeRows(int row, int count)
     listrecord::RowsRemoved removed { row, count, {}, {} };
     if (rowsAreBlank(row, count))
         return removed;
-    removed.cells.reserve(count * Cols);
-    for (int i = row * Cols; i < (row + count) * Cols; ++i)
+    removed.cells.reserve(count * Kept);
+    for (int i = row * Kept; i < (row + count) * Kept; ++i)
         removed.cells.append(std::move(m_cells[i]));
     removed.files.reserve(count);
     for (int r = row; r < row + count; ++r)
@@ -116,9 +116,9 @@ listrecord::RowsRemoved RenameList::takeRows(int row, int count)
 
 void RenameList::putRows(int row, int count, QVector<QString> cells, QVector<RowFileData> files)
 {
-    m_cells.insert(row * Cols, count * Cols, QString());
+    m_cells.insert(row * Kept, count * Kept, QString());
     m_files.insert(row, count, RowFileData {});
-    std::move(cells.begin(), cells.end(), m_cells.begin() + row * Cols);
+    std::move(cells.begin(), cells.end(), m_cells.begin() + row * Kept);
     std::move(files.begin(), files.end(), m_files.begin() + row);
     m_rows += count;
 }
@@ -166,7 +166,7 @@ void RenameList::applyRecord(ListRecord &record)
                 countRows(r.row, r.row + r.count, -1);
                 noteRowsWent(r.row, r.count);
                 RowsRemoved removed = takeRows(r.row, r.count);
-                m_cells.erase(m_cells.begin() + r.row * Cols, m_cells.begin() + (r.row + r.count) * Cols);
+                m_cells.erase(m_cells.begin() + r.row * Kept, m_cells.begin() + (r.row + r.count) * Kept);
                 m_files.erase(m_files.begin() + r.row, m_files.begin() + r.row + r.count);
                 m_rows -= r.count;
                 record = std::move(removed);
@@ -179,21 +179,18 @@ void RenameList::applyRecord(ListRecord &record)
                 // Columns 1..5 and the kept path of each data row move; the
                 // record becomes the order that puts them back.
                 const int n = int(r.order.size());
-                QVector<QString> cells(n * (Cols - 1));
+                QVector<QString> cells(n * Kept);
                 QVector<RowFileData> files(n);
                 QVector<int> back(n);
                 for (int i = 0; i < n; ++i) {
                     const int from = r.order.at(i);
-                    for (int c = 1; c < Cols; ++c)
-                        cells[i * (Cols - 1) + c - 1] = std::move(m_cells[from * Cols + c]);
+                    std::move(
+                        m_cells.begin() + from * Kept, m_cells.begin() + (from + 1) * Kept, cells.begin() + i * Kept);
                     files[i] = std::move(m_files[from]);
                     back[from - 1] = i + 1;
                 }
-                for (int i = 0; i < n; ++i) {
-                    for (int c = 1; c < Cols; ++c)
-                        m_cells[(i + 1) * Cols + c] = std::move(cells[i * (Cols - 1) + c - 1]);
-                    m_files[i + 1] = std::move(files[i]);
-                }
+                std::move(cells.begin(), cells.end(), m_cells.begin() + Kept);
+                std::move(files.begin(), files.end(), m_files.begin() + 1);
                 r.order = std::move(back);
             } else if constexpr (std::is_same_v<R, Cleared>) {
                 // Undo finds the list as the clear left it, redo as it was
@@ -202,12 +199,14 @@ void RenameList::applyRecord(ListRecord &record)
                     std::swap(m_rows, r.rows);
                     m_cells = std::move(r.cells);
                     m_files = std::move(r.files);
+                    m_corner = std::move(r.corner);
                     r.cells = {};
                     r.files = {};
                 } else {
                     std::swap(m_rows, r.rows);
-                    r.cells = std::exchange(m_cells, QVector<QString>(m_rows * Cols));
+                    r.cells = std::exchange(m_cells, QVector<QString>(m_rows * Kept));
                     r.files = std::exchange(m_files, QVector<RowFileData>(m_rows));
+                    r.corner = std::exchange(m_corner, {});
                 }
                 m_fileRows = 0;
                 m_rowsToRename = 0;

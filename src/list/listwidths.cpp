@@ -50,7 +50,7 @@ void RenameList::noteRows(int row, int count, void (WidestText::*note)(const QSt
             continue;
         // A name read from its path is made a text only here.
         for (int r = row; r < row + count; ++r)
-            (widest.*note)(col == colBefore ? text(r, col) : m_cells.at(r * Cols + col), m_rows);
+            (widest.*note)(col == colBefore ? text(r, col) : cellAt(r, col), m_rows);
     }
 }
 

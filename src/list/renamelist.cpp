@@ -22,7 +22,7 @@ QStringView nameOfPath(QStringView path)
 RenameList::RenameList(QObject *parent)
     : QObject(parent)
 {
-    m_cells.resize(m_rows * Cols);
+    m_cells.resize(m_rows * Kept);
     m_files.resize(m_rows);
 }
 
@@ -102,7 +102,7 @@ void RenameList::setRows(int rows)
         dropHistory();
     }
     m_rows = rows;
-    m_cells.resize(m_rows * Cols);
+    m_cells.resize(m_rows * Kept);
     m_files.resize(m_rows);
     clampSelection();
     noteShape();
@@ -120,31 +120,31 @@ QString RenameList::text(int row, int col) const
     if (col == colNumber && row > 0)
         return QString::number(row);
     const RowFileData &file = m_files.at(row);
-    if (col == colBefore && file.nameFromPath)
-        return nameOfPath(m_cells.at(row * Cols + colPath)).toString();
-    if (col == colCreated && file.modified != RowFileData::NoTime)
-        return dateColumnText(file.modified);
-    return m_cells.at(row * Cols + col);
+    if (col == colBefore && file.nameFromPath())
+        return nameOfPath(cellAt(row, colPath)).toString();
+    if (col == colCreated && file.modified() != RowFileData::NoTime)
+        return dateColumnText(file.modified());
+    return cellAt(row, col);
 }
 
 QStringView RenameList::textView(int row, int col) const
 {
     if (!isValidCell(row, col) || (col == colNumber && row > 0))
         return QStringView();
-    if (col == colBefore && m_files.at(row).nameFromPath)
-        return nameOfPath(m_cells.at(row * Cols + colPath));
-    return m_cells.at(row * Cols + col);
+    if (col == colBefore && m_files.at(row).nameFromPath())
+        return nameOfPath(cellAt(row, colPath));
+    return cellAt(row, col);
 }
 
 void RenameList::ownText(int row, int col)
 {
     RowFileData &file = m_files[row];
-    if (col == colBefore && file.nameFromPath) {
-        m_cells[row * Cols + colBefore] = nameOfPath(m_cells.at(row * Cols + colPath)).toString();
-        file.nameFromPath = false;
-    } else if (col == colCreated && file.modified != RowFileData::NoTime) {
-        m_cells[row * Cols + colCreated] = dateColumnText(file.modified);
-        file.modified = RowFileData::NoTime;
+    if (col == colBefore && file.nameFromPath()) {
+        cellAt(row, colBefore) = nameOfPath(cellAt(row, colPath)).toString();
+        file.setNameFromPath(false);
+    } else if (col == colCreated && file.modified() != RowFileData::NoTime) {
+        cellAt(row, colCreated) = dateColumnText(file.modified());
+        file.setModified(RowFileData::NoTime);
     }
 }
 
@@ -156,7 +156,7 @@ void RenameList::setText(int row, int col, const QString &text)
     const bool counted = col == colAfter || col == colExt || col == colPath;
     if (counted)
         countRow(row, -1);
-    QString &cell = m_cells[row * Cols + col];
+    QString &cell = cellAt(row, col);
     if (cell != text) {
         if (col == colPath)
             ownText(row, colBefore);
@@ -188,7 +188,7 @@ void RenameList::setColumnTexts(int col, const QVector<RowText> &texts)
         ownText(t.row, col);
         if (counted)
             countRow(t.row, -1);
-        QString &cell = m_cells[t.row * Cols + col];
+        QString &cell = cellAt(t.row, col);
         if (cell != t.text) {
             if (col == colPath)
                 ownText(t.row, colBefore);
@@ -212,14 +212,14 @@ QString RenameList::filePath(int row) const
     if (row < 0 || row >= m_rows)
         return QString();
     const QString &stored = m_files.at(row).storedPath;
-    return stored.isEmpty() ? m_cells.at(row * Cols + colPath) : stored;
+    return stored.isEmpty() ? cellAt(row, colPath) : stored;
 }
 
 void RenameList::setFilePath(int row, const QString &path, const QString &shown)
 {
     if (row < 0 || row >= m_rows)
         return;
-    if (m_cells.at(row * Cols + colPath) != shown)
+    if (cellAt(row, colPath) != shown)
         ownText(row, colBefore);
     writeFilePath(row, path, shown);
     noteTexts(row, row);
@@ -228,7 +228,7 @@ void RenameList::setFilePath(int row, const QString &path, const QString &shown)
 void RenameList::writeFilePath(int row, const QString &path, const QString &shown)
 {
     countRow(row, -1);
-    QString &cell = m_cells[row * Cols + colPath];
+    QString &cell = cellAt(row, colPath);
     if (cell != shown) {
         noteCell(row, colPath, cell);
         noteWidths(row, colPath, cell, shown);
@@ -255,16 +255,16 @@ void RenameList::setFile(int row, const QString &path, const QString &shown)
     }
     const QStringView name = nameOfPath(shown);
     RowFileData &file = m_files[row];
-    QString &before = m_cells[row * Cols + colBefore];
-    const QStringView old = file.nameFromPath ? nameOfPath(m_cells.at(row * Cols + colPath)) : QStringView(before);
+    QString &before = cellAt(row, colBefore);
+    const QStringView old = file.nameFromPath() ? nameOfPath(cellAt(row, colPath)) : QStringView(before);
     if (old != name) {
-        const QString oldText = file.nameFromPath ? old.toString() : before;
+        const QString oldText = file.nameFromPath() ? old.toString() : before;
         noteCell(row, colBefore, oldText);
         if (m_widestTexts[size_t(colBefore)].keepsChanges())
             noteWidths(row, colBefore, oldText, name.toString());
     }
     before = QString();
-    file.nameFromPath = true;
+    file.setNameFromPath(true);
     writeFilePath(row, path, shown);
     noteTexts(row, row);
 }
@@ -274,15 +274,15 @@ void RenameList::setFileDate(int row, qint64 secondsSinceEpoch)
     if (row < 1 || row >= m_rows)
         return;
     RowFileData &file = m_files[row];
-    QString &cell = m_cells[row * Cols + colCreated];
-    if (file.modified == secondsSinceEpoch)
+    QString &cell = cellAt(row, colCreated);
+    if (file.modified() == secondsSinceEpoch)
         return;
-    const QString old = file.modified != RowFileData::NoTime ? dateColumnText(file.modified) : cell;
+    const QString old = file.modified() != RowFileData::NoTime ? dateColumnText(file.modified()) : cell;
     // A date's text is never empty: only a cell with a text needs comparing.
     if (old.isEmpty() || old != dateColumnText(secondsSinceEpoch))
         noteCell(row, colCreated, old);
     cell = QString();
-    file.modified = secondsSinceEpoch;
+    file.setModified(secondsSinceEpoch);
     noteTexts(row, row);
 }
 
@@ -372,7 +372,7 @@ void RenameList::removeRows(int row, int count)
     } else {
         dropHistory();
     }
-    m_cells.erase(m_cells.begin() + row * Cols, m_cells.begin() + (row + count) * Cols);
+    m_cells.erase(m_cells.begin() + row * Kept, m_cells.begin() + (row + count) * Kept);
     m_files.erase(m_files.begin() + row, m_files.begin() + row + count);
     m_rows -= count;
     clampSelection();
@@ -385,7 +385,7 @@ void RenameList::insertRow(int row)
         return;
     row = qBound(1, row, m_rows);
     noteRecord(listrecord::RowsInserted { row, 1 });
-    m_cells.insert(row * Cols, Cols, QString());
+    m_cells.insert(row * Kept, Kept, QString());
     m_files.insert(row, RowFileData {});
     ++m_rows;
     noteShape();
@@ -402,8 +402,7 @@ void RenameList::swapRowContents(int a, int b)
 
 void RenameList::swapRows(int a, int b)
 {
-    for (int c = 1; c < Cols; ++c)
-        std::swap(m_cells[a * Cols + c], m_cells[b * Cols + c]);
+    std::swap_ranges(m_cells.begin() + a * Kept, m_cells.begin() + (a + 1) * Kept, m_cells.begin() + b * Kept);
     std::swap(m_files[a], m_files[b]);
 }
 
@@ -427,15 +426,15 @@ void RenameList::rotateRows(int first, int last, int delta)
     const int lo = delta < 0 ? first - 1 : first;
     const int hi = delta < 0 ? last : last + 1;
     for (int c = 1; c < Cols; ++c) {
-        QString kept = delta < 0 ? std::move(m_cells[lo * Cols + c]) : std::move(m_cells[hi * Cols + c]);
+        QString kept = delta < 0 ? std::move(cellAt(lo, c)) : std::move(cellAt(hi, c));
         if (delta < 0) {
             for (int r = lo; r < hi; ++r)
-                m_cells[r * Cols + c] = std::move(m_cells[(r + 1) * Cols + c]);
-            m_cells[hi * Cols + c] = std::move(kept);
+                cellAt(r, c) = std::move(cellAt(r + 1, c));
+            cellAt(hi, c) = std::move(kept);
         } else {
             for (int r = hi; r > lo; --r)
-                m_cells[r * Cols + c] = std::move(m_cells[(r - 1) * Cols + c]);
-            m_cells[lo * Cols + c] = std::move(kept);
+                cellAt(r, c) = std::move(cellAt(r - 1, c));
+            cellAt(lo, c) = std::move(kept);
         }
     }
     if (delta < 0)
@@ -448,12 +447,13 @@ void RenameList::clear()
 {
     if (isRecordingStep()) {
         // The old table goes into the step as it is, without a copy.
-        noteRecord(listrecord::Cleared { m_rows, std::move(m_cells), std::move(m_files) });
-        m_cells = QVector<QString>(m_rows * Cols);
+        noteRecord(listrecord::Cleared { m_rows, std::move(m_cells), std::move(m_files), std::exchange(m_corner, {}) });
+        m_cells = QVector<QString>(m_rows * Kept);
         m_files = QVector<RowFileData>(m_rows);
     } else {
         dropHistory();
         std::fill(m_cells.begin(), m_cells.end(), QString());
+        m_corner = QString();
         std::fill(m_files.begin(), m_files.end(), RowFileData {});
     }
     m_fileRows = 0;
@@ -467,11 +467,10 @@ void RenameList::countRow(int row, int sign)
     // The header row's texts are no file.
     if (row < 1 || row >= m_rows)
         return;
-    const QString *cells = m_cells.constData() + row * Cols;
-    if (cells[colPath].isEmpty())
+    if (cellAt(row, colPath).isEmpty())
         return;
     m_fileRows += sign;
-    if (!cells[colAfter].isEmpty() || !cells[colExt].isEmpty())
+    if (!cellAt(row, colAfter).isEmpty() || !cellAt(row, colExt).isEmpty())
         m_rowsToRename += sign;
 }
 

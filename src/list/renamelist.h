@@ -247,7 +247,16 @@ private:
     int m_capacity = MaxDataRows;
     int m_fileRows = 0;
     int m_rowsToRename = 0;
+    /// Cells kept a row: columns 1..5. The number column's texts are drawn
+    /// from the rows, but for the header's, which is kept on its own.
+    static constexpr int Kept = Cols - 1;
+    QString &cellAt(int row, int col) { return col == colNumber ? m_corner : m_cells[row * Kept + col - 1]; }
+    const QString &cellAt(int row, int col) const
+    {
+        return col == colNumber ? m_corner : m_cells.at(row * Kept + col - 1);
+    }
     QVector<QString> m_cells;
+    QString m_corner;
     // One per row, kept in step with the rows as they are inserted, removed
     // and moved.
     QVector<RowFileData> m_files;

@@ -1,26 +1,49 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <limits>
 
 class RenameList;
 
 /// What a row keeps of its file beside its cells, moved with the row.
-struct RowFileData {
+class RowFileData {
+public:
     static constexpr qint64 NoTime = std::numeric_limits<qint64>::min();
     /// The path with the file's real bytes; empty where colPath itself is
     /// the path (files/nativepath.h).
     QString storedPath;
+
     /// The modified time the date cell shows, in seconds since the epoch,
-    /// formatted when read; NoTime where the cell holds its own text.
-    qint64 modified = NoTime;
+    /// formatted when read; NoTime where the cell holds its own text. Times
+    /// beyond 2^62 seconds either way are kept as the nearest within.
+    qint64 modified() const
+    {
+        const qint64 doubled = m_timeAndName - (m_timeAndName & 1);
+        return doubled == noTimeDoubled ? NoTime : doubled / 2;
+    }
+    void setModified(qint64 secondsSinceEpoch)
+    {
+        constexpr qint64 bound = (qint64(1) << 62) - 1;
+        const qint64 doubled
+            = secondsSinceEpoch == NoTime ? noTimeDoubled : qBound(-bound, secondsSinceEpoch, bound) * 2;
+        m_timeAndName = doubled | (m_timeAndName & 1);
+    }
     /// colBefore is the name at the end of colPath, read from it rather than
     /// held twice.
-    bool nameFromPath = false;
+    bool nameFromPath() const { return (m_timeAndName & 1) != 0; }
+    void setNameFromPath(bool fromPath) { m_timeAndName = (m_timeAndName - (m_timeAndName & 1)) | qint64(fromPath); }
 
-    bool isBlank() const { return storedPath.isEmpty() && modified == NoTime && !nameFromPath; }
+    bool isBlank() const { return storedPath.isEmpty() && m_timeAndName == noTimeDoubled; }
+
+private:
+    // The time doubled and the name's flag in the lowest bit: a row costs 32
+    // bytes here rather than 40, at a million rows 8 MB.
+    static constexpr qint64 noTimeDoubled = std::numeric_limits<qint64>::min();
+    qint64 m_timeAndName = noTimeDoubled;
 };
+static_assert(sizeof(RowFileData) == sizeof(QString) + sizeof(qint64));
 
 /// Points the row at the file at path: colPath and colBefore as the user
 /// reads them, the path with its real bytes kept beside them where the two

@@ -371,11 +371,12 @@ private Q_SLOTS:
         redoListStep(f.app);
         QCOMPARE(list.text(firstRow, colAfter), QStringLiteral("x"));
 
-        // Rows removed are kept whole, the numbers of the rows below are not.
+        // Rows removed are kept whole, the numbers of the rows below are not:
+        // a row's five texts, its number being drawn.
         list.selectBlock(11, colBefore, 20, colBefore);
         f.ui.answers.enqueue(Answer::Yes);
         deleteSelectedRows(f.app);
-        QCOMPARE(list.history().nextUndo()->cellCount(), qint64(10 * RenameList::Cols));
+        QCOMPARE(list.history().nextUndo()->cellCount(), qint64(10 * (RenameList::Cols - 1)));
         undoListStep(f.app);
         QCOMPARE(list.rows(), rows + 1);
         QCOMPARE(list.text(11, colBefore), QStringLiteral("f11.txt"));

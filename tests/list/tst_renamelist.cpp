@@ -214,6 +214,18 @@ private Q_SLOTS:
         QCOMPARE(list.text(3, colNumber), QStringLiteral("3"));
         QCOMPARE(list.text(29998, colNumber), QStringLiteral("29998"));
         QCOMPARE(list.text(29999, colNumber), QString());
+
+        // A clear empties the header's number cell too; undo brings it back.
+        list.beginStep();
+        list.clear();
+        list.endStep();
+        QCOMPARE(list.text(0, colNumber), QString());
+        QCOMPARE(list.text(3, colBefore), QString());
+        list.undo();
+        QCOMPARE(list.text(0, colNumber), QStringLiteral("corner"));
+        QCOMPARE(list.text(3, colBefore), QStringLiteral("a"));
+        list.redo();
+        QCOMPARE(list.text(0, colNumber), QString());
     }
 
     void capacityIsEnforced()
@@ -541,6 +553,36 @@ private Q_SLOTS:
         QCOMPARE(cellsOf(list), after);
         list.undo();
         QCOMPARE(cellsOf(list), before);
+    }
+
+    // A file's time reads back as it was given, whatever the name beside it
+    // does, before the epoch as after it.
+    void fileTimesReadBackWhole_data()
+    {
+        QTest::addColumn<qint64>("time");
+        QTest::newRow("a day before the epoch") << qint64(-86401);
+        QTest::newRow("the epoch") << qint64(0);
+        QTest::newRow("an odd second") << qint64(1798714737);
+        QTest::newRow("the last second of 9999") << qint64(253402300799);
+    }
+    void fileTimesReadBackWhole()
+    {
+        QFETCH(qint64, time);
+        RenameList list;
+        list.setRows(3);
+        putFile(list, 1, QStringLiteral("/d/a.txt"), time);
+        list.setFileDate(2, time);
+        QCOMPARE(list.text(1, colCreated), dateColumnText(time));
+        QCOMPARE(list.text(1, colBefore), QStringLiteral("a.txt"));
+        QCOMPARE(list.text(2, colCreated), dateColumnText(time));
+        QCOMPARE(list.text(2, colBefore), QString());
+        list.setText(1, colBefore, QStringLiteral("b.txt"));
+        list.setFile(2, QStringLiteral("/d/c.txt"), QStringLiteral("/d/c.txt"));
+        list.swapRowContents(1, 2);
+        QCOMPARE(list.text(2, colCreated), dateColumnText(time));
+        QCOMPARE(list.text(2, colBefore), QStringLiteral("b.txt"));
+        QCOMPARE(list.text(1, colCreated), dateColumnText(time));
+        QCOMPARE(list.text(1, colBefore), QStringLiteral("c.txt"));
     }
 
     // Rows a step appends are taken back whole: filling them records no old
