@@ -78,12 +78,8 @@ QList<QStringView> pasteLineViews(const QString &text)
     return QStringView(text).first(strippedLength(text)).split(crLf, Qt::KeepEmptyParts);
 }
 
-int pasteLineCount(const QString &text)
-{
-    return int(QStringView(text).first(strippedLength(text)).count(crLf)) + 1;
-}
-
-void forEachPasteRow(const QString &text, PasteMode mode, int targetRows, const QString &splitChar,
+/// Returns the lines of a paste of lines, 0 for a paste of one value.
+int forEachPasteRow(const QString &text, PasteMode mode, int targetRows, const QString &splitChar,
     const std::function<bool()> &askSplit, const std::function<void(int, const PasteRow &)> &sink)
 {
     const auto ask = [&] { return askSplit ? askSplit() : false; };
@@ -116,7 +112,7 @@ void forEachPasteRow(const QString &text, PasteMode mode, int targetRows, const 
             row = split(text);
         for (int k = 0; k < targetRows; ++k)
             sink(k, row);
-        return;
+        return 0;
     }
 
     const QList<QStringView> lines = pasteLineViews(text);
@@ -141,6 +137,7 @@ void forEachPasteRow(const QString &text, PasteMode mode, int targetRows, const 
         }
         sink(k, whole(line));
     }
+    return int(lines.size());
 }
 
 void pasteIntoList(AppState &app, const QString &text)
@@ -152,11 +149,12 @@ void pasteIntoList(AppState &app, const QString &text)
     const QString splitChar = app.settings.pasteSplitChar;
     const auto askSplit
         = [&] { return app.ui ? app.ui->askYesNo(splitQuestionText(splitChar), QStringLiteral("Vemora")) : false; };
+    const int targetRows = qMax(last - first + 1, 0);
+    int lines = 0;
     {
-        const int targetRows = qMax(last - first + 1, 0);
         ProgressTask task(app, QStringLiteral("貼り付けています"), targetRows);
         const RenameList::Batch batch(list);
-        forEachPasteRow(text, pasteModeFor(list.col(), list.colSel()), targetRows, splitChar, askSplit,
+        lines = forEachPasteRow(text, pasteModeFor(list.col(), list.colSel()), targetRows, splitChar, askSplit,
             [&](int k, const PasteRow &row) {
                 if (row.setName)
                     list.setText(first + k, colAfter, row.name);
@@ -168,10 +166,9 @@ void pasteIntoList(AppState &app, const QString &text)
             fitColumnWidths(app, &task);
     }
     validateExtensions(app, first, last);
-    const int leftOut = pasteLinesLeftOut(text, last - first + 1);
+    const int leftOut = qMax(lines - targetRows, 0);
     if (leftOut > 0 && app.ui)
-        app.ui->showWarning(
-            linesLeftOutText(pasteLineCount(text), qMax(last - first + 1, 0), leftOut), QStringLiteral("Vemora"));
+        app.ui->showWarning(linesLeftOutText(lines, targetRows, leftOut), QStringLiteral("Vemora"));
 }
 
 void pasteIntoEditBox(EditBox &box, const QString &text)
@@ -274,13 +271,6 @@ QVector<PasteRow> planPaste(const QString &text, PasteMode mode, int targetRows,
     plan.reserve(qMax(targetRows, 0));
     forEachPasteRow(text, mode, targetRows, splitChar, askSplit, [&](int, const PasteRow &row) { plan.append(row); });
     return plan;
-}
-
-int pasteLinesLeftOut(const QString &text, int targetRows)
-{
-    if (!isLinesText(text))
-        return 0;
-    return qMax(pasteLineCount(text) - qMax(targetRows, 0), 0);
 }
 
 QString linesLeftOutText(int lines, int targetRows, int leftOut)

@@ -76,8 +76,5 @@ struct PasteRow {
 QVector<PasteRow> planPaste(const QString &text, PasteMode mode, int targetRows, const QString &splitChar,
     const std::function<bool()> &askSplit);
 
-/// Lines of a paste of lines beyond its target rows, which are not pasted; 0
-/// for a paste of one value.
-int pasteLinesLeftOut(const QString &text, int targetRows);
 /// The message telling how many lines of a paste were left out.
 QString linesLeftOutText(int lines, int targetRows, int leftOut);
