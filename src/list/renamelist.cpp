@@ -43,12 +43,15 @@ void RenameList::endBatch()
         return;
     // Taken before telling: a watcher may change the list again.
     const bool shape = std::exchange(m_shapeChanged, false);
+    const bool widths = std::exchange(m_widthsChanged, false);
     const bool selection = std::exchange(m_selectionChanged, false);
     const int first = std::exchange(m_changedFirst, -1);
     const int last = std::exchange(m_changedLast, -1);
     if (shape)
         Q_EMIT shapeChanged();
-    else if (first >= 0 && first < m_rows)
+    else if (widths)
+        Q_EMIT widthsChanged();
+    if (!shape && first >= 0 && first < m_rows)
         Q_EMIT textsChanged(first, qMin(last, m_rows - 1));
     if (selection)
         Q_EMIT selectionChanged();
@@ -70,6 +73,14 @@ void RenameList::noteShape()
         Q_EMIT shapeChanged();
     else
         m_shapeChanged = true;
+}
+
+void RenameList::noteWidthChange()
+{
+    if (m_batchDepth == 0)
+        Q_EMIT widthsChanged();
+    else
+        m_widthsChanged = true;
 }
 
 void RenameList::noteSelection()
@@ -306,7 +317,7 @@ void RenameList::setColWidth(int col, int twips)
     if (m_widths[col] == twips)
         return;
     m_widths[col] = twips;
-    noteShape();
+    noteWidthChange();
 }
 
 void RenameList::setCurrentCell(int row, int col)

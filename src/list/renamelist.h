@@ -191,8 +191,12 @@ Q_SIGNALS:
     /// Cell texts of rows firstRow..lastRow changed (row count and widths did
     /// not): the view repaints what it shows of them.
     void textsChanged(int firstRow, int lastRow);
-    /// The row count or a column width changed: the view also lays out again.
+    /// Rows came or went: the view lays out again and repaints all; the texts
+    /// changed with them are taken in.
     void shapeChanged();
+    /// A column width changed and no row came or went: the view lays out
+    /// again. Texts changed with it are told apart, by textsChanged.
+    void widthsChanged();
     /// The selection (anchor or extent) changed.
     void selectionChanged();
     /// Steps were added, undone, redone or dropped: canUndo/canRedo may differ.
@@ -202,6 +206,7 @@ private:
     // Telling the watchers, at once or when the batch ends.
     void noteTexts(int firstRow, int lastRow);
     void noteShape();
+    void noteWidthChange();
     void noteSelection();
     void endBatch();
 
@@ -279,6 +284,7 @@ private:
     int m_changedFirst = -1;
     int m_changedLast = -1;
     bool m_shapeChanged = false;
+    bool m_widthsChanged = false;
     bool m_selectionChanged = false;
 };
 

@@ -71,10 +71,12 @@ RenameGrid::RenameGrid(AppState &app, QWidget *parent)
     // Only a change of rows or widths moves the scroll bars, so a text change
     // just asks for a repaint.
     connect(&m_app.list, &RenameList::textsChanged, this, &RenameGrid::askForRepaint);
-    connect(&m_app.list, &RenameList::shapeChanged, this, [this] {
+    const auto relayout = [this] {
         updateScrollBars();
         viewport()->update();
-    });
+    };
+    connect(&m_app.list, &RenameList::shapeChanged, this, relayout);
+    connect(&m_app.list, &RenameList::widthsChanged, this, relayout);
     connect(&m_app.list, &RenameList::selectionChanged, viewport(), qOverload<>(&QWidget::update));
     connect(m_clashes, &NameClashes::marksChanged, viewport(), qOverload<>(&QWidget::update));
     updateScrollBars();

@@ -199,6 +199,42 @@ private Q_SLOTS:
         QCOMPARE(texts.at(1), (QList<QVariant> { 7, 7 }));
     }
 
+    // A fit of the widths moves no row: its watchers hear of the widths and of
+    // the rows whose texts changed with them, not of every row.
+    void aWidthChangeTellsTheChangedRowsApart()
+    {
+        RenameList list;
+        list.setRows(20001);
+        QSignalSpy texts(&list, &RenameList::textsChanged);
+        QSignalSpy shape(&list, &RenameList::shapeChanged);
+        QSignalSpy widths(&list, &RenameList::widthsChanged);
+        {
+            const RenameList::Batch batch(list);
+            list.setText(15000, colAfter, QStringLiteral("x"));
+            list.setColWidth(colAfter, list.colWidth(colAfter) + 100);
+            list.setText(17000, colExt, QStringLiteral("y"));
+        }
+        QCOMPARE(shape.count(), 0);
+        QCOMPARE(widths.count(), 1);
+        QCOMPARE(texts.count(), 1);
+        QCOMPARE(texts.at(0), (QList<QVariant> { 15000, 17000 }));
+
+        // The same width again changes nothing.
+        list.setColWidth(colAfter, list.colWidth(colAfter));
+        QCOMPARE(widths.count(), 1);
+
+        // Rows that came with a width change take in the texts and the widths.
+        {
+            const RenameList::Batch batch(list);
+            list.setColWidth(colExt, list.colWidth(colExt) + 100);
+            list.insertRow(3);
+            list.setText(3, colAfter, QStringLiteral("z"));
+        }
+        QCOMPARE(shape.count(), 1);
+        QCOMPARE(widths.count(), 1);
+        QCOMPARE(texts.count(), 1);
+    }
+
     void numbersAreTheRowsOwn()
     {
         RenameList list;
