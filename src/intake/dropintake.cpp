@@ -364,8 +364,12 @@ void dropPaths(AppState &app, const QStringList &paths)
                 break;
         }
     }
-    if (tookAny)
-        refreshAfterIntake(app);
+    if (tookAny) {
+        // The widths of a million new rows take a moment to fit: the window
+        // keeps its turns meanwhile.
+        ProgressTask task(app, QStringLiteral("ファイルを取り込んでいます"), 0);
+        refreshAfterIntake(app, &task);
+    }
     if (!savedList.isEmpty()) {
         const bool whole = replacement.data || (wasEmpty && !tookFiles && savedListsLoaded == 1);
         noteSaveFile(app, savedList, whole);

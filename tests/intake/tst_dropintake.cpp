@@ -7,6 +7,8 @@
 #include "scripteddropquestions.h"
 #include "scriptedprogress.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void largeDropDatesEachFileItself();
     void walkSkipsHiddenLinksAndUnreadableNames();
     void walkOrderIsNumeric();
+    void walkOfManyNamesSortsThemWhileTheWindowTakesTurns();
     void walkTakesOnlyNamesThatComeBack_data();
     void walkTakesOnlyNamesThatComeBack();
     void depth_data();
@@ -268,6 +271,24 @@ void TestDropIntake::walkOrderIsNumeric()
     QCOMPARE(entries.files,
         QStringList({ QStringLiteral("img1.jpg"), QStringLiteral("img2.jpg"), QStringLiteral("img10.jpg") }));
     QCOMPARE(entries.folders, QStringList({ QStringLiteral("a9"), QStringLiteral("a10") }));
+}
+
+void TestDropIntake::walkOfManyNamesSortsThemWhileTheWindowTakesTurns()
+{
+    const QString folder = path(QStringLiteral("many"));
+    QVERIFY(QDir().mkpath(folder));
+    const int files = 12000;
+    // Written backwards, so that the folder's own order is not the answer.
+    for (int i = files; i >= 1; --i) {
+        QFile file(folder + QStringLiteral("/img%1.jpg").arg(i));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    int turns = 0;
+    const FolderEntries entries = listFolder(folder, [&turns] { ++turns; });
+    QCOMPARE(entries.files.size(), files);
+    for (int i = 0; i < files; ++i)
+        QCOMPARE(entries.files.at(i), QStringLiteral("img%1.jpg").arg(i + 1));
+    QVERIFY(turns > 0);
 }
 
 void TestDropIntake::walkTakesOnlyNamesThatComeBack_data()
