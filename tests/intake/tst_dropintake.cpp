@@ -45,6 +45,8 @@ private Q_SLOTS:
     void fileGoneDuringFolderQuestionIsMissing();
     void folderGoneDuringEarlierQuestionIsMissing();
     void largeDropDatesEachFileItself();
+    void listedPathsThatBecameFoldersAreWalked_data();
+    void listedPathsThatBecameFoldersAreWalked();
     void walkSkipsHiddenLinksAndUnreadableNames();
     void walkOrderIsNumeric();
     void walkOfManyNamesSortsThemWhileTheWindowTakesTurns();
@@ -236,6 +238,54 @@ void TestDropIntake::largeDropDatesEachFileItself()
     QCOMPARE(reports.size(), 2);
     QCOMPARE(reports.at(0).text, crlfJoined({ listed }));
     QCOMPARE(reports.at(1).text, crlfJoined(missing));
+}
+
+void TestDropIntake::listedPathsThatBecameFoldersAreWalked_data()
+{
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<int>("unlisted");
+    QTest::newRow("a few listed files") << 6 << 0;
+    QTest::newRow("many listed files, a few others beside them") << 400 << 40;
+    QTest::newRow("many listed files among many more") << 300 << 1500;
+}
+
+// A listed file that is a folder now, or a link to one, is walked as any
+// dropped folder; the other listed files, gone or there, are left out as
+// listed.
+void TestDropIntake::listedPathsThatBecameFoldersAreWalked()
+{
+    QFETCH(int, listed);
+    QFETCH(int, unlisted);
+    const QString folder = path(QStringLiteral("写真"));
+    QStringList files;
+    for (int i = 0; i < listed + unlisted; ++i)
+        files << makeFile(folder + QStringLiteral("/img_%1.jpg").arg(i));
+    IntakeApp t;
+    t.app.settings.folderDropMode = FoldersToDepth;
+    t.app.settings.folderDepth = 1;
+    dropPaths(t.app, files.mid(0, listed));
+    QCOMPARE(t.app.list.dataRows(), listed);
+
+    const QString nowFolder = files.at(1);
+    const QString nowLink = files.at(listed - 2);
+    const QString gone = files.at(listed / 2);
+    QVERIFY(QFile::remove(nowFolder) && QFile::remove(nowLink) && QFile::remove(gone));
+    const QString inner = makeFile(nowFolder + QStringLiteral("/inner.txt"));
+    const QString linked = makeFile(path(QStringLiteral("elsewhere/linked.txt")));
+    QVERIFY(QFile::link(path(QStringLiteral("elsewhere")), nowLink));
+    const QString fresh = makeFile(path(QStringLiteral("fresh.txt")));
+    t.ui.shown.clear();
+    dropPaths(t.app, files.mid(0, listed) << fresh);
+
+    QCOMPARE(t.paths(), files.mid(0, listed) << fresh << inner << nowLink + QStringLiteral("/linked.txt"));
+    QStringList duplicates = files.mid(0, listed);
+    duplicates.removeOne(nowFolder);
+    duplicates.removeOne(nowLink);
+    const QList<ScriptedUserInterface::Shown> reports = t.ui.shownOfKind(QStringLiteral("report"));
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.at(0).title, QStringLiteral("重複ファイル"));
+    QCOMPARE(reports.at(0).text, crlfJoined(duplicates));
+    QVERIFY(!linked.isEmpty());
 }
 
 void TestDropIntake::walkSkipsHiddenLinksAndUnreadableNames()
