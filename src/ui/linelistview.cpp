@@ -65,6 +65,10 @@ LineListView::LineListView(QWidget *parent)
     setModel(m_model);
     // One row size for all: the view lays out no row it does not paint.
     setUniformItemSizes(true);
+    // The view still places every row once; a million of them are placed in
+    // batches between the window's turns.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(32768);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void resizeRule();
     void reportsInARowShowOnlyTheirOwnPaths();
     void aHundredThousandLinesAreRowsThatCopy();
+    void linesGivenAsTheyAreReachTheLastOne();
 
 private:
     // Runs check on the open Form8 once the modal window is up, then presses OK.
@@ -139,6 +140,30 @@ void TestReportWindow::aHundredThousandLinesAreRowsThatCopy()
     showReportWindow(
         nullptr, QStringLiteral("存在しないファイル"), QStringLiteral("以下のファイルが存在しませんでした"), text);
     QVERIFY(checked);
+}
+
+// Lines handed over as a list are shown as they are, and the rows placed
+// in batches between the window's turns still reach the last line.
+void TestReportWindow::linesGivenAsTheyAreReachTheLastOne()
+{
+    const int count = 70000;
+    QStringList lines;
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("第%1回_講義").arg(i);
+    LineListView view;
+    view.resize(300, 200);
+    view.setLines(lines);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.lineCount(), count);
+    QCOMPARE(view.lines(), lines);
+    QTRY_VERIFY(view.verticalScrollBar()->maximum() > count - 20);
+    view.scrollToBottom();
+    QCoreApplication::processEvents();
+    const QModelIndex last = view.model()->index(count - 1, 0);
+    QVERIFY(view.viewport()->rect().contains(view.visualRect(last).center()));
+    QCOMPARE(view.indexAt(view.visualRect(last).center()), last);
 }
 
 QTEST_MAIN(TestReportWindow)
