@@ -2,6 +2,7 @@
 
 #include "io/nativepath.h"
 #include "io/pathnames.h"
+#include "io/withturns.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +63,7 @@ const QString &heldReason()
 struct FolderListing {
     static constexpr int worthListing = 32; // requests in one folder
     static constexpr int entriesPerRequest = 8; // a longer listing costs more than the lookups
+    static constexpr int worthTurns = 4096; // requests
 
     explicit FolderListing(std::optional<NamesWithIds> entries, bool forFreeNames = true)
     {
@@ -382,9 +384,14 @@ FolderListing &RenamePlanner::listingOf(int id)
     std::optional<FolderListing> &listed = listings[size_t(id)];
     if (!listed) {
         const int count = requestsIn.at(id);
-        listed.emplace(count >= FolderListing::worthListing
-                ? calls.namesWithIdsUpTo(folders.at(id), FolderListing::entriesPerRequest * count)
-                : std::nullopt);
+        if (count < FolderListing::worthListing)
+            return listed.emplace(std::nullopt);
+        // Tens of thousands of names take a while to read: on a thread, with
+        // the window's turns meanwhile.
+        const std::function<void()> turn = [this] { progress(n); };
+        listed.emplace(withTurns(count >= FolderListing::worthTurns && progress ? turn : nullptr, [&] {
+            return FolderListing(calls.namesWithIdsUpTo(folders.at(id), FolderListing::entriesPerRequest * count));
+        }));
     }
     return *listed;
 }

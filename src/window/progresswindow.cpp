@@ -86,6 +86,7 @@ void ProgressWindow::begin(const QString &what, qint64 total, Stopping stopping)
     m_lastRead = m_clock.elapsed();
     m_stride = 1;
     m_sinceRead = 0;
+    m_lastDone = -1;
     m_what = what;
     m_total = total;
     if (m_dialog && m_stopping != stopping) {
@@ -101,8 +102,11 @@ bool ProgressWindow::advance(qint64 done)
 {
     // A read of the clock costs as much as copying a row: while the items
     // go by within a millisecond, only every m_stride-th reads it; one item
-    // that takes longer has every item read it again.
-    if (++m_sinceRead < m_stride)
+    // that takes longer has every item read it again. A call that brings no
+    // new item comes from a caller waiting on other work: it always reads.
+    const bool waiting = done == m_lastDone;
+    m_lastDone = done;
+    if (!waiting && ++m_sinceRead < m_stride)
         return !m_stopRequested;
     m_sinceRead = 0;
     const qint64 now = m_clock.elapsed();

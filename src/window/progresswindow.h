@@ -39,6 +39,7 @@ private:
     qint64 m_lastRead = 0;
     int m_stride = 1;
     int m_sinceRead = 0;
+    qint64 m_lastDone = -1;
     int m_depth = 0;
     int m_showDelay = 300;
     QString m_what;

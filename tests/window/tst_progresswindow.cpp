@@ -13,6 +13,7 @@ private Q_SLOTS:
     void cancelStopsATaskThatOffersIt();
     void aTaskThatCannotStopHasNoWayToCancel();
     void quickTaskShowsNoWindow();
+    void waitingCallerGetsItsTurnAfterFastItems();
 };
 
 void TestProgressWindow::countsInJapanese_data()
@@ -104,6 +105,26 @@ void TestProgressWindow::quickTaskShowsNoWindow()
     nextTurn();
     QVERIFY(progress.advance(3));
     QVERIFY(!progress.dialog());
+    progress.end();
+}
+
+// Items that went by quickly, then a caller that waits on other work and
+// asks for turns with the count it has: its first call after the pause takes
+// the turn (here: opens the window), not one many calls later.
+void TestProgressWindow::waitingCallerGetsItsTurnAfterFastItems()
+{
+    QMainWindow main;
+    main.show();
+    ProgressWindow progress(&main);
+    progress.setShowDelay(60 * 60 * 1000);
+    progress.begin(QStringLiteral("名前の変更を準備しています"), 100000, Stopping::NotOffered);
+    for (qint64 done = 1; done <= 100000; ++done)
+        progress.advance(done);
+    QVERIFY(!progress.dialog());
+    progress.setShowDelay(0);
+    nextTurn();
+    progress.advance(100000);
+    QVERIFY(progress.dialog());
     progress.end();
 }
 
