@@ -196,9 +196,8 @@ JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const 
         run.outcomes = performRenamePlan(plan, calls, goOn);
         return run;
     }
-    const Journal journal = journalOf(plan);
-    if (turn)
-        turn();
+    // A journal of many files takes a while to put together.
+    const Journal journal = withTurns(turn, [&plan] { return journalOf(plan); });
     JournalLock lock;
     bool placed = false;
     // The next start acts only on a journal no one else may have written: one

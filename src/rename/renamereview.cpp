@@ -43,7 +43,7 @@ int RenameReview::count(ReviewMark mark) const
 
 RenameReview reviewRenames(const RenameList &list, RenameCalls &calls, ProgressTask *task)
 {
-    QVector<RunRecord> records = recordsOf(list);
+    QVector<RunRecord> records = recordsOf(list, {}, task);
     planRecords(records, calls, task);
     RenameReview review;
     review.entries.reserve(records.size());

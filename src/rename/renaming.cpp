@@ -325,7 +325,7 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
     // the files are.
     std::optional<RunProgress> progress;
     progress.emplace(app, list.dataRows());
-    QVector<RunRecord> records = recordsOf(list, checked.rowsNotToRename);
+    QVector<RunRecord> records = recordsOf(list, checked.rowsNotToRename, &progress->task());
     const qsizetype rows = records.size();
     const RenamePlan plan = planRecords(records, calls, &progress->task());
     progress->turn(rows);
@@ -342,7 +342,7 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
 
     SaveData backup;
     if (!backupPath.isEmpty()) {
-        backup = backupRecords(list, pathsAfterPlan(list, records));
+        backup = backupRecords(list, pathsAfterPlan(list, records), &progress->task());
         progress->turn(rows);
         if (!writeBackup(app, calls, backupPath, backup, announceBackup, [&progress, rows] { progress->turn(rows); }))
             return RenameEnd::Cancelled;
@@ -375,6 +375,13 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
     return RenameEnd::Renamed;
 }
 
+// A turn every thousand rows of a pass that does not move the count on.
+void turnNow(ProgressTask *task, int row)
+{
+    if (task && (row & 1023) == 0)
+        task->advance(task->done());
+}
+
 } // namespace
 
 RenameCalls &renameCallsOf(const AppState &app)
@@ -382,12 +389,13 @@ RenameCalls &renameCallsOf(const AppState &app)
     return app.renameCalls ? *app.renameCalls : systemRenameCalls();
 }
 
-QVector<RunRecord> recordsOf(const RenameList &list, const QVector<int> &rowsNotToRename)
+QVector<RunRecord> recordsOf(const RenameList &list, const QVector<int> &rowsNotToRename, ProgressTask *task)
 {
     const QSet<int> skippedRows(rowsNotToRename.begin(), rowsNotToRename.end());
     QVector<RunRecord> records;
     records.reserve(list.dataRows());
     for (int row = 1; row < list.rows(); ++row) {
+        turnNow(task, row);
         if (skippedRows.contains(row))
             continue;
         // The file's real bytes: a Shift_JIS name is renamed as itself.
@@ -481,7 +489,7 @@ QString composeNewName(const QString &path, const QString &after, const QString 
     return (dot < 0 ? current : current.left(dot)) + QLatin1Char('.') + ext;
 }
 
-SaveData backupRecords(const RenameList &list, const QVector<QString> &pathAfterRun)
+SaveData backupRecords(const RenameList &list, const QVector<QString> &pathAfterRun, ProgressTask *task)
 {
     SaveData data;
     data.count = list.rows();
@@ -490,6 +498,7 @@ SaveData backupRecords(const RenameList &list, const QVector<QString> &pathAfter
     // where it stands, and an extension the row before had is shared.
     QString lastExt;
     for (int row = 1; row < list.rows(); ++row) {
+        turnNow(task, row);
         SaveRecord record;
         record.name = fileNameOf(list.text(row, colPath));
         const int dot = int(record.name.indexOf(QLatin1Char('.')));

@@ -38,8 +38,9 @@ struct RunRecord {
     RenameOutcome planned;
     RenameOutcome outcome;
 };
-/// The rows that ask for a rename, in row order.
-QVector<RunRecord> recordsOf(const RenameList &list, const QVector<int> &rowsNotToRename = {});
+/// The rows that ask for a rename, in row order; task, when given, gets turns.
+QVector<RunRecord> recordsOf(
+    const RenameList &list, const QVector<int> &rowsNotToRename = {}, ProgressTask *task = nullptr);
 /// Plans the records' requests and gives each record what the plan made of it;
 /// task, when given, is told how far the plan is and hands the window turns.
 RenamePlan planRecords(QVector<RunRecord> &records, RenameCalls &calls, ProgressTask *task = nullptr);
@@ -48,7 +49,7 @@ QString refusalList(const QVector<RunRecord> &records);
 
 /// The backup records of the list: the current name split at its first "."
 /// (no "." gives the whole name and ""), and pathAfterRun[row] as the path.
-SaveData backupRecords(const RenameList &list, const QVector<QString> &pathAfterRun);
+SaveData backupRecords(const RenameList &list, const QVector<QString> &pathAfterRun, ProgressTask *task = nullptr);
 
 /// How a renaming step ended.
 enum class RenameEnd {
