@@ -13,7 +13,7 @@ namespace {
 // alive, rarely enough that the turns cost nothing next to the work.
 constexpr qint64 turnMs = 25;
 // The most items between two reads of the clock.
-constexpr int maxStride = 64;
+constexpr int maxStride = 16;
 
 // A window that only its キャンセル button closes, and only where stopping is
 // offered: Esc and the close box would otherwise cancel a task that cannot

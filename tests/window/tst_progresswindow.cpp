@@ -14,6 +14,7 @@ private Q_SLOTS:
     void aTaskThatCannotStopHasNoWayToCancel();
     void quickTaskShowsNoWindow();
     void waitingCallerGetsItsTurnAfterFastItems();
+    void aSlowItemAfterQuickOnesIsShownSoon();
 };
 
 void TestProgressWindow::countsInJapanese_data()
@@ -125,6 +126,32 @@ void TestProgressWindow::waitingCallerGetsItsTurnAfterFastItems()
     nextTurn();
     progress.advance(100000);
     QVERIFY(progress.dialog());
+    progress.end();
+}
+
+// Quick items read the clock only now and then; one that took long still
+// gets its turn within a few items.
+void TestProgressWindow::aSlowItemAfterQuickOnesIsShownSoon()
+{
+    QMainWindow main;
+    main.show();
+    ProgressWindow progress(&main);
+    progress.setShowDelay(0);
+    const qint64 total = 100000;
+    progress.begin(QStringLiteral("コピーしています"), total, Stopping::NotOffered);
+    qint64 done = 0;
+    while (done < 50000)
+        QVERIFY(progress.advance(++done));
+    nextTurn();
+    const qint64 slow = done + 1;
+    for (int i = 0; i < 16; ++i)
+        QVERIFY(progress.advance(++done));
+    QVERIFY(progress.dialog());
+    const QLocale locale(QLocale::Japanese, QLocale::Japan);
+    bool shown = false;
+    for (qint64 d = slow; d <= done; ++d)
+        shown = shown || progress.dialog()->labelText().contains(locale.toString(d) + QStringLiteral(" / "));
+    QVERIFY2(shown, qPrintable(progress.dialog()->labelText()));
     progress.end();
 }
 
