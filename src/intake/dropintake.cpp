@@ -92,8 +92,8 @@ void expandDroppedFolders(AppState &app, DropState &drop)
 
     // Told apart all at once, as a drop of thousands of files needs; after a
     // folder's question or walk, which take time, each entry is looked at
-    // again as it comes.
-    QVector<qint64> looks = lookAtPaths(drop.entries);
+    // again as it comes. The window paints between blocks of them.
+    QVector<qint64> looks = lookAtPaths(drop.entries, paintTurn);
     QVector<int> folders;
     const int count = int(drop.entries.size());
     for (int i = 0; i < count; ++i) {

@@ -82,23 +82,28 @@ QVector<qint64> fileTimesOf(const QStringList &paths, const std::function<bool(i
     return out;
 }
 
-QVector<qint64> lookAtPaths(const QStringList &paths)
+QVector<qint64> lookAtPaths(const QStringList &paths, const std::function<void()> &between)
 {
     QVector<qint64> looks(paths.size(), noFileTime);
     qint64 *out = looks.data();
-    inParts(int(paths.size()), [&paths, out](int from, int to) {
-        for (int i = from; i < to; ++i) {
-            const QString &path = paths.at(i);
+    for (int first = 0; first < paths.size(); first += lookAtPathsBlock) {
+        if (first > 0 && between)
+            between();
+        const int count = qMin(lookAtPathsBlock, int(paths.size()) - first);
+        inParts(count, [&paths, out, first](int from, int to) {
+            for (int i = first + from; i < first + to; ++i) {
+                const QString &path = paths.at(i);
 #ifdef Q_OS_UNIX
-            struct stat st;
-            if (path.isEmpty() || path.contains(QChar(0)) || ::stat(nativeFromPath(path).constData(), &st) != 0)
-                continue;
-            out[i] = S_ISDIR(st.st_mode) ? folderTime : qint64(st.st_mtime);
+                struct stat st;
+                if (path.isEmpty() || path.contains(QChar(0)) || ::stat(nativeFromPath(path).constData(), &st) != 0)
+                    continue;
+                out[i] = S_ISDIR(st.st_mode) ? folderTime : qint64(st.st_mtime);
 #else
-            out[i] = isFolderPath(path) ? folderTime : fileTimeOf(path).value_or(noFileTime);
+                out[i] = isFolderPath(path) ? folderTime : fileTimeOf(path).value_or(noFileTime);
 #endif
-        }
-    });
+            }
+        });
+    }
     return looks;
 }
 

@@ -33,8 +33,12 @@ constexpr qint64 folderTime = noFileTime + 1;
 /// false the times stop there, and fewer come back.
 QVector<qint64> fileTimesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn);
 /// One look at each path, in order, a few threads at once: folderTime for a
-/// folder (links followed), else fileTimesOf's time.
-QVector<qint64> lookAtPaths(const QStringList &paths);
+/// folder (links followed), else fileTimesOf's time. between is called after
+/// each block of lookAtPathsBlock paths but the last.
+QVector<qint64> lookAtPaths(const QStringList &paths, const std::function<void()> &between = {});
+/// Large enough for the threads to pay, small enough that a block takes a few
+/// milliseconds on two cores.
+constexpr int lookAtPathsBlock = 16384;
 /// The last-modified date and time of the file at path, local time; nullopt
 /// as for fileDateOf.
 std::optional<QDateTime> fileModifiedOf(const QString &path);

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 class TestSaveFile : public QObject {
     Q_OBJECT
 
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void dateText();
     void dateOfFile_data();
     void dateOfFile();
+    void looksAgreeWithTheSystem();
 
     void savedBytesOfThreeRows();
     void textsOutsideCodePage932RoundTrip();
@@ -139,6 +142,47 @@ void TestSaveFile::dateOfFile()
     QCOMPARE(fileDateOf(file.fileName()).value_or(QString()), text);
     QCOMPARE(fileDateOf(file.fileName()).value_or(QString()), fileDateText(QFileInfo(file).lastModified()));
     QCOMPARE(fileDateOf(dir.filePath(QStringLiteral("無い.jpg"))), std::nullopt);
+}
+
+// Many paths looked at at once, in blocks with the window's turn between
+// them, tell what a stat() of each path tells, in order, whatever their
+// folders: shared or not, reached by a link, gone, or no plain folder and
+// name at all.
+void TestSaveFile::looksAgreeWithTheSystem()
+{
+    const QString a = path(QStringLiteral("写真"));
+    const QString b = path(QStringLiteral("b"));
+    QStringList paths;
+    for (int i = 0; i < 1500; ++i) {
+        // Mostly runs of one folder, now and then the other folder between.
+        const QString folder = i % 7 == 3 ? b : a;
+        paths << makeFile(folder + QStringLiteral("/f%1.txt").arg(i));
+        // Enough paths gone for three blocks.
+        for (int g = 0; g < lookAtPathsBlock / 700; ++g)
+            paths << folder + QStringLiteral("/gone%1_%2.txt").arg(i).arg(g);
+    }
+    QVERIFY(QFile::link(a, path(QStringLiteral("link"))));
+    QVERIFY(QFile::link(b, a + QStringLiteral("/to_b")));
+    QVERIFY(QDir(a).mkdir(QStringLiteral("sub")));
+    const QStringList odd = { path(QStringLiteral("link/f0.txt")), path(QStringLiteral("link/f1.txt")),
+        a + QStringLiteral("/to_b"), a + QStringLiteral("/sub"), a + QStringLiteral("/sub/"), a + QStringLiteral("/."),
+        a + QStringLiteral("/.."), a + QStringLiteral("/f0.txt/x"), QStringLiteral("/"), QString(),
+        a + QStringLiteral("/f0") + QChar(0) + QStringLiteral(".txt"), QStringLiteral("relative.txt") };
+    for (int k = 0; k < odd.size(); ++k)
+        paths.insert(200 + 97 * k, odd.at(k));
+
+    QVector<qint64> looks;
+    QVector<qint64> times;
+    for (const QString &p : std::as_const(paths)) {
+        struct stat st;
+        const bool there = !p.isEmpty() && !p.contains(QChar(0)) && ::stat(QFile::encodeName(p).constData(), &st) == 0;
+        looks << (!there ? noFileTime : S_ISDIR(st.st_mode) ? folderTime : qint64(st.st_mtime));
+        times << (there ? qint64(st.st_mtime) : noFileTime);
+    }
+    int turns = 0;
+    QCOMPARE(lookAtPaths(paths, [&turns] { ++turns; }), looks);
+    QCOMPARE(turns, 2);
+    QCOMPARE(fileTimesOf(paths, nullptr), times);
 }
 
 void TestSaveFile::savedBytesOfThreeRows()
