@@ -74,27 +74,32 @@ void sortNames(QStringList &names, const std::function<void()> &turn)
     QLocale locale = QLocale::system();
     if (locale.language() == QLocale::C)
         locale = QLocale(QLocale::English);
-    // A million names take seconds to key, sort and free: on a thread of
-    // their own, while the window keeps its turns.
-    withTurns(names.size() > namesPerTurn ? turn : std::function<void()>(), [&names, &locale] {
-        QCollator collator(locale);
-        collator.setNumericMode(true);
-        // One sort key per name: comparing keys orders as compare() would, at
-        // a fraction of the cost of collating a pair of names n log n times.
-        struct Keyed {
-            QCollatorSortKey key;
-            QString name;
-        };
-        std::vector<Keyed> keyed;
-        keyed.reserve(size_t(names.size()));
-        for (const QString &name : std::as_const(names))
-            keyed.push_back({ collator.sortKey(holdsRawBytes(name) ? readablePath(name) : name), name });
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    // One sort key per name: comparing keys orders as compare() would, at a
+    // fraction of the cost of collating a pair of names n log n times.
+    struct Keyed {
+        QCollatorSortKey key;
+        QString name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(names.size()));
+    for (const QString &name : std::as_const(names)) {
+        keyed.push_back({ collator.sortKey(holdsRawBytes(name) ? readablePath(name) : name), name });
+        if (turn && keyed.size() % namesPerTurn == 0)
+            turn();
+    }
+    // A million names take a second to sort and their keys as long to free:
+    // on a thread of their own, while the window keeps its turns. The keys
+    // are made here, so that what they free serves this thread again.
+    withTurns(keyed.size() > size_t(namesPerTurn) ? turn : std::function<void()>(), [&names, &keyed] {
         std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
             const int order = a.key.compare(b.key);
             return order != 0 ? order < 0 : a.name < b.name;
         });
         for (size_t i = 0; i < keyed.size(); ++i)
             names[qsizetype(i)] = std::move(keyed[i].name);
+        keyed = {};
     });
 }
 
