@@ -1,14 +1,5 @@
 #include "io/pathnames.h"
 
-bool isPathSeparator(QChar c)
-{
-#ifdef Q_OS_WIN
-    return c == QLatin1Char('/') || c == QLatin1Char('\\');
-#else
-    return c == QLatin1Char('/');
-#endif
-}
-
 int lastPathSeparator(const QString &path)
 {
     for (int i = int(path.size()) - 1; i >= 0; --i) {

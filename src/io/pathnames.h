@@ -4,7 +4,14 @@
 #include <QStringView>
 
 /// True for the platform's path separators: "/", and on Windows "\" as well.
-bool isPathSeparator(QChar c);
+inline bool isPathSeparator(QChar c)
+{
+#ifdef Q_OS_WIN
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+#else
+    return c == QLatin1Char('/');
+#endif
+}
 /// The index of the last separator in path, -1 when it has none.
 int lastPathSeparator(const QString &path);
 /// The folder part of path, ending in its separator ("" when none).

@@ -23,6 +23,8 @@ QString &RenameList::slot(int row, int col)
 
 void RenameList::noteCell(int row, int col, const QString &old)
 {
+    // Every change of a cell passes here first.
+    m_files[row].changeStamp = ++m_lastStamp;
     if (!isRecordingStep()) {
         dropHistory();
         return;
@@ -151,6 +153,7 @@ void RenameList::applyRecord(ListRecord &record)
                     // about to change.
                     ownText(c.row, c.col == colPath ? colBefore : c.col);
                     countRow(c.row, -1);
+                    m_files[c.row].changeStamp = ++m_lastStamp;
                     if (c.col < Cols)
                         noteWidths(c.row, c.col, slot(c.row, c.col), c.text);
                     std::swap(slot(c.row, c.col), c.text);

@@ -99,6 +99,11 @@ public:
     /// up to date by every change of the cells, so reading them costs nothing;
     /// a new way of changing cells must keep them too (countRow).
     int fileRows() const { return m_fileRows; }
+    /// Tells a row's cells apart from those seen before without a copy: the
+    /// stamp changes whenever one of them does and moves with them, so one
+    /// stamp always stands for the same cells, and a row whose cells or place
+    /// changed shows another. 0 for cells never written, which are empty.
+    quint64 rowStamp(int row) const { return row >= 0 && row < m_rows ? m_files.at(row).changeStamp : 0; }
     int rowsToRename() const { return m_rowsToRename; }
 
     int colWidth(int col) const;
@@ -252,6 +257,7 @@ private:
     int m_capacity = MaxDataRows;
     int m_fileRows = 0;
     int m_rowsToRename = 0;
+    quint64 m_lastStamp = 0;
     /// Cells kept a row: columns 1..5. The number column's texts are drawn
     /// from the rows, but for the header's, which is kept on its own.
     static constexpr int Kept = Cols - 1;

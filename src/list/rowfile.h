@@ -34,16 +34,19 @@ public:
     /// held twice.
     bool nameFromPath() const { return (m_timeAndName & 1) != 0; }
     void setNameFromPath(bool fromPath) { m_timeAndName = (m_timeAndName - (m_timeAndName & 1)) | qint64(fromPath); }
+    /// Set anew from the list's one counter whenever one of the row's cells
+    /// changes (RenameList::rowStamp); 0 while none was ever written.
+    quint64 changeStamp = 0;
 
     bool isBlank() const { return storedPath.isEmpty() && m_timeAndName == noTimeDoubled; }
 
 private:
-    // The time doubled and the name's flag in the lowest bit: a row costs 32
-    // bytes here rather than 40, at a million rows 8 MB.
+    // The time doubled and the name's flag in the lowest bit: a row costs 8
+    // bytes less here, at a million rows 8 MB.
     static constexpr qint64 noTimeDoubled = std::numeric_limits<qint64>::min();
     qint64 m_timeAndName = noTimeDoubled;
 };
-static_assert(sizeof(RowFileData) == sizeof(QString) + sizeof(qint64));
+static_assert(sizeof(RowFileData) == sizeof(QString) + 2 * sizeof(qint64));
 
 /// Points the row at the file at path: colPath and colBefore as the user
 /// reads them, the path with its real bytes kept beside them where the two

@@ -5,6 +5,7 @@
 #include "rename/renamecalls.h"
 #include "rename/renaming.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -20,10 +21,62 @@ constexpr qint64 changedRowCost = 32;
 constexpr qint64 workAtOnce = 8192 * changedRowCost;
 // Compared per step from the event loop.
 constexpr qint64 workPerStep = 16384 * changedRowCost;
-// A row put into an index afresh.
-constexpr qint64 indexedRowCost = changedRowCost / 4;
+
+qsizetype folderEnd(QStringView path)
+{
+    qsizetype i = path.size();
+    while (i > 0 && !isPathSeparator(path.at(i - 1)))
+        --i;
+    return i;
+}
+
+// A path's key hashes its folder and its name apart, so that a planned name
+// is keyed beside its file's folder without the path being built. Qt hashes
+// fastest with a seed.
+quint32 keyOf(QStringView folder, QStringView name)
+{
+    return quint32(qHash(name, qHash(folder, QHashSeed::globalSeed()))) | 1;
+}
+
+quint32 keyOfPath(QStringView path)
+{
+    const qsizetype cut = folderEnd(path);
+    return keyOf(path.left(cut), path.mid(cut));
+}
 
 } // namespace
+
+void NameClashes::Chains::clear()
+{
+    m_heads = {};
+    m_links = {};
+}
+
+void NameClashes::Chains::move(int row, quint32 from, quint32 to)
+{
+    if (from == to)
+        return;
+    if (from) {
+        const Link was = m_links[size_t(row)];
+        if (was.prev)
+            m_links[size_t(was.prev)].next = was.next;
+        else
+            m_heads[from >> m_shift] = was.next;
+        if (was.next)
+            m_links[size_t(was.next)].prev = was.prev;
+    }
+    if (to)
+        link(row, to);
+}
+
+void NameClashes::Chains::link(int row, quint32 key)
+{
+    int &head = m_heads[key >> m_shift];
+    m_links[size_t(row)] = { 0, head };
+    if (head)
+        m_links[size_t(head)].prev = row;
+    head = row;
+}
 
 NameClashes::NameClashes(const RenameList &list, RenameCalls &calls, QObject *parent)
     : QObject(parent)
@@ -33,138 +86,13 @@ NameClashes::NameClashes(const RenameList &list, RenameCalls &calls, QObject *pa
     m_steps.setSingleShot(true);
     m_steps.setInterval(0);
     connect(&m_steps, &QTimer::timeout, this, &NameClashes::compareStep);
-    connect(&m_list, &RenameList::textsChanged, this,
-        [this](int firstRow, int lastRow) { noteChanged(firstRow, lastRow, true); });
-    // A column's new width changes no row: the rows are compared, and
-    // indexed afresh only where rows came or went.
-    connect(&m_list, &RenameList::shapeChanged, this,
-        [this] { noteChanged(1, m_list.rows() - 1, m_list.rows() != m_seen.size()); });
-    noteChanged(1, m_list.rows() - 1, true);
+    connect(&m_list, &RenameList::textsChanged, this, &NameClashes::noteChanged);
+    // Rows came, went or moved; a column's new width finds every row's stamp unchanged.
+    connect(&m_list, &RenameList::shapeChanged, this, [this] { noteChanged(1, m_list.rows() - 1); });
+    noteChanged(1, m_list.rows() - 1);
 }
 
-namespace {
-
-// The indexes are keyed by the name's hash, kept with the row: a change
-// hashes only the new name, and an index holds no text to compare or free.
-size_t keyOf(const QString &name)
-{
-    return qHash(name, 0);
-}
-
-void replaceRow(NameClashes::Index &rows, size_t old, const QString &now, size_t nowKey, int row)
-{
-    if (old)
-        rows.remove(old, row);
-    if (!now.isEmpty())
-        rows.insert(nowKey, row);
-}
-
-} // namespace
-
-void NameClashes::setSource(int row, QString source)
-{
-    SeenRow &seen = m_seen[row];
-    if (seen.source == source)
-        return;
-    const size_t key = source.isEmpty() ? 0 : keyOf(source) | 1;
-    // Sources kept through a change of other cells give way once many rows moved.
-    if (m_sourcesKept && ++m_movedInPass > m_seen.size() / 4) {
-        m_sourcesKept = false;
-        discard(m_rowsBySource);
-    }
-    if (m_indexed == Indexed::Both || m_sourcesKept)
-        replaceRow(m_rowsBySource, seen.sourceKey, source, key, row);
-    seen.source = std::move(source);
-    seen.sourceKey = key;
-}
-
-void NameClashes::setTarget(int row, QString target)
-{
-    SeenRow &seen = m_seen[row];
-    if (seen.target == target)
-        return;
-    const size_t key = target.isEmpty() ? 0 : keyOf(target) | 1;
-    if (m_indexed != Indexed::None)
-        replaceRow(m_rowsByTarget, seen.targetKey, target, key, row);
-    seen.target = std::move(target);
-    seen.targetKey = key;
-}
-
-void NameClashes::dropIndex()
-{
-    if (m_indexed == Indexed::None)
-        return;
-    // The sources follow each row's change meanwhile: a paste of names moves no file.
-    m_sourcesKept = m_indexed == Indexed::Both;
-    m_indexed = Indexed::None;
-    m_indexAt = 1;
-    discard(m_rowsByTarget);
-    if (!m_sourcesKept)
-        discard(m_rowsBySource);
-}
-
-void NameClashes::discard(Index &index)
-{
-    if (index.isEmpty())
-        return;
-    // Freeing the index of a million rows at once would stall the window:
-    // it goes a step at a time.
-    m_discarded.push_back(std::exchange(index, {}));
-    if (!m_steps.isActive())
-        m_steps.start();
-}
-
-bool NameClashes::freeDiscarded(qint64 budget)
-{
-    while (!m_discarded.empty() && budget > 0) {
-        Index &index = m_discarded.back();
-        for (auto it = index.begin(); it != index.end() && budget > 0; budget -= indexedRowCost)
-            it = index.erase(it);
-        if (index.isEmpty())
-            m_discarded.pop_back();
-    }
-    return m_discarded.empty();
-}
-
-bool NameClashes::indexRows(qint64 &budget)
-{
-    // In steps too: a million rows take a while to index.
-    if (m_indexed == Indexed::None) {
-        if (m_indexAt == 1)
-            m_rowsByTarget.reserve(m_seen.size());
-        for (; m_indexAt < m_seen.size() && budget > 0; ++m_indexAt, budget -= indexedRowCost) {
-            if (const size_t key = m_seen.at(m_indexAt).targetKey)
-                m_rowsByTarget.insert(key, m_indexAt);
-        }
-        if (m_indexAt < m_seen.size())
-            return false;
-        m_indexed = Indexed::Targets;
-        m_indexAt = 1;
-    }
-    // Sources matter only to a planned name: a list just renamed has none.
-    if (m_rowsByTarget.isEmpty()) {
-        m_sourcesKept = false;
-        discard(m_rowsBySource);
-        m_indexed = Indexed::Targets;
-        m_indexAt = 1;
-    } else if (m_indexed == Indexed::Targets) {
-        if (std::exchange(m_sourcesKept, false))
-            m_indexAt = int(m_seen.size());
-        if (m_indexAt == 1)
-            m_rowsBySource.reserve(m_seen.size());
-        for (; m_indexAt < m_seen.size() && budget > 0; ++m_indexAt, budget -= indexedRowCost) {
-            if (const size_t key = m_seen.at(m_indexAt).sourceKey)
-                m_rowsBySource.insert(key, m_indexAt);
-        }
-        if (m_indexAt < m_seen.size())
-            return false;
-        m_indexed = Indexed::Both;
-        m_indexAt = 1;
-    }
-    return true;
-}
-
-void NameClashes::noteChanged(int firstRow, int lastRow, bool rowsChanged)
+void NameClashes::noteChanged(int firstRow, int lastRow)
 {
     firstRow = qMax(firstRow, 1);
     if (m_first > m_last) {
@@ -174,18 +102,6 @@ void NameClashes::noteChanged(int firstRow, int lastRow, bool rowsChanged)
         m_first = qMin(m_first, firstRow);
         m_last = qMax(m_last, lastRow);
     }
-    // A change of much of the list (a run, a paste of every row) is cheaper
-    // indexed afresh once it is through than row by row.
-    if (rowsChanged && qint64(lastRow) - firstRow >= m_seen.size() / 4)
-        dropIndex();
-    // An index half made may miss what changes now: it is made anew.
-    if (m_indexAt > 1) {
-        if (m_indexed == Indexed::None)
-            discard(m_rowsByTarget);
-        else if (m_indexed == Indexed::Targets)
-            discard(m_rowsBySource);
-        m_indexAt = 1;
-    }
     // Worked through from the event loop unless a paint asks first.
     if (!m_steps.isActive())
         m_steps.start();
@@ -193,37 +109,42 @@ void NameClashes::noteChanged(int firstRow, int lastRow, bool rowsChanged)
 
 bool NameClashes::compareRows(qint64 budget)
 {
-    const int rows = m_list.rows();
-    // Rows gone from the bottom take their names with them.
-    for (int row = rows; row < m_seen.size(); ++row) {
-        setSource(row, QString());
-        setTarget(row, QString());
+    // No name planned, no mark: a list just dropped or renamed keeps nothing
+    // per row, and every row is compared once a name is planned.
+    if (m_list.rowsToRename() == 0) {
+        if (!m_seen.empty()) {
+            m_seen = {};
+            m_byTarget.clear();
+            m_bySource.clear();
+            m_onDisk = {};
+        }
+        m_first = 1;
+        m_last = 0;
+        return true;
     }
-    m_seen.resize(qMax(rows, 1));
+    const int rows = m_list.rows();
+    if (m_seen.empty()) {
+        m_first = 1;
+        m_last = rows - 1;
+    }
+    // Rows gone from the bottom take their names with them.
+    for (int row = rows; row < int(m_seen.size()); ++row) {
+        m_bySource.move(row, m_seen[size_t(row)].source, 0);
+        m_byTarget.move(row, m_seen[size_t(row)].target, 0);
+    }
+    m_seen.resize(size_t(rows));
+    m_bySource.resize(rows, [this](int row) { return m_seen[size_t(row)].source; });
+    m_byTarget.resize(rows, [this](int row) { return m_seen[size_t(row)].target; });
     m_last = qMin(m_last, rows - 1);
     for (; m_first <= m_last && budget > 0; ++m_first) {
-        if (!compareRow(m_first)) {
+        if (isSeen(m_first)) {
             --budget;
-            continue;
+        } else {
+            compareRow(m_first);
+            budget -= changedRowCost;
         }
-        budget -= changedRowCost;
-        // Many rows found changed where none were said to (rows moved
-        // within a list of the same size).
-        if (++m_changedInPass > m_seen.size() / 4)
-            dropIndex();
     }
-    if (m_first <= m_last || !indexRows(budget))
-        return false;
-    m_changedInPass = 0;
-    m_movedInPass = 0;
-    // Disk answers for names no longer planned are not kept.
-    for (auto it = m_onDisk.begin(); it != m_onDisk.end();) {
-        if (isPlanned(it.key()))
-            ++it;
-        else
-            it = m_onDisk.erase(it);
-    }
-    return true;
+    return m_first > m_last;
 }
 
 void NameClashes::compareStep()
@@ -234,32 +155,47 @@ void NameClashes::compareStep()
     }
     if (std::exchange(m_marksHeldBack, false))
         Q_EMIT marksChanged();
-    if (!freeDiscarded(workPerStep))
-        m_steps.start();
 }
 
-bool NameClashes::compareRow(int row)
+bool NameClashes::isSeen(int row) const
 {
-    SeenRow &seen = m_seen[row];
-    const bool samePath = seen.shownPath == m_list.textView(row, colPath);
-    if (samePath && seen.after == m_list.textView(row, colAfter) && seen.ext == m_list.textView(row, colExt))
-        return false;
-    if (!samePath) {
-        seen.shownPath = m_list.text(row, colPath);
-        setSource(row, m_list.filePath(row));
+    return m_seen[size_t(row)].stamp == m_list.rowStamp(row);
+}
+
+void NameClashes::compareRow(int row)
+{
+    SeenRow &seen = m_seen[size_t(row)];
+    seen.stamp = m_list.rowStamp(row);
+    // The keys of the paths targetOf would build, from their parts.
+    const QString source = m_list.filePath(row);
+    const qsizetype cut = folderEnd(source);
+    const QStringView folder = QStringView(source).left(cut);
+    quint32 sourceKey = 0;
+    quint32 targetKey = 0;
+    if (!source.isEmpty()) {
+        sourceKey = keyOf(folder, QStringView(source).mid(cut));
+        const QString name = composeNewName(source, m_list.text(row, colAfter), m_list.text(row, colExt));
+        if (std::any_of(name.begin(), name.end(), isPathSeparator)) {
+            const QString target = folder.toString() + name;
+            targetKey = target == source ? 0 : keyOfPath(target);
+        } else if (!name.isEmpty() && name != QStringView(source).mid(cut)) {
+            targetKey = keyOf(folder, name);
+        }
     }
-    seen.after = m_list.text(row, colAfter);
-    seen.ext = m_list.text(row, colExt);
-    QString target;
-    if (!seen.source.isEmpty()) {
-        const QString name = composeNewName(seen.source, seen.after, seen.ext);
-        if (!name.isEmpty())
-            target = folderOfPath(seen.source) + name;
-        if (target == seen.source)
-            target.clear();
-    }
-    setTarget(row, std::move(target));
-    return true;
+    m_bySource.move(row, std::exchange(seen.source, sourceKey), sourceKey);
+    m_byTarget.move(row, std::exchange(seen.target, targetKey), targetKey);
+}
+
+QString NameClashes::targetOf(int row) const
+{
+    const QString source = m_list.filePath(row);
+    if (source.isEmpty())
+        return QString();
+    const QString name = composeNewName(source, m_list.text(row, colAfter), m_list.text(row, colExt));
+    if (name.isEmpty())
+        return QString();
+    const QString target = folderOfPath(source) + name;
+    return target == source ? QString() : target;
 }
 
 QString NameClashes::knownReasonAt(int row)
@@ -285,49 +221,48 @@ QString NameClashes::reasonAt(int row)
     return reason(row);
 }
 
-QString NameClashes::reason(int row)
+template<typename Keyed, typename Same>
+int NameClashes::firstFound(const Chains &chains, quint32 key, int row, Keyed keyed, Same same) const
 {
-    if (row < 1 || row >= m_seen.size())
-        return QString();
-    const SeenRow &seen = m_seen.at(row);
-    if (seen.target.isEmpty())
-        return QString();
-    int other = -1;
-    for (auto it = m_rowsByTarget.constFind(seen.targetKey); it != m_rowsByTarget.cend() && it.key() == seen.targetKey;
-         ++it) {
-        if (it.value() != row && (other < 0 || it.value() < other) && m_seen.at(it.value()).target == seen.target)
-            other = it.value();
+    // The least row found is compared in full; one that is not the same
+    // (a key shared by chance) gives way to the next.
+    for (int above = 0;;) {
+        int least = 0;
+        chains.visit(key, [&](int found) {
+            if (found != row && found > above && (!least || found < least) && keyed(m_seen[size_t(found)]))
+                least = found;
+        });
+        if (!least || (isSeen(least) && same(least)))
+            return least;
+        above = least;
     }
-    if (other >= 0)
-        return QStringLiteral("%1行目と同じ名前になります").arg(other);
-    bool held = false;
-    for (auto it = m_rowsBySource.constFind(seen.targetKey); it != m_rowsBySource.cend() && it.key() == seen.targetKey;
-         ++it) {
-        const SeenRow &holder = m_seen.at(it.value());
-        if (holder.source != seen.target)
-            continue;
-        // A file of the list that moves away frees the name.
-        held = true;
-        if (it.value() != row && holder.target.isEmpty())
-            return QStringLiteral("%1行目のファイルがこの名前のまま残ります").arg(it.value());
-    }
-    if (held)
-        return QString();
-    // The file's own name in another case, on a volume that folds case.
-    if (seen.target.compare(seen.source, Qt::CaseInsensitive) == 0)
-        return QString();
-    auto known = m_onDisk.find(seen.target);
-    if (known == m_onDisk.end())
-        known = m_onDisk.insert(seen.target, m_calls.lstat(seen.target, nullptr) == 0);
-    return known.value() ? QStringLiteral("同じ名前のファイルが既にあります") : QString();
 }
 
-bool NameClashes::isPlanned(const QString &name) const
+QString NameClashes::reason(int row)
 {
-    const size_t key = keyOf(name) | 1;
-    for (auto it = m_rowsByTarget.constFind(key); it != m_rowsByTarget.cend() && it.key() == key; ++it) {
-        if (m_seen.at(it.value()).target == name)
-            return true;
-    }
-    return false;
+    // A row changed while the list still holds back its news has no mark yet.
+    if (row < 1 || row >= int(m_seen.size()) || !m_seen[size_t(row)].target || !isSeen(row))
+        return QString();
+    const SeenRow &seen = m_seen[size_t(row)];
+    const quint32 key = seen.target;
+    const QString target = targetOf(row);
+    const auto plansIt = [&](int found) { return targetOf(found) == target; };
+    if (const int other = firstFound(
+            m_byTarget, key, row, [&](const SeenRow &s) { return s.target == key; }, plansIt))
+        return QStringLiteral("%1行目と同じ名前になります").arg(other);
+    const auto holdsIt = [&](int found) { return m_list.filePath(found) == target; };
+    const auto stays = [&](const SeenRow &s) { return s.source == key && !s.target; };
+    if (const int holder = firstFound(m_bySource, key, row, stays, holdsIt))
+        return QStringLiteral("%1行目のファイルがこの名前のまま残ります").arg(holder);
+    // A file of the list that moves away frees the name.
+    if (firstFound(
+            m_bySource, key, row, [&](const SeenRow &s) { return s.source == key; }, holdsIt))
+        return QString();
+    // The file's own name in another case, on a volume that folds case.
+    if (target.compare(m_list.filePath(row), Qt::CaseInsensitive) == 0)
+        return QString();
+    auto known = m_onDisk.find(row);
+    if (known == m_onDisk.end() || known->stamp != seen.stamp)
+        known = m_onDisk.insert(row, { seen.stamp, m_calls.lstat(target, nullptr) == 0 });
+    return known->there ? QStringLiteral("同じ名前のファイルが既にあります") : QString();
 }

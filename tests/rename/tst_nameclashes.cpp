@@ -31,6 +31,9 @@ private Q_SLOTS:
     void manyChangedRowsAreMarkedOnceWorkedThrough();
     void marksAfterTheWholeListChanged();
     void heldNamesAfterEveryNameOrPathChanged();
+    void marksFollowTheRowsThroughUndo_data();
+    void marksFollowTheRowsThroughUndo();
+    void namesReachedThroughSubfolders();
 };
 
 void TestNameClashes::rowsWhosePlannedNameClashes()
@@ -233,6 +236,112 @@ void TestNameClashes::heldNamesAfterEveryNameOrPathChanged()
     QCOMPARE(clashes.reasonAt(3), QStringLiteral("6行目のファイルがこの名前のまま残ります"));
     f.app.list.setText(6, colAfter, QStringLiteral("m6"));
     QCOMPARE(clashes.reasonAt(3), QString());
+}
+
+// Whatever changes rows (their cells, their places, the real path kept
+// beside the shown one), the marks follow the rows, and follow them back
+// through undo and forward through redo.
+void TestNameClashes::marksFollowTheRowsThroughUndo_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("after");
+    const QString same = QStringLiteral("%1行目と同じ名前になります");
+    const QString stays = QStringLiteral("%1行目のファイルがこの名前のまま残ります");
+    QTest::newRow("rows swapped") << QStringLiteral("swap")
+                                  << QStringList { QString(), same.arg(5), QString(), stays.arg(3), same.arg(2) };
+    QTest::newRow("rows moved up") << QStringLiteral("rotate")
+                                   << QStringList { same.arg(4), QString(), stays.arg(2), same.arg(1), QString() };
+    QTest::newRow("a row removed") << QStringLiteral("remove")
+                                   << QStringList { QString(), QString(), stays.arg(2), QString(), QString() };
+    QTest::newRow("a row inserted") << QStringLiteral(
+        "insert") << QStringList { same.arg(3), QString(), same.arg(1), QString(), stays.arg(4), QString() };
+    QTest::newRow("rows reordered") << QStringLiteral("reorder")
+                                    << QStringList { QString(), stays.arg(3), QString(), same.arg(5), same.arg(4) };
+    QTest::newRow("list cleared") << QStringLiteral("clear") << QStringList {};
+    QTest::newRow("names written in one go")
+        << QStringLiteral("texts") << QStringList { QString(), same.arg(5), QString(), stays.arg(3), same.arg(2) };
+    // The row still shows c.txt, but its file is another: c.txt is free of
+    // the list, and on the disk.
+    QTest::newRow("real path kept beside the shown one")
+        << QStringLiteral("stored path")
+        << QStringList { same.arg(2), same.arg(1), QString(), QStringLiteral("同じ名前のファイルが既にあります"),
+               QString() };
+}
+
+void TestNameClashes::marksFollowTheRowsThroughUndo()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, after);
+    RenameFixture f;
+    f.addRow(QStringLiteral("a.txt"), QStringLiteral("x"), QString()); // 1: shares x.txt with 2
+    f.addRow(QStringLiteral("b.txt"), QStringLiteral("x"), QString()); // 2
+    f.addRow(QStringLiteral("c.txt"), QString(), QString()); // 3: stays
+    f.addRow(QStringLiteral("d.txt"), QStringLiteral("c"), QString()); // 4: held by 3
+    f.addRow(QStringLiteral("e.txt"), QStringLiteral("y"), QString()); // 5
+    RenameList &list = f.app.list;
+    CountingCalls calls;
+    NameClashes clashes(list, calls);
+    const auto reasons = [&] {
+        QStringList all;
+        for (int row = 1; row <= 6; ++row)
+            all << clashes.reasonAt(row);
+        while (!all.isEmpty() && all.last().isEmpty())
+            all.removeLast();
+        return all;
+    };
+    const QStringList before = reasons();
+    QCOMPARE(before,
+        (QStringList { QStringLiteral("2行目と同じ名前になります"), QStringLiteral("1行目と同じ名前になります"),
+            QString(), QStringLiteral("3行目のファイルがこの名前のまま残ります") }));
+    while (!after.isEmpty() && after.last().isEmpty())
+        after.removeLast();
+
+    {
+        UndoStep step(list);
+        if (change == QLatin1String("swap"))
+            list.swapRowContents(1, 5);
+        else if (change == QLatin1String("rotate"))
+            list.rotateRowContents(3, 4, -1);
+        else if (change == QLatin1String("remove"))
+            list.removeRows(1, 1);
+        else if (change == QLatin1String("insert"))
+            list.insertRow(2);
+        else if (change == QLatin1String("reorder"))
+            list.reorderRows({ 5, 4, 3, 2, 1 });
+        else if (change == QLatin1String("clear"))
+            list.clear();
+        else if (change == QLatin1String("texts"))
+            list.setColumnTexts(colAfter, { { 2, QStringLiteral("y") } });
+        else if (change == QLatin1String("stored path"))
+            list.setFilePath(3, f.path(QStringLiteral("z.txt")), f.path(QStringLiteral("c.txt")));
+    }
+    QCOMPARE(reasons(), after);
+    QVERIFY(list.undo());
+    QCOMPARE(reasons(), before);
+    QVERIFY(list.redo());
+    QCOMPARE(reasons(), after);
+}
+
+// A name that reaches into a subfolder is the same name as one planned
+// there, and as a listed file's there.
+void TestNameClashes::namesReachedThroughSubfolders()
+{
+    RenameFixture f;
+    f.addRow(QStringLiteral("a.txt"), QStringLiteral("sub/x"), QStringLiteral("txt"), false); // 1
+    f.addRow(QStringLiteral("sub/q.txt"), QStringLiteral("x"), QString(), false); // 2
+    f.addRow(QStringLiteral("sub/y.txt"), QString(), QString(), false); // 3: stays
+    f.addRow(QStringLiteral("b.txt"), QStringLiteral("sub/y"), QString(), false); // 4
+    f.addRow(QStringLiteral("sub/z.txt"), QStringLiteral("../z"), QString(), false); // 5: moves to z.txt
+    f.addRow(QStringLiteral("c.txt"), QStringLiteral("z"), QString(), false); // 6: the same file, spelt otherwise
+    CountingCalls calls;
+    NameClashes clashes(f.app.list, calls);
+    QCOMPARE(clashes.reasonAt(1), QStringLiteral("2行目と同じ名前になります"));
+    QCOMPARE(clashes.reasonAt(2), QStringLiteral("1行目と同じ名前になります"));
+    QCOMPARE(clashes.reasonAt(3), QString());
+    QCOMPARE(clashes.reasonAt(4), QStringLiteral("3行目のファイルがこの名前のまま残ります"));
+    // Paths are compared as written, as the planner's check does.
+    QCOMPARE(clashes.reasonAt(5), QString());
+    QCOMPARE(clashes.reasonAt(6), QString());
 }
 
 QTEST_GUILESS_MAIN(TestNameClashes)
