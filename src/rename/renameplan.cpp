@@ -357,6 +357,7 @@ void RenamePlanner::groupByFolder()
     names.resize(n);
     QHash<QString, int> folderIndex;
     for (int i = 0; i < n; ++i) {
+        passing(i, 0);
         const QString &source = requests.at(i).source;
         const int cut = lastPathSeparator(source) + 1;
         int id = i > 0 ? folderOf.at(i - 1) : -1;

@@ -418,8 +418,10 @@ RenamePlan planRecords(QVector<RunRecord> &records, RenameCalls &calls, Progress
         requests.append(r.request);
     RenamePlan plan
         = planRenames(requests, calls, task ? PlanProgress([task](int done) { task->advance(done); }) : PlanProgress());
-    for (int i = 0; i < records.size(); ++i)
+    for (int i = 0; i < records.size(); ++i) {
+        turnNow(task, i);
         records[i].planned = plan.outcomes.at(i);
+    }
     return plan;
 }
 
