@@ -12,6 +12,15 @@ inline bool isPathSeparator(QChar c)
     return c == QLatin1Char('/');
 #endif
 }
+/// Where the file's name starts in path: after its last separator, 0 when
+/// it has none.
+inline qsizetype fileNameAt(QStringView path)
+{
+    qsizetype at = path.size();
+    while (at > 0 && !isPathSeparator(path.at(at - 1)))
+        --at;
+    return at;
+}
 /// The index of the last separator in path, -1 when it has none.
 int lastPathSeparator(const QString &path);
 /// The folder part of path, ending in its separator ("" when none).

@@ -22,14 +22,6 @@ constexpr qint64 workAtOnce = 8192 * changedRowCost;
 // Compared per step from the event loop.
 constexpr qint64 workPerStep = 16384 * changedRowCost;
 
-qsizetype folderEnd(QStringView path)
-{
-    qsizetype i = path.size();
-    while (i > 0 && !isPathSeparator(path.at(i - 1)))
-        --i;
-    return i;
-}
-
 // A path's key hashes its folder and its name apart, so that a planned name
 // is keyed beside its file's folder without the path being built. Qt hashes
 // fastest with a seed.
@@ -40,7 +32,7 @@ quint32 keyOf(QStringView folder, QStringView name)
 
 quint32 keyOfPath(QStringView path)
 {
-    const qsizetype cut = folderEnd(path);
+    const qsizetype cut = fileNameAt(path);
     return keyOf(path.left(cut), path.mid(cut));
 }
 
@@ -87,7 +79,7 @@ NameClashes::NameClashes(const RenameList &list, RenameCalls &calls, QObject *pa
     m_steps.setInterval(0);
     connect(&m_steps, &QTimer::timeout, this, &NameClashes::compareStep);
     connect(&m_list, &RenameList::textsChanged, this, &NameClashes::noteChanged);
-    // Rows came, went or moved; a column's new width finds every row's stamp unchanged.
+    // Rows came, went or moved: their stamps tell which.
     connect(&m_list, &RenameList::shapeChanged, this, [this] { noteChanged(1, m_list.rows() - 1); });
     noteChanged(1, m_list.rows() - 1);
 }
@@ -168,13 +160,14 @@ void NameClashes::compareRow(int row)
     seen.stamp = m_list.rowStamp(row);
     // The keys of the paths targetOf would build, from their parts.
     const QString source = m_list.filePath(row);
-    const qsizetype cut = folderEnd(source);
+    const qsizetype cut = fileNameAt(source);
     const QStringView folder = QStringView(source).left(cut);
     quint32 sourceKey = 0;
     quint32 targetKey = 0;
     if (!source.isEmpty()) {
         sourceKey = keyOf(folder, QStringView(source).mid(cut));
-        const QString name = composeNewName(source, m_list.text(row, colAfter), m_list.text(row, colExt));
+        composeNewNameInto(m_name, source, m_list.textView(row, colAfter), m_list.textView(row, colExt));
+        const QString &name = m_name;
         if (std::any_of(name.begin(), name.end(), isPathSeparator)) {
             const QString target = folder.toString() + name;
             targetKey = target == source ? 0 : keyOfPath(target);

@@ -123,6 +123,8 @@ private:
     std::vector<SeenRow> m_seen;
     Chains m_byTarget;
     Chains m_bySource;
+    // Room for the names composed while rows are compared.
+    QString m_name;
     // What the disk answered about the rows asked about.
     QHash<int, DiskAnswer> m_onDisk;
 };

@@ -476,19 +476,32 @@ QString replaceForbiddenChars(const QString &text)
 
 QString composeNewName(const QString &path, const QString &after, const QString &ext)
 {
+    QString name;
+    composeNewNameInto(name, path, after, ext);
+    return name;
+}
+
+void composeNewNameInto(QString &name, QStringView path, QStringView after, QStringView ext)
+{
+    name.resize(0);
     if (after.isEmpty() && ext.isEmpty())
-        return QString();
+        return;
     // "." and ".." name no file: joined to an extension they would make a
     // hidden "..txt". Kept as typed, they are refused as invalid names.
-    if (after == QLatin1String(".") || after == QLatin1String(".."))
-        return after;
-    if (!after.isEmpty() && !ext.isEmpty())
-        return after + QLatin1Char('.') + ext;
-    const QString current = fileNameOf(path);
+    if (after == QLatin1String(".") || after == QLatin1String("..")) {
+        name.append(after);
+        return;
+    }
+    if (!after.isEmpty() && !ext.isEmpty()) {
+        name.append(after).append(QLatin1Char('.')).append(ext);
+        return;
+    }
+    const QStringView current = path.mid(fileNameAt(path));
     const qsizetype dot = extensionDot(current);
     if (ext.isEmpty())
-        return dot < 0 ? after : after + current.mid(dot);
-    return (dot < 0 ? current : current.left(dot)) + QLatin1Char('.') + ext;
+        name.append(after).append(dot < 0 ? QStringView() : current.mid(dot));
+    else
+        name.append(dot < 0 ? current : current.left(dot)).append(QLatin1Char('.')).append(ext);
 }
 
 SaveData backupRecords(const RenameList &list, const QVector<QString> &pathAfterRun, ProgressTask *task)

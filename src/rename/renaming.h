@@ -29,6 +29,8 @@ QString replaceForbiddenChars(const QString &text);
 /// name of "." or ".." comes back alone, whatever the extension, for the
 /// planner to refuse.
 QString composeNewName(const QString &path, const QString &after, const QString &ext);
+/// The same written over name, whose room is kept: for a pass over many rows.
+void composeNewNameInto(QString &name, QStringView path, QStringView after, QStringView ext);
 
 /// One row of a run: the list's row, what it asks, what the plan made of it
 /// and how it ended.
