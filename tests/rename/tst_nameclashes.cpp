@@ -34,6 +34,7 @@ private Q_SLOTS:
     void marksFollowTheRowsThroughUndo_data();
     void marksFollowTheRowsThroughUndo();
     void namesReachedThroughSubfolders();
+    void aFileReachedByOtherBytesHoldsTheirName();
 };
 
 void TestNameClashes::rowsWhosePlannedNameClashes()
@@ -342,6 +343,25 @@ void TestNameClashes::namesReachedThroughSubfolders()
     // Paths are compared as written, as the planner's check does.
     QCOMPARE(clashes.reasonAt(5), QString());
     QCOMPARE(clashes.reasonAt(6), QString());
+}
+
+// A row's file reached by other bytes than its path shows holds the name of
+// those bytes, also when they change and the text shown stays.
+void TestNameClashes::aFileReachedByOtherBytesHoldsTheirName()
+{
+    RenameFixture f;
+    f.addRow(QStringLiteral("a.txt"), QStringLiteral("x"), QString(), false);
+    f.addRow(QStringLiteral("b.txt"), QString(), QString(), false);
+    CountingCalls calls;
+    NameClashes clashes(f.app.list, calls);
+    QCOMPARE(clashes.reasonAt(1), QString());
+
+    RenameList &list = f.app.list;
+    list.setFilePath(2, f.path(QStringLiteral("x.txt")), f.path(QStringLiteral("b.txt")));
+    QCOMPARE(clashes.reasonAt(1), QStringLiteral("2行目のファイルがこの名前のまま残ります"));
+    // The path written as shown is a plain path again.
+    list.setText(2, colPath, f.path(QStringLiteral("b.txt")));
+    QCOMPARE(clashes.reasonAt(1), QString());
 }
 
 QTEST_GUILESS_MAIN(TestNameClashes)
