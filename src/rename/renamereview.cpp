@@ -79,7 +79,7 @@ RenameReview reviewRenamesCommand(AppState &app)
 {
     commitCellEdit(app);
     ProgressTask task(app, QStringLiteral("変更内容を確認しています"), app.list.dataRows());
-    return reviewRenames(app.list, systemRenameCalls(), &task);
+    return reviewRenames(app.list, renameCallsOf(app), &task);
 }
 
 QString reviewMarkText(ReviewMark mark)
