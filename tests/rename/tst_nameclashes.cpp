@@ -35,6 +35,7 @@ private Q_SLOTS:
     void marksFollowTheRowsThroughUndo();
     void namesReachedThroughSubfolders();
     void aFileReachedByOtherBytesHoldsTheirName();
+    void marksAfterTheListGrew();
 };
 
 void TestNameClashes::rowsWhosePlannedNameClashes()
@@ -362,6 +363,34 @@ void TestNameClashes::aFileReachedByOtherBytesHoldsTheirName()
     // The path written as shown is a plain path again.
     list.setText(2, colPath, f.path(QStringLiteral("b.txt")));
     QCOMPARE(clashes.reasonAt(1), QString());
+}
+
+// Rows keyed while the list was short are found again once it grew many
+// times over.
+void TestNameClashes::marksAfterTheListGrew()
+{
+    RenameFixture f;
+    f.addRow(QStringLiteral("a.txt"), QStringLiteral("x"), QString(), false); // 1
+    f.addRow(QStringLiteral("b.txt"), QString(), QString(), false); // 2: stays
+    CountingCalls calls;
+    NameClashes clashes(f.app.list, calls);
+    QCOMPARE(clashes.reasonAt(1), QString());
+    RenameList &list = f.app.list;
+    const int rows = 5000;
+    {
+        const RenameList::Batch batch(list);
+        list.setRows(rows + 1);
+        for (int row = 3; row <= rows; ++row) {
+            list.setText(row, colPath, f.path(QStringLiteral("f%1.txt").arg(row)));
+            list.setText(row, colAfter, QStringLiteral("n%1").arg(row));
+        }
+        list.setText(rows, colAfter, QStringLiteral("x"));
+        list.setText(rows - 1, colAfter, QStringLiteral("b"));
+    }
+    QCOMPARE(clashes.reasonAt(1), QStringLiteral("%1行目と同じ名前になります").arg(rows));
+    QCOMPARE(clashes.reasonAt(rows), QStringLiteral("1行目と同じ名前になります"));
+    QCOMPARE(clashes.reasonAt(rows - 1), QStringLiteral("2行目のファイルがこの名前のまま残ります"));
+    QCOMPARE(clashes.reasonAt(rows - 2), QString());
 }
 
 QTEST_GUILESS_MAIN(TestNameClashes)
