@@ -10,13 +10,16 @@
 #include "rename/renaming.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,21 +53,57 @@ private:
 };
 
 const char *const folders[] = { "/v/a/", "/v/b/", "/v/A/" };
-const char *const stems[] = { "a", "A", "b", "ab", "aB", "Ab" };
 const char *const suffixes[] = { "", ".t", ".T", ".t.t" };
-const char *const afters[] = { "", "a", "A", "b", "ab", "aB", ".", "a.t" };
 const char *const exts[] = { "", "t", "T" };
+
+// Two pairs of names whose keys in the first folder are one, as the marks
+// key a path (its name's hash seeded with its folder's), found once by
+// chance among many: rows asking for one of them, or holding it, meet rows
+// of the other under one key. Without them the keys of so few names would
+// hardly ever meet.
+QStringList namesOfOneKey()
+{
+    const QString folder = QString::fromLatin1(folders[0]);
+    const size_t seed = qHash(QStringView(folder), QHashSeed::globalSeed());
+    std::vector<std::pair<quint32, int>> keys;
+    for (int n = 0; n < 300000; ++n)
+        keys.emplace_back(quint32(qHash(QStringView(QStringLiteral("c%1").arg(n)), seed)) | 1, n);
+    std::sort(keys.begin(), keys.end());
+    QStringList names;
+    for (size_t i = 1; i < keys.size() && names.size() < 4; ++i) {
+        if (keys[i].first == keys[i - 1].first)
+            names << QStringLiteral("c%1").arg(keys[i - 1].second) << QStringLiteral("c%1").arg(keys[i].second);
+    }
+    return names;
+}
+
+const QStringList &stems()
+{
+    static const QStringList all = QStringList { QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("b"),
+        QStringLiteral("ab"), QStringLiteral("aB"), QStringLiteral("Ab") }
+        + namesOfOneKey();
+    return all;
+}
+
+const QStringList &afters()
+{
+    static const QStringList all = QStringList { QString(), QStringLiteral("a"), QStringLiteral("A"),
+        QStringLiteral("b"), QStringLiteral("ab"), QStringLiteral("aB"), QStringLiteral("."), QStringLiteral("a.t") }
+        + namesOfOneKey();
+    return all;
+}
 
 QString pathFrom(Input &in)
 {
     const unsigned b = in.byte();
-    return QString::fromLatin1(folders[b % 3]) + QString::fromLatin1(stems[(b / 3) % 6])
-        + QString::fromLatin1(suffixes[(b / 18) % 4]);
+    const QStringList &names = stems();
+    return QString::fromLatin1(folders[b % 3]) + names.at(int((b / 3) % unsigned(names.size())))
+        + QString::fromLatin1(suffixes[(b / 3 / unsigned(names.size())) % 4]);
 }
 
 QString afterFrom(Input &in)
 {
-    return QString::fromLatin1(afters[in.below(8)]);
+    return afters().at(in.below(int(afters().size())));
 }
 
 QString extFrom(Input &in)
@@ -84,34 +123,52 @@ QString targetOf(const RenameList &list, int row)
     return target == source ? QString() : target;
 }
 
-// The rules, row by row over all rows: the answer, or the rows any of which
-// the answer may name (a name held by several listed files that stay).
+// Every row's source and planned path, and the rows by each: the rules
+// read from these by looking at all rows of a name.
+struct AllRows {
+    QVector<QString> sources;
+    QVector<QString> targets;
+    QHash<QString, QVector<int>> rowsByTarget;
+    QHash<QString, QVector<int>> rowsBySource;
+
+    explicit AllRows(const RenameList &list)
+    {
+        for (int row = 0; row < list.rows(); ++row) {
+            sources << (row ? list.filePath(row) : QString());
+            targets << (row ? targetOf(list, row) : QString());
+            if (!targets.last().isEmpty())
+                rowsByTarget[targets.last()] << row;
+            if (!sources.last().isEmpty())
+                rowsBySource[sources.last()] << row;
+        }
+    }
+};
+
+// The answer, or the rows any of which the answer may name (a name held by
+// several listed files that stay).
 struct Expected {
     QString reason;
     QVector<int> stayingHolders;
 };
 
-Expected expectedAt(const RenameList &list, const FixedDisk &disk, int row)
+Expected expectedAt(const AllRows &all, const FixedDisk &disk, int row)
 {
-    const QString target = targetOf(list, row);
-    if (target.isEmpty())
+    if (row < 1 || row >= all.targets.size() || all.targets.at(row).isEmpty())
         return {};
-    for (int other = 1; other < list.rows(); ++other) {
-        if (other != row && targetOf(list, other) == target)
+    const QString &target = all.targets.at(row);
+    for (int other : all.rowsByTarget.value(target)) {
+        if (other != row)
             return { QStringLiteral("%1行目と同じ名前になります").arg(other), {} };
     }
-    bool held = false;
+    const QVector<int> holders = all.rowsBySource.value(target);
     Expected staying;
-    for (int holder = 1; holder < list.rows(); ++holder) {
-        if (list.filePath(holder) != target)
-            continue;
-        held = true;
-        if (holder != row && targetOf(list, holder).isEmpty())
+    for (int holder : holders) {
+        if (holder != row && all.targets.at(holder).isEmpty())
             staying.stayingHolders << holder;
     }
-    if (!staying.stayingHolders.isEmpty() || held)
+    if (!holders.isEmpty())
         return staying;
-    if (target.compare(list.filePath(row), Qt::CaseInsensitive) == 0)
+    if (target.compare(all.sources.at(row), Qt::CaseInsensitive) == 0)
         return {};
     if (disk.files.contains(target))
         return { QStringLiteral("同じ名前のファイルが既にあります"), {} };
@@ -129,16 +186,17 @@ bool matches(const Expected &expected, const QString &reason)
     return false;
 }
 
-void checkRow(const RenameList &list, const FixedDisk &disk, int row, const QString &reason)
+void checkRow(const AllRows &all, const FixedDisk &disk, int row, const QString &reason)
 {
-    if (!matches(expectedAt(list, disk, row), reason))
+    if (!matches(expectedAt(all, disk, row), reason))
         std::abort();
 }
 
 void checkAll(const RenameList &list, const FixedDisk &disk, NameClashes &clashes)
 {
+    const AllRows all(list);
     for (int row = 1; row < list.rows(); ++row)
-        checkRow(list, disk, row, clashes.reasonAt(row));
+        checkRow(all, disk, row, clashes.reasonAt(row));
     // Rows outside the list have no mark.
     if (!clashes.reasonAt(0).isEmpty() || !clashes.reasonAt(list.rows()).isEmpty())
         std::abort();
@@ -205,7 +263,8 @@ void change(RenameList &list, Input &in, int &stepDepth, std::unique_ptr<RenameL
         list.clear();
         break;
     case 12:
-        list.setRows(2 + in.below(11));
+        // Now and then past the rows the marks first make room for.
+        list.setRows(in.below(8) ? 1 + in.below(12) : 1000 + in.below(3000));
         break;
     case 13:
         if (stepDepth < 3) {
@@ -274,7 +333,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case 1:
             for (int n = 1 + in.below(3); n > 0; --n) {
                 const int row = 1 + in.below(list.rows() - 1);
-                checkRow(list, disk, row, clashes.knownReasonAt(row));
+                checkRow(AllRows(list), disk, row, clashes.knownReasonAt(row));
             }
             checkAll(list, disk, clashes);
             break;
