@@ -10,9 +10,14 @@
 #include "intake/folderwalk.h"
 #include "io/nativepath.h"
 #include "io/pathnames.h"
+#include "io/withturns.h"
 #include "list/rowfile.h"
 
 #include <QCoreApplication>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -28,11 +33,33 @@ bool listIsEmpty(const RenameList &list)
 // A turn of the event loop in the long passes of an intake: repaints and
 // timers only, so that nothing starts another command meanwhile.
 constexpr int turnEvery = 4096;
+constexpr int rowsPerStep = 16384;
 
 void paintTurn()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
+
+// The allocator keeps small freed blocks aside and merges them all at once on
+// the next larger request: after a walk of a million names (their texts and
+// sort keys) that one merge held the window for a third of a second. During
+// a drop each block is merged as it is freed.
+class SmallFreesMerged {
+public:
+#ifdef __GLIBC__
+    SmallFreesMerged()
+    {
+        mallopt(M_MXFAST, 0);
+    }
+    ~SmallFreesMerged()
+    {
+        mallopt(M_MXFAST, defaultMaxFast);
+    }
+
+private:
+    static constexpr int defaultMaxFast = 64 * int(sizeof(size_t)) / 4;
+#endif
+};
 
 } // namespace
 
@@ -153,7 +180,7 @@ bool collectFolderFiles(AppState &app, DropState &drop, const QString &folder, i
         return true;
     drop.walked.insert(identity);
 
-    const FolderEntries entries = listFolder(folder, paintTurn);
+    FolderEntries entries = listFolder(folder, paintTurn);
     if (!entries.readable && entries.error != ENOENT)
         addUnopenableLine(drop.skipped.unopenable, readablePath(folder), entries.error);
     for (const QString &name : entries.files) {
@@ -161,6 +188,10 @@ bool collectFolderFiles(AppState &app, DropState &drop, const QString &folder, i
         if (++drop.filesFound % turnEvery == 0)
             paintTurn();
     }
+    // A million names take a quarter of a second to free: on a thread of
+    // their own, while the window keeps its turns.
+    if (entries.files.size() > turnEvery)
+        withTurns(paintTurn, [&entries] { entries.files = QStringList(); });
     for (const QString &name : entries.unreadable)
         addReportLine(drop.skipped.unreadableNames, joinPath(readablePath(folder), name));
     for (const QString &name : entries.folders) {
@@ -268,7 +299,7 @@ bool addDroppedFiles(AppState &app, DropState &drop)
 
     const RenameList::Batch batch(list);
     const int oldRows = list.rows();
-    list.setRows(kept + int(added.size()) + 1);
+    const int rows = kept + int(added.size()) + 1;
     // Stopped while dating: what was dated still fills its rows.
     const bool stoppedBefore = task.stopped();
     int filled = 0;
@@ -277,6 +308,10 @@ bool addDroppedFiles(AppState &app, DropState &drop)
         if (!task.advance(int(toDate.size())) && !stoppedBefore)
             break;
         const int row = kept + 1 + filled;
+        // A million new rows touch much fresh memory: they come in steps,
+        // with the window's turns between.
+        if (row >= list.rows())
+            list.setRows(qMin(rows, row + rowsPerStep));
         const int at = added.at(filled);
         setRowFile(list, row, toDate.at(at));
         // Rows appended are empty; the empty rows of an empty list may hold
@@ -287,10 +322,9 @@ bool addDroppedFiles(AppState &app, DropState &drop)
         }
         list.setFileDate(row, times.at(at));
     }
-    if (filled < added.size()) {
+    if (filled < added.size())
         drop.notReached += int(added.size()) - filled;
-        list.setRows(kept + filled + 1);
-    }
+    list.setRows(kept + filled + 1);
     return filled > 0;
 }
 
@@ -298,6 +332,7 @@ void dropPaths(AppState &app, const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
+    const SmallFreesMerged merged;
     DropState drop;
     drop.entries = paths;
     commitCellEdit(app);

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void fileGoneDuringFolderQuestionIsMissing();
     void folderGoneDuringEarlierQuestionIsMissing();
     void largeDropDatesEachFileItself();
+    void dropOfManyRowsUndoesAndRedoesWhole();
     void listedPathsThatBecameFoldersAreWalked_data();
     void listedPathsThatBecameFoldersAreWalked();
     void walkSkipsHiddenLinksAndUnreadableNames();
@@ -238,6 +239,27 @@ void TestDropIntake::largeDropDatesEachFileItself()
     QCOMPARE(reports.size(), 2);
     QCOMPARE(reports.at(0).text, crlfJoined({ listed }));
     QCOMPARE(reports.at(1).text, crlfJoined(missing));
+}
+
+void TestDropIntake::dropOfManyRowsUndoesAndRedoesWhole()
+{
+    // More rows than the list grows by between two turns.
+    IntakeApp t;
+    const QString listed = makeFile(path(QStringLiteral("listed.txt")));
+    t.fill({ listed });
+    QStringList dropped;
+    for (int i = 0; i < 20000; ++i)
+        dropped << makeFile(path(QStringLiteral("f%1.txt").arg(i)), QByteArray());
+    dropPaths(t.app, dropped);
+    const QStringList all = QStringList { listed } + dropped;
+    QCOMPARE(t.paths(), all);
+    QCOMPARE(t.app.list.rows(), int(all.size()) + 1);
+    QVERIFY(t.app.list.undo());
+    QCOMPARE(t.paths(), QStringList { listed });
+    QCOMPARE(t.app.list.rows(), 2);
+    QVERIFY(t.app.list.redo());
+    QCOMPARE(t.paths(), all);
+    QCOMPARE(t.app.list.text(int(all.size()), colBefore), QStringLiteral("f19999.txt"));
 }
 
 void TestDropIntake::listedPathsThatBecameFoldersAreWalked_data()
