@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &t : texts)
         writer.addText(t);
     writer.endRecord();
-    const QStringList again = readAllTexts(RecordLineReader::fromBytes(writer.toBytes()), texts.size() + 1);
+    const QStringList again = readAllTexts(RecordLineReader::fromBytes(writer.toBytes()), int(texts.size()) + 1);
     if (again != texts)
         std::abort();
     return 0;
