@@ -2,7 +2,6 @@
 
 #include "io/inparts.h"
 #include "io/nativepath.h"
-#include "io/withturns.h"
 #include "list/datetext.h"
 
 #include <QDateTime>
@@ -26,21 +25,12 @@ QVector<std::optional<T>> inBlocks(
     while (dated < paths.size()) {
         const int from = dated;
         const int count = qMin(block, int(paths.size()) - from);
-        // A block can wait long on a busy disk: the caller keeps its turns
-        // meanwhile, and a stop asked for then ends the dating after it.
-        bool stopped = false;
-        const std::function<void()> turn = [&goOn, &stopped, dated] {
-            if (!goOn(dated))
-                stopped = true;
-        };
-        withTurns(goOn ? turn : std::function<void()>(), [&paths, to, from, of, count] {
-            inParts(count, [&paths, to, from, of](int a, int b) {
-                for (int i = from + a; i < from + b; ++i)
-                    to[i] = of(paths.at(i));
-            });
+        inParts(count, [&paths, to, from, of](int a, int b) {
+            for (int i = from + a; i < from + b; ++i)
+                to[i] = of(paths.at(i));
         });
         dated += count;
-        if (goOn && (!goOn(dated) || stopped))
+        if (goOn && !goOn(dated))
             break;
     }
     out.resize(dated);
