@@ -2,21 +2,17 @@
 
 int lastPathSeparator(const QString &path)
 {
-    for (int i = int(path.size()) - 1; i >= 0; --i) {
-        if (isPathSeparator(path.at(i)))
-            return i;
-    }
-    return -1;
+    return int(fileNameAt(path)) - 1;
 }
 
 QString folderOfPath(const QString &path)
 {
-    return path.left(lastPathSeparator(path) + 1);
+    return path.left(fileNameAt(path));
 }
 
 QString fileNameOf(const QString &path)
 {
-    return path.mid(lastPathSeparator(path) + 1);
+    return path.mid(fileNameAt(path));
 }
 
 qsizetype extensionDot(QStringView name)
