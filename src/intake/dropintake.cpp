@@ -217,47 +217,47 @@ bool addDroppedFiles(AppState &app, DropState &drop)
     for (int row = 1; row <= kept; ++row)
         seen.insert(list.filePath(row));
     std::vector<bool> duplicate(size_t(drop.entries.size()), false);
-    QStringList toDate;
-    toDate.reserve(count);
-    // The files dropped as they are were dated by their one look already.
-    const bool known = drop.entryTimes.size() == count;
-    QVector<qint64> lookedTimes;
+    // The entry of each new file, in order: indexes, where copies of a
+    // hundred thousand paths would outlast the drop in the heap.
+    QVector<int> fresh;
+    fresh.reserve(count);
     for (int i = 0; i < count; ++i) {
         if ((i + 1) % turnEvery == 0)
             paintTurn();
-        const QString &path = drop.entries.at(i);
         const qsizetype before = seen.size();
-        seen.insert(path);
-        if (seen.size() == before) {
+        seen.insert(drop.entries.at(i));
+        if (seen.size() == before)
             duplicate[size_t(i)] = true;
-            continue;
-        }
-        toDate.append(path);
-        if (known)
-            lookedTimes.append(drop.entryTimes.at(i));
+        else
+            fresh.append(i);
     }
     seen = QSet<QString>();
-    // The dates of the new files, read all at once.
-    ProgressTask task(app, QStringLiteral("ファイルを取り込んでいます"), toDate.size(), Stopping::Offered);
+    // The dates of the new files, read all at once, unless the files dropped
+    // as they are were dated by their one look already.
+    const bool known = drop.entryTimes.size() == count;
+    ProgressTask task(app, QStringLiteral("ファイルを取り込んでいます"), int(fresh.size()), Stopping::Offered);
     QVector<qint64> times;
+    int dated = 0;
     if (known) {
-        drop.entryTimes = {};
         // Told in the steps of dating, so that stopping keeps the same rows.
-        times = std::move(lookedTimes);
-        for (int dated = 0; dated < times.size();) {
-            dated = qMin(dated + fileDatesBlock, int(times.size()));
-            if (!task.advance(dated)) {
-                times.resize(dated);
+        while (dated < fresh.size()) {
+            dated = qMin(dated + fileDatesBlock, int(fresh.size()));
+            if (!task.advance(dated))
                 break;
-            }
         }
     } else {
-        times = fileTimesOf(toDate, [&task](int dated) { return task.advance(dated); });
+        QStringList toDate;
+        toDate.reserve(fresh.size());
+        for (const int i : std::as_const(fresh))
+            toDate.append(drop.entries.at(i));
+        times = fileTimesOf(toDate, [&task](int done) { return task.advance(done); });
+        dated = int(times.size());
     }
+    const auto timeOf = [&](int at) { return known ? drop.entryTimes.at(fresh.at(at)) : times.at(at); };
 
-    // Where each row to add comes from in toDate.
+    // Where each row to add comes from in fresh.
     QVector<int> added;
-    added.reserve(times.size());
+    added.reserve(dated);
     const int room = list.capacity() - kept;
     int reached = count;
     int next = 0;
@@ -266,13 +266,13 @@ bool addDroppedFiles(AppState &app, DropState &drop)
             addReportLine(drop.skipped.duplicates, readablePath(drop.entries.at(i)));
             continue;
         }
-        if (next >= times.size()) {
+        if (next >= dated) {
             reached = i;
             break;
         }
         const int at = next++;
-        const QString &path = toDate.at(at);
-        if (times.at(at) == noFileTime) {
+        const QString &path = drop.entries.at(i);
+        if (timeOf(at) == noFileTime) {
             // Gone, or there but out of reach (a path over the system's limit).
             const int error = entryError(path);
             if (error == 0 || error == ENOENT || error == ENOTDIR)
@@ -305,7 +305,7 @@ bool addDroppedFiles(AppState &app, DropState &drop)
     int filled = 0;
     for (; filled < added.size(); ++filled) {
         // Stopped while the rows fill: the rows filled so far are kept.
-        if (!task.advance(int(toDate.size())) && !stoppedBefore)
+        if (!task.advance(int(fresh.size())) && !stoppedBefore)
             break;
         const int row = kept + 1 + filled;
         // A million new rows touch much fresh memory: they come in steps,
@@ -313,14 +313,14 @@ bool addDroppedFiles(AppState &app, DropState &drop)
         if (row >= list.rows())
             list.setRows(qMin(rows, row + rowsPerStep));
         const int at = added.at(filled);
-        setRowFile(list, row, toDate.at(at));
+        setRowFile(list, row, drop.entries.at(fresh.at(at)));
         // Rows appended are empty; the empty rows of an empty list may hold
         // typed names.
         if (row < oldRows) {
             list.setText(row, colAfter, QString());
             list.setText(row, colExt, QString());
         }
-        list.setFileDate(row, times.at(at));
+        list.setFileDate(row, timeOf(at));
     }
     if (filled < added.size())
         drop.notReached += int(added.size()) - filled;

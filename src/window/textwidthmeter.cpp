@@ -48,7 +48,12 @@ bool standsAlone(char16_t unit)
 
 float TextWidthMeter::advance(char16_t unit)
 {
-    float &a = m_advances[unit];
+    std::unique_ptr<float[]> &page = m_pages[unit >> 8];
+    if (!page) {
+        page = std::make_unique<float[]>(256);
+        std::fill_n(page.get(), 256, unknown);
+    }
+    float &a = page[unit & 0xff];
     if (a == unknown)
         a = standsAlone(unit) ? float(m_metrics->horizontalAdvance(QChar(unit))) : needsShaping;
     return a;
@@ -59,7 +64,8 @@ void TextWidthMeter::useFont(const QFont &font)
     if (!m_font || *m_font != font) {
         m_font = font;
         m_metrics.emplace(font);
-        m_advances.assign(0x10000, unknown);
+        for (std::unique_ptr<float[]> &page : m_pages)
+            page.reset();
     }
 }
 
@@ -69,9 +75,8 @@ int TextWidthMeter::width(const QFont &font, const QString &text)
     // Advances are multiples of 1/64 pixel, which float and double hold
     // exactly: the sum rounds as the shaped width would.
     double sum = 0;
-    const float *known = m_advances.data();
     for (QChar c : text) {
-        float a = known[c.unicode()];
+        float a = known(c.unicode());
         if (a < 0) {
             a = advance(c.unicode());
             if (a < 0)
@@ -111,9 +116,8 @@ void TextWidthMeter::widths(const QFont &font, const QVector<QStringView> &texts
             upTo.resize(size_t(n) + 1);
         double sum = upTo[size_t(shared)];
         before = text;
-        const float *known = m_advances.data();
         for (qsizetype i = shared; i < n; ++i) {
-            float a = known[at[i]];
+            float a = known(at[i]);
             if (a < 0)
                 a = advance(at[i]);
             if (a < 0) {

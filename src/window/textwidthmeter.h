@@ -6,6 +6,8 @@
 #include <QStringView>
 #include <QVector>
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,12 +28,19 @@ public:
 
 private:
     void useFont(const QFont &font);
+    float known(char16_t unit) const
+    {
+        const float *page = m_pages[unit >> 8].get();
+        return page ? page[unit & 0xff] : -1.0f;
+    }
     float advance(char16_t unit);
 
     std::optional<QFont> m_font;
     std::optional<QFontMetricsF> m_metrics;
-    // Advance per UTF-16 code unit: unknown, needs shaping, or the advance.
-    std::vector<float> m_advances;
+    // Advance per UTF-16 code unit (unknown, needs shaping, or the advance),
+    // in pages of 256 units made as their first unit is met: a list in a few
+    // scripts fills a few kilobytes where a whole table was 256 KiB.
+    std::array<std::unique_ptr<float[]>, 256> m_pages;
     // The sums of the first i advances of the text widths() measured last.
     std::vector<double> m_sumsUpTo;
 };
