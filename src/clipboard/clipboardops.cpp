@@ -71,16 +71,37 @@ qsizetype strippedLength(const QString &text)
     return len;
 }
 
-// The lines as views into the text, which is neither copied nor cut apart
-// beforehand: a paste may hold a million lines.
-QList<QStringView> pasteLineViews(const QString &text)
-{
-    return QStringView(text).first(strippedLength(text)).split(crLf, Qt::KeepEmptyParts);
-}
+// The lines of a paste one after the other, as views into the text, which is
+// neither copied nor cut apart beforehand: a paste may hold a million lines.
+class PasteLineReader {
+public:
+    explicit PasteLineReader(const QString &text)
+        : m_rest(QStringView(text).first(strippedLength(text)))
+    {
+    }
+    bool atEnd() const { return m_done; }
+    QStringView next()
+    {
+        const qsizetype end = m_rest.indexOf(crLf);
+        if (end < 0) {
+            m_done = true;
+            return m_rest;
+        }
+        const QStringView line = m_rest.first(end);
+        m_rest = m_rest.sliced(end + crLf.size());
+        return line;
+    }
+    /// The lines not read yet.
+    qsizetype remaining() const { return m_done ? 0 : m_rest.count(crLf) + 1; }
+
+private:
+    QStringView m_rest;
+    bool m_done = false;
+};
 
 /// Returns the lines of a paste of lines, 0 for a paste of one value.
 int forEachPasteRow(const QString &text, PasteMode mode, int targetRows, const QString &splitChar,
-    const std::function<bool()> &askSplit, const std::function<void(int, const PasteRow &)> &sink)
+    const std::function<bool()> &askSplit, const std::function<void(int, PasteRow &&)> &sink)
 {
     const auto ask = [&] { return askSplit ? askSplit() : false; };
     const auto whole = [&](QStringView value) {
@@ -111,22 +132,24 @@ int forEachPasteRow(const QString &text, PasteMode mode, int targetRows, const Q
         if (mode == PasteMode::NameAndExtension && containsSplitChar(text, splitChar) && ask())
             row = split(text);
         for (int k = 0; k < targetRows; ++k)
-            sink(k, row);
+            sink(k, PasteRow(row));
         return 0;
     }
 
-    const QList<QStringView> lines = pasteLineViews(text);
+    PasteLineReader lines(text);
+    qsizetype read = 0;
     bool splitConfirmed = false;
     for (int k = 0; k < targetRows; ++k) {
-        if (k >= lines.size()) {
+        if (lines.atEnd()) {
             PasteRow row;
             // Name-and-extension mode keeps the name of rows without a line.
             row.setName = mode == PasteMode::Name;
             row.setExt = mode != PasteMode::Name;
-            sink(k, row);
+            sink(k, std::move(row));
             continue;
         }
-        const QStringView line = lines.at(k);
+        const QStringView line = lines.next();
+        ++read;
         if (mode == PasteMode::NameAndExtension && !splitChar.isEmpty() && line.contains(splitChar)) {
             if (!splitConfirmed && ask())
                 splitConfirmed = true;
@@ -137,7 +160,7 @@ int forEachPasteRow(const QString &text, PasteMode mode, int targetRows, const Q
         }
         sink(k, whole(line));
     }
-    return int(lines.size());
+    return int(read + lines.remaining());
 }
 
 void pasteIntoList(AppState &app, const QString &text)
@@ -150,18 +173,19 @@ void pasteIntoList(AppState &app, const QString &text)
     const auto askSplit
         = [&] { return app.ui ? app.ui->askYesNo(splitQuestionText(splitChar), QStringLiteral("Vemora")) : false; };
     const int targetRows = qMax(last - first + 1, 0);
+    const PasteMode mode = pasteModeFor(list.col(), list.colSel());
     int lines = 0;
     {
         ProgressTask task(app, QStringLiteral("貼り付けています"), targetRows);
         const RenameList::Batch batch(list);
-        lines = forEachPasteRow(text, pasteModeFor(list.col(), list.colSel()), targetRows, splitChar, askSplit,
-            [&](int k, const PasteRow &row) {
-                if (row.setName)
-                    list.setText(first + k, colAfter, row.name);
-                if (row.setExt)
-                    list.setText(first + k, colExt, row.ext);
-                task.advance(k + 1);
-            });
+        list.expectCells(qsizetype(targetRows) * (mode == PasteMode::NameAndExtension ? 2 : 1));
+        lines = forEachPasteRow(text, mode, targetRows, splitChar, askSplit, [&](int k, PasteRow &&row) {
+            if (row.setName)
+                list.setText(first + k, colAfter, std::move(row.name));
+            if (row.setExt)
+                list.setText(first + k, colExt, std::move(row.ext));
+            task.advance(k + 1);
+        });
         if (app.settings.fitColumnsAfterEdit)
             fitColumnWidths(app, &task);
     }
@@ -226,10 +250,9 @@ bool isLinesText(const QString &text)
 QStringList pasteLines(const QString &text)
 {
     QStringList lines;
-    const QList<QStringView> views = pasteLineViews(text);
-    lines.reserve(views.size());
-    for (const QStringView line : views)
-        lines.append(line.toString());
+    PasteLineReader reader(text);
+    while (!reader.atEnd())
+        lines.append(reader.next().toString());
     return lines;
 }
 
@@ -269,7 +292,8 @@ QVector<PasteRow> planPaste(const QString &text, PasteMode mode, int targetRows,
 {
     QVector<PasteRow> plan;
     plan.reserve(qMax(targetRows, 0));
-    forEachPasteRow(text, mode, targetRows, splitChar, askSplit, [&](int, const PasteRow &row) { plan.append(row); });
+    forEachPasteRow(
+        text, mode, targetRows, splitChar, askSplit, [&](int, PasteRow &&row) { plan.append(std::move(row)); });
     return plan;
 }
 

@@ -21,20 +21,41 @@ QString &RenameList::slot(int row, int col)
     return col == Cols ? m_files[row].storedPath : cellAt(row, col);
 }
 
-void RenameList::noteCell(int row, int col, const QString &old)
+std::vector<listrecord::Cell> *RenameList::cellsToRecord(int row)
 {
     // Every change of a cell passes here first.
     m_files[row].changeStamp = ++m_lastStamp;
     if (!isRecordingStep()) {
         dropHistory();
-        return;
+        return nullptr;
     }
     if (isFreshRow(row))
-        return;
+        return nullptr;
     std::vector<ListRecord> &records = m_step.records;
     if (records.empty() || !std::holds_alternative<listrecord::Cells>(records.back()))
         records.emplace_back(listrecord::Cells {});
-    std::get<listrecord::Cells>(records.back()).cells.push_back({ row, col, old });
+    std::vector<listrecord::Cell> &cells = std::get<listrecord::Cells>(records.back()).cells;
+    if (m_cellsAhead > 0)
+        cells.reserve(cells.size() + size_t(std::exchange(m_cellsAhead, 0)));
+    return &cells;
+}
+
+void RenameList::noteCell(int row, int col, const QString &old)
+{
+    if (std::vector<listrecord::Cell> *cells = cellsToRecord(row))
+        cells->push_back({ row, col, old });
+}
+
+void RenameList::noteCellTaking(int row, int col, QString &old)
+{
+    if (std::vector<listrecord::Cell> *cells = cellsToRecord(row))
+        cells->push_back({ row, col, std::move(old) });
+}
+
+void RenameList::expectCells(qsizetype count)
+{
+    if (isRecordingStep())
+        m_cellsAhead = qMax<qsizetype>(count, 0);
 }
 
 void RenameList::noteRecord(ListRecord record)
@@ -63,6 +84,11 @@ void RenameList::sealCells()
     if (records.empty() || !std::holds_alternative<listrecord::Cells>(records.back()))
         return;
     std::vector<listrecord::Cell> &cells = std::get<listrecord::Cells>(records.back()).cells;
+    // Room expected for cells that did not change is given back, where it
+    // is more than growing by doubling would have left.
+    m_cellsAhead = 0;
+    if (cells.capacity() > 2 * cells.size() + 1024)
+        cells.shrink_to_fit();
     // A cell written twice keeps its first old text; commands mostly write in
     // order, so the sort is seldom needed.
     const auto byKey = [](const listrecord::Cell &a, const listrecord::Cell &b) { return cellKey(a) < cellKey(b); };
@@ -226,6 +252,7 @@ void RenameList::beginStep(const ListState *state)
         m_step = ListStep {};
         m_step.selectionBefore = selection();
         m_freshFirst = m_freshEnd = 0;
+        m_cellsAhead = 0;
     }
     if (state && !m_step.stateBefore)
         m_step.stateBefore = *state;

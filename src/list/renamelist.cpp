@@ -159,10 +159,33 @@ void RenameList::ownText(int row, int col)
     }
 }
 
-void RenameList::setText(int row, int col, const QString &text)
+void RenameList::setText(int row, int col, QString text)
 {
     if (!isValidCell(row, col) || (col == colNumber && row > 0))
         return;
+    putText(row, col, std::move(text));
+    noteTexts(row, row);
+}
+
+void RenameList::setColumnTexts(int col, QVector<RowText> texts)
+{
+    if (col < 0 || col >= Cols || texts.isEmpty())
+        return;
+    int first = m_rows;
+    int last = -1;
+    for (RowText &t : texts) {
+        if (t.row < 0 || t.row >= m_rows || (col == colNumber && t.row > 0))
+            continue;
+        first = qMin(first, t.row);
+        last = qMax(last, t.row);
+        putText(t.row, col, std::move(t.text));
+    }
+    if (last >= 0)
+        noteTexts(first, last);
+}
+
+void RenameList::putText(int row, int col, QString &&text)
+{
     ownText(row, col);
     const bool counted = col == colAfter || col == colExt || col == colPath;
     if (counted)
@@ -171,51 +194,18 @@ void RenameList::setText(int row, int col, const QString &text)
     if (cell != text) {
         if (col == colPath)
             ownText(row, colBefore);
-        noteCell(row, col, cell);
         noteWidths(row, col, cell, text);
-        cell = text;
+        // The old text goes into the step as it is: no copy of thousands of
+        // texts nobody reads until an undo.
+        noteCellTaking(row, col, cell);
+        cell = std::move(text);
     }
     if (counted)
         countRow(row, 1);
     if (col == colPath && !m_files.at(row).storedPath.isEmpty()) {
-        noteCell(row, Cols, m_files.at(row).storedPath);
+        noteCellTaking(row, Cols, m_files[row].storedPath);
         m_files[row].storedPath.clear();
     }
-    noteTexts(row, row);
-}
-
-void RenameList::setColumnTexts(int col, const QVector<RowText> &texts)
-{
-    if (col < 0 || col >= Cols || texts.isEmpty())
-        return;
-    int first = m_rows;
-    int last = -1;
-    const bool counted = col == colAfter || col == colExt || col == colPath;
-    for (const RowText &t : texts) {
-        if (t.row < 0 || t.row >= m_rows || (col == colNumber && t.row > 0))
-            continue;
-        first = qMin(first, t.row);
-        last = qMax(last, t.row);
-        ownText(t.row, col);
-        if (counted)
-            countRow(t.row, -1);
-        QString &cell = cellAt(t.row, col);
-        if (cell != t.text) {
-            if (col == colPath)
-                ownText(t.row, colBefore);
-            noteCell(t.row, col, cell);
-            noteWidths(t.row, col, cell, t.text);
-            cell = t.text;
-        }
-        if (counted)
-            countRow(t.row, 1);
-        if (col == colPath && !m_files.at(t.row).storedPath.isEmpty()) {
-            noteCell(t.row, Cols, m_files.at(t.row).storedPath);
-            m_files[t.row].storedPath.clear();
-        }
-    }
-    if (last >= 0)
-        noteTexts(first, last);
 }
 
 QString RenameList::filePath(int row) const

@@ -70,10 +70,10 @@ public:
     /// number column's data cells, and date cells that show a file's time
     /// (setFileDate), give the empty view: read those with text().
     QStringView textView(int row, int col) const;
-    void setText(int row, int col, const QString &text);
+    void setText(int row, int col, QString text);
     /// Writes every text into its row of col and tells the view once; rows
     /// outside the list are left out.
-    void setColumnTexts(int col, const QVector<RowText> &texts);
+    void setColumnTexts(int col, QVector<RowText> texts);
     QString currentText() const { return text(m_row, m_col); }
     void setCurrentText(const QString &text) { setText(m_row, m_col, text); }
     bool isValidCell(int row, int col) const;
@@ -174,6 +174,9 @@ public:
     std::optional<StepApplied> redo();
     void clearHistory();
     const ListHistory &history() const { return m_history; }
+    /// A command about to write up to count cells in its open step says so
+    /// first: the step's record of their old texts is then made room for once.
+    void expectCells(qsizetype count);
 
     /// Holds the list's change signals while it lives: a command that writes
     /// thousands of cells tells the list's watchers once, when it ends, with
@@ -217,6 +220,10 @@ private:
 
     // Recording (listundo.cpp): called before the change is made.
     void noteCell(int row, int col, const QString &old);
+    /// The same for a cell about to be overwritten: the step takes old's text
+    /// where it keeps it, and old is left empty.
+    void noteCellTaking(int row, int col, QString &old);
+    std::vector<listrecord::Cell> *cellsToRecord(int row);
     void noteRecord(ListRecord record);
     void sealCells();
     void dropHistory();
@@ -244,6 +251,9 @@ private:
     void noteRows(int row, int count, void (WidestText::*note)(const QString &, int));
     void noteTableWidths(bool empty);
 
+    /// One cell's new text, with everything a change of it keeps up to date
+    /// but the telling.
+    void putText(int row, int col, QString &&text);
     void writeFilePath(int row, const QString &path, const QString &shown);
     void setCurrentCell(int row, int col);
     void clampSelection();
@@ -284,6 +294,7 @@ private:
     int m_stepDepth = 0;
     int m_freshFirst = 0;
     int m_freshEnd = 0;
+    qsizetype m_cellsAhead = 0;
 
     // What a running batch holds back.
     int m_batchDepth = 0;

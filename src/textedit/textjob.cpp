@@ -81,22 +81,24 @@ TextJobPlan planTextJob(const RenameList &list, TextSource source, OutputColumn 
     return plan;
 }
 
-void applyTextJob(AppState &app, const TextJobPlan &plan)
+void applyTextJob(AppState &app, TextJobPlan plan)
 {
     if (!plan.changes.isEmpty()) {
         UndoStep step(app.list, &app.state);
         {
             ProgressTask task(app, QStringLiteral("変更を書き込んでいます"), plan.changes.size());
             const RenameList::Batch batch(app.list);
-            // In parts, with the window's turns between them.
+            app.list.expectCells(plan.changes.size());
+            // In parts, with the window's turns between them; the new texts
+            // move into the cells.
             constexpr qsizetype part = 8192;
-            QVector<RowText> texts;
             for (qsizetype at = 0; at < plan.changes.size(); at += part) {
                 const qsizetype end = qMin(plan.changes.size(), at + part);
-                texts.clear();
+                QVector<RowText> texts;
+                texts.reserve(end - at);
                 for (qsizetype i = at; i < end; ++i)
-                    texts.append(RowText { plan.changes.at(i).row, plan.changes.at(i).newText });
-                app.list.setColumnTexts(plan.column, texts);
+                    texts.append(RowText { plan.changes[i].row, std::move(plan.changes[i].newText) });
+                app.list.setColumnTexts(plan.column, std::move(texts));
                 task.advance(end);
             }
             if (app.settings.fitColumnsAfterEdit)

@@ -44,5 +44,6 @@ TextJobPlan planTextJob(const RenameList &list, TextSource source, OutputColumn 
 
 /// Writes a plan in one go, a task of the progress window: the list is told
 /// once, the rename is marked pending, the columns fitted as after a paste,
-/// and emptied extensions warned of once.
-void applyTextJob(AppState &app, const TextJobPlan &plan);
+/// and emptied extensions warned of once. The plan's new texts move into the
+/// cells.
+void applyTextJob(AppState &app, TextJobPlan plan);

@@ -259,14 +259,14 @@ void TextSearch::runJob(TextSource source, int first, int last, const TextRule &
     }
     if (plan.changes.isEmpty()) {
         if (plan.extensionsEmptied)
-            applyTextJob(m_app, plan);
+            applyTextJob(m_app, std::move(plan));
         else if (m_app.ui)
             m_app.ui->showMessage(QStringLiteral("変更される行はありません。"), QStringLiteral("Vemora"));
         return;
     }
     if (!m_questions || !m_questions->confirmChanges(plan))
         return;
-    applyTextJob(m_app, plan);
+    applyTextJob(m_app, std::move(plan));
 }
 
 void TextSearch::replaceRows(int first, int last)

@@ -541,6 +541,8 @@ private Q_SLOTS:
         QTest::newRow("number column to 拡張子 writes both new-name columns")
             << true << "q" << 2 << 0 << 2 << 3 << dot << "" << l({ "n1", "q", "n3", "n4" })
             << l({ "e1", "", "e3", "e4" }) << 0;
+        QTest::newRow("a line its cell already holds, the next one not")
+            << true << "n1\r\nx\r\nn3" << 1 << 2 << 3 << 2 << dot << "" << l({ "n1", "x", "n3", "n4" }) << exts << 0;
     }
 
     void paste()
@@ -589,6 +591,27 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("f1.txt"), QStringLiteral("f2.txt"), QStringLiteral("f3.txt"),
                 QStringLiteral("f4.txt") }));
         QVERIFY(f.app.state.renamePending);
+
+        // The step gives back exactly the cells the paste overwrote, and
+        // takes the paste again.
+        QStringList oldNames;
+        QStringList oldExts;
+        qint64 changedCells = 0;
+        for (int r = 1; r <= 4; ++r) {
+            oldNames << QStringLiteral("n%1").arg(r);
+            oldExts << QStringLiteral("e%1").arg(r);
+            changedCells += (names.at(r - 1) != oldNames.last()) + (exts.at(r - 1) != oldExts.last());
+        }
+        QCOMPARE(f.app.list.canUndo(), changedCells > 0);
+        if (changedCells > 0) {
+            QCOMPARE(f.app.list.history().nextUndo()->cellCount(), changedCells);
+            QVERIFY(f.app.list.undo());
+            QCOMPARE(f.column(colAfter), oldNames);
+            QCOMPARE(f.column(colExt), oldExts);
+            QVERIFY(f.app.list.redo());
+            QCOMPARE(f.column(colAfter), names);
+            QCOMPARE(f.column(colExt), exts);
+        }
     }
 
     void pasteEndsWithCommandsAndPending()
