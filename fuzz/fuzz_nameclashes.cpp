@@ -57,14 +57,14 @@ const char *const suffixes[] = { "", ".t", ".T", ".t.t" };
 const char *const exts[] = { "", "t", "T" };
 
 // Two pairs of names whose keys in the first folder are one, as the marks
-// key a path (its name's hash seeded with its folder's), found once by
+// key a path (its name's hash seeded with its folder's key), found once by
 // chance among many: rows asking for one of them, or holding it, meet rows
 // of the other under one key. Without them the keys of so few names would
 // hardly ever meet.
 QStringList namesOfOneKey()
 {
     const QString folder = QString::fromLatin1(folders[0]);
-    const size_t seed = qHash(QStringView(folder), QHashSeed::globalSeed());
+    const size_t seed = quint32(qHash(QStringView(folder), QHashSeed::globalSeed())) | 1;
     std::vector<std::pair<quint32, int>> keys;
     for (int n = 0; n < 300000; ++n)
         keys.emplace_back(quint32(qHash(QStringView(QStringLiteral("c%1").arg(n)), seed)) | 1, n);

@@ -21,10 +21,10 @@ QString &RenameList::slot(int row, int col)
     return col == Cols ? m_files[row].storedPath : cellAt(row, col);
 }
 
-std::vector<listrecord::Cell> *RenameList::cellsToRecord(int row)
+std::vector<listrecord::Cell> *RenameList::cellsToRecord(int row, int col)
 {
     // Every change of a cell passes here first.
-    m_files[row].changeStamp = ++m_lastStamp;
+    restamp(row, col);
     if (!isRecordingStep()) {
         dropHistory();
         return nullptr;
@@ -42,13 +42,13 @@ std::vector<listrecord::Cell> *RenameList::cellsToRecord(int row)
 
 void RenameList::noteCell(int row, int col, const QString &old)
 {
-    if (std::vector<listrecord::Cell> *cells = cellsToRecord(row))
+    if (std::vector<listrecord::Cell> *cells = cellsToRecord(row, col))
         cells->push_back({ row, col, old });
 }
 
 void RenameList::noteCellTaking(int row, int col, QString &old)
 {
-    if (std::vector<listrecord::Cell> *cells = cellsToRecord(row))
+    if (std::vector<listrecord::Cell> *cells = cellsToRecord(row, col))
         cells->push_back({ row, col, std::move(old) });
 }
 
@@ -56,6 +56,16 @@ void RenameList::expectCells(qsizetype count)
 {
     if (isRecordingStep())
         m_cellsAhead = qMax<qsizetype>(count, 0);
+}
+
+void RenameList::restamp(int row, int col)
+{
+    quint64 &stamp = m_files[row].changeStamp;
+    constexpr quint64 lowBits = (quint64(1) << pathStampShift) - 1;
+    // A row never written starts a path's stamp of its own, and so does one
+    // whose low bits are spent, so that no two rows share a path's stamp.
+    const bool pathStays = col != colPath && col != Cols && stamp != 0 && (stamp & lowBits) != lowBits;
+    stamp = pathStays ? stamp + 1 : ++m_lastPathStamp << pathStampShift;
 }
 
 void RenameList::noteRecord(ListRecord record)
@@ -179,7 +189,7 @@ void RenameList::applyRecord(ListRecord &record)
                     // about to change.
                     ownText(c.row, c.col == colPath ? colBefore : c.col);
                     countRow(c.row, -1);
-                    m_files[c.row].changeStamp = ++m_lastStamp;
+                    restamp(c.row, c.col);
                     if (c.col < Cols)
                         noteWidths(c.row, c.col, slot(c.row, c.col), c.text);
                     std::swap(slot(c.row, c.col), c.text);

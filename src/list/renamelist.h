@@ -104,6 +104,10 @@ public:
     /// stamp always stands for the same cells, and a row whose cells or place
     /// changed shows another. 0 for cells never written, which are empty.
     quint64 rowStamp(int row) const { return row >= 0 && row < m_rows ? m_files.at(row).changeStamp : 0; }
+    /// The part of a row stamp that changes only with the row's file path
+    /// (colPath and the kept path): two stamps with the same part stand for
+    /// the same path, whatever else changed between them.
+    static quint64 pathPartOf(quint64 stamp) { return stamp >> pathStampShift; }
     int rowsToRename() const { return m_rowsToRename; }
 
     int colWidth(int col) const;
@@ -223,7 +227,9 @@ private:
     /// The same for a cell about to be overwritten: the step takes old's text
     /// where it keeps it, and old is left empty.
     void noteCellTaking(int row, int col, QString &old);
-    std::vector<listrecord::Cell> *cellsToRecord(int row);
+    std::vector<listrecord::Cell> *cellsToRecord(int row, int col);
+    /// Gives the row a new stamp for a change of col (Cols for the kept path).
+    void restamp(int row, int col);
     void noteRecord(ListRecord record);
     void sealCells();
     void dropHistory();
@@ -267,7 +273,10 @@ private:
     int m_capacity = MaxDataRows;
     int m_fileRows = 0;
     int m_rowsToRename = 0;
-    quint64 m_lastStamp = 0;
+    // Stamps count the changes that keep a row's path in their low bits
+    // above the path's own stamp.
+    static constexpr int pathStampShift = 16;
+    quint64 m_lastPathStamp = 0;
     /// Cells kept a row: columns 1..5. The number column's texts are drawn
     /// from the rows, but for the header's, which is kept on its own.
     static constexpr int Kept = Cols - 1;

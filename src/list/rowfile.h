@@ -34,8 +34,9 @@ public:
     /// held twice.
     bool nameFromPath() const { return (m_timeAndName & 1) != 0; }
     void setNameFromPath(bool fromPath) { m_timeAndName = (m_timeAndName - (m_timeAndName & 1)) | qint64(fromPath); }
-    /// Set anew from the list's one counter whenever one of the row's cells
-    /// changes (RenameList::rowStamp); 0 while none was ever written.
+    /// Set anew whenever one of the row's cells changes, from the list's one
+    /// counter when the path does (RenameList::rowStamp); 0 while none was
+    /// ever written.
     quint64 changeStamp = 0;
 
     bool isBlank() const { return storedPath.isEmpty() && m_timeAndName == noTimeDoubled; }

@@ -22,18 +22,23 @@ constexpr qint64 workAtOnce = 8192 * changedRowCost;
 // Compared per step from the event loop.
 constexpr qint64 workPerStep = 16384 * changedRowCost;
 
-// A path's key hashes its folder and its name apart, so that a planned name
-// is keyed beside its file's folder without the path being built. Qt hashes
-// fastest with a seed.
-quint32 keyOf(QStringView folder, QStringView name)
+// A path's key hashes its name seeded with its folder's key, so that a
+// planned name is keyed beside its file's folder without the path being
+// built, or read again. Qt hashes fastest with a seed that is not 0.
+quint32 folderKeyOf(QStringView folder)
 {
-    return quint32(qHash(name, qHash(folder, QHashSeed::globalSeed()))) | 1;
+    return quint32(qHash(folder, QHashSeed::globalSeed())) | 1;
+}
+
+quint32 keyOf(quint32 folderKey, QStringView name)
+{
+    return quint32(qHash(name, size_t(folderKey))) | 1;
 }
 
 quint32 keyOfPath(QStringView path)
 {
     const qsizetype cut = fileNameAt(path);
-    return keyOf(path.left(cut), path.mid(cut));
+    return keyOf(folderKeyOf(path.left(cut)), path.mid(cut));
 }
 
 } // namespace
@@ -157,22 +162,46 @@ bool NameClashes::isSeen(int row) const
 void NameClashes::compareRow(int row)
 {
     SeenRow &seen = m_seen[size_t(row)];
-    seen.stamp = m_list.rowStamp(row);
-    // The keys of the paths targetOf would build, from their parts.
-    const QString source = m_list.filePath(row);
-    const qsizetype cut = fileNameAt(source);
-    const QStringView folder = QStringView(source).left(cut);
-    quint32 sourceKey = 0;
+    const quint64 stamp = m_list.rowStamp(row);
+    // A change of the names alone (a paste, a replace) keeps the path's keys
+    // and reads the path only where the new name needs it.
+    const bool pathKept = RenameList::pathPartOf(seen.stamp) == RenameList::pathPartOf(stamp);
+    seen.stamp = stamp;
+    QString source;
+    qsizetype cut = 0;
+    const auto readSource = [&] {
+        if (source.isNull()) {
+            source = m_list.filePath(row);
+            cut = fileNameAt(source);
+        }
+    };
+    quint32 sourceKey = seen.source;
+    if (!pathKept) {
+        readSource();
+        seen.folder = source.isEmpty() ? 0 : folderKeyOf(QStringView(source).left(cut));
+        sourceKey = source.isEmpty() ? 0 : keyOf(seen.folder, QStringView(source).mid(cut));
+    }
     quint32 targetKey = 0;
-    if (!source.isEmpty()) {
-        sourceKey = keyOf(folder, QStringView(source).mid(cut));
-        composeNewNameInto(m_name, source, m_list.textView(row, colAfter), m_list.textView(row, colExt));
+    if (sourceKey) {
+        const QStringView after = m_list.textView(row, colAfter);
+        const QStringView ext = m_list.textView(row, colExt);
+        // The file's own name is read for its stem or extension only when
+        // one of the two is empty.
+        if (after.isEmpty() != ext.isEmpty())
+            readSource();
+        composeNewNameInto(m_name, source, after, ext);
         const QString &name = m_name;
         if (std::any_of(name.begin(), name.end(), isPathSeparator)) {
-            const QString target = folder.toString() + name;
+            readSource();
+            const QString target = QStringView(source).left(cut).toString() + name;
             targetKey = target == source ? 0 : keyOfPath(target);
-        } else if (!name.isEmpty() && name != QStringView(source).mid(cut)) {
-            targetKey = keyOf(folder, name);
+        } else if (!name.isEmpty()) {
+            targetKey = keyOf(seen.folder, name);
+            if (targetKey == sourceKey) {
+                readSource();
+                if (name == QStringView(source).mid(cut))
+                    targetKey = 0;
+            }
         }
     }
     m_bySource.move(row, std::exchange(seen.source, sourceKey), sourceKey);

@@ -90,6 +90,9 @@ private:
         /// none (no file, no rename, or its own name kept).
         quint32 source = 0;
         quint32 target = 0;
+        /// The key of the file's folder, which a new name alone is keyed
+        /// beside without the path read again.
+        quint32 folder = 0;
     };
     struct DiskAnswer {
         quint64 stamp;

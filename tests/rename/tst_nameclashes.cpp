@@ -36,6 +36,8 @@ private Q_SLOTS:
     void namesReachedThroughSubfolders();
     void aFileReachedByOtherBytesHoldsTheirName();
     void marksAfterTheListGrew();
+    void newNamesOfRowsSeenBefore_data();
+    void newNamesOfRowsSeenBefore();
 };
 
 void TestNameClashes::rowsWhosePlannedNameClashes()
@@ -391,6 +393,73 @@ void TestNameClashes::marksAfterTheListGrew()
     QCOMPARE(clashes.reasonAt(rows), QStringLiteral("1行目と同じ名前になります"));
     QCOMPARE(clashes.reasonAt(rows - 1), QStringLiteral("2行目のファイルがこの名前のまま残ります"));
     QCOMPARE(clashes.reasonAt(rows - 2), QString());
+}
+
+// A row's new name or extension changed while its file stays: the marks
+// are those worked out afresh over the same list, whatever the name now
+// needs of the file's own name.
+void TestNameClashes::newNamesOfRowsSeenBefore_data()
+{
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<int>("renamings");
+    QTest::addColumn<QString>("reason");
+    const QString same = QStringLiteral("%1行目と同じ名前になります");
+    QTest::newRow("a name and an extension") << QStringLiteral("x") << QStringLiteral("txt") << 1 << same.arg(2);
+    QTest::newRow("a name, the file's extension kept") << QStringLiteral("x") << QString() << 1 << same.arg(2);
+    QTest::newRow("an extension, the file's stem kept")
+        << QString() << QStringLiteral("log") << 1 << QStringLiteral("同じ名前のファイルが既にあります");
+    QTest::newRow("its own name again") << QStringLiteral("a") << QStringLiteral("txt") << 1 << QString();
+    QTest::newRow("its own name in another case") << QStringLiteral("A") << QStringLiteral("txt") << 1 << QString();
+    QTest::newRow("a name held by a file that stays") << QStringLiteral("c") << QStringLiteral("txt") << 1
+                                                      << QStringLiteral("3行目のファイルがこの名前のまま残ります");
+    QTest::newRow("a name in a subfolder") << QStringLiteral("sub/y") << QString() << 1 << same.arg(4);
+    QTest::newRow("no new name") << QString() << QString() << 1 << QString();
+    // More changes of one row's names than a stamp counts below its path's,
+    // twice over.
+    QTest::newRow("renamed many times") << QStringLiteral("x") << QString() << 140000 << same.arg(2);
+}
+
+void TestNameClashes::newNamesOfRowsSeenBefore()
+{
+    QFETCH(QString, after);
+    QFETCH(QString, ext);
+    QFETCH(int, renamings);
+    QFETCH(QString, reason);
+    RenameFixture f;
+    QFile taken(f.path(QStringLiteral("a.log")));
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    f.addRow(QStringLiteral("a.txt"), QStringLiteral("n"), QString()); // 1: changed
+    f.addRow(QStringLiteral("b.txt"), QStringLiteral("x"), QString()); // 2
+    f.addRow(QStringLiteral("c.txt"), QString(), QString()); // 3: stays
+    f.addRow(QStringLiteral("d.txt"), QStringLiteral("sub/y"), QString(), false); // 4
+    f.addRow(QStringLiteral("e.txt"), QStringLiteral("m"), QString()); // 5
+    f.addRow(QStringLiteral("f.txt"), QStringLiteral("b"), QString()); // 6: 2 frees its name
+    RenameList &list = f.app.list;
+    CountingCalls calls;
+    NameClashes clashes(list, calls);
+    const auto reasons = [&](NameClashes &marks) {
+        QStringList all;
+        for (int row = 1; row < list.rows(); ++row)
+            all << marks.reasonAt(row);
+        return all;
+    };
+    QCOMPARE(reasons(clashes).at(0), QString());
+
+    for (int i = 1; i < renamings; ++i)
+        list.setText(1, colAfter, QStringLiteral("n%1").arg(i));
+    list.setText(1, colAfter, after);
+    list.setText(1, colExt, ext);
+    const auto afresh = [&] {
+        NameClashes marks(list, calls);
+        return reasons(marks);
+    };
+    QCOMPARE(clashes.reasonAt(1), reason);
+    QCOMPARE(reasons(clashes), afresh());
+    // The rows trade places: each mark follows its own file.
+    list.swapRowContents(1, 2);
+    QCOMPARE(reasons(clashes), afresh());
 }
 
 QTEST_GUILESS_MAIN(TestNameClashes)
