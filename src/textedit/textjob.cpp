@@ -49,6 +49,8 @@ TextJobPlan planTextJob(const RenameList &list, TextSource source, OutputColumn 
     // Where the job reads the very part an empty output cell stands for, that
     // cell means the text read, which the result already differs from.
     const bool readsMeant = source == TextSource::Before || (source == TextSource::Ext) == toExt;
+    // Most jobs change most rows: room for every row is made once.
+    plan.changes.reserve(qMax(last - first + 1, 0));
     for (int row = first; row <= last; ++row) {
         if (task)
             task->advance(row - first + 1);

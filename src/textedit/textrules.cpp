@@ -1,5 +1,7 @@
 #include "textedit/textrules.h"
 
+#include <QVarLengthArray>
+
 QString ruleProblemMessage(const RuleProblem &problem)
 {
     switch (problem.code) {
@@ -131,19 +133,28 @@ QString TextReplacer::apply(const QString &text) const
         return out;
     }
 
-    QVector<QRegularExpressionMatch> matches;
-    while (it.hasNext())
-        matches.append(it.next());
-    const qsizetype count = matches.size();
-    const qsizetype n = m_rule.which.n;
+    // Only the matches the choice can fall on are kept: from the left the
+    // latest, up to the n-th; from the right the last n, in a ring.
+    const qsizetype n = qMax(m_rule.which.n, 1);
+    const bool fromLeft = m_rule.which.side == RuleSide::Left;
+    QVarLengthArray<QRegularExpressionMatch, 4> kept;
+    qsizetype count = 0;
+    while (it.hasNext() && !(fromLeft && count == n)) {
+        const qsizetype slot = fromLeft ? 0 : count % n;
+        if (slot < kept.size())
+            kept[slot] = it.next();
+        else
+            kept.append(it.next());
+        ++count;
+    }
     qsizetype index;
     if (n <= count)
-        index = m_rule.which.side == RuleSide::Left ? n - 1 : count - n;
+        index = fromLeft ? n - 1 : count - n;
     else if (m_rule.which.fallBack)
-        index = m_rule.which.side == RuleSide::Left ? count - 1 : 0;
+        index = fromLeft ? count - 1 : 0;
     else
         return text;
-    const QRegularExpressionMatch &m = matches.at(index);
+    const QRegularExpressionMatch &m = kept.at(fromLeft ? 0 : index % n);
     out += QStringView(text).first(m.capturedStart());
     appendReplacement(out, m);
     out += QStringView(text).mid(m.capturedEnd());

@@ -93,6 +93,14 @@ private Q_SLOTS:
                                                                            << "_"
                                                                            << "-" << false << false << false << "L5!"
                                                                            << "a_b_c_d";
+        QTest::newRow("3rd from the right of many") << "a_b_c_d_e_f_g_h"
+                                                    << "_"
+                                                    << "-" << false << false << false << "R3"
+                                                    << "a_b_c_d_e-f_g_h";
+        QTest::newRow("5th from the right without falling back: unchanged") << "a_b_c_d"
+                                                                            << "_"
+                                                                            << "-" << false << false << false << "R5!"
+                                                                            << "a_b_c_d";
         QTest::newRow("no match: unchanged") << "abc"
                                              << "x"
                                              << "y" << false << false << false << "all"
