@@ -30,6 +30,17 @@ bool listIsEmpty(const RenameList &list)
     return list.text(1, colPath).isEmpty();
 }
 
+// The paths of the listed rows, with room for the files to come.
+QSet<QString> listedPaths(const RenameList &list, int toCome)
+{
+    const int kept = listIsEmpty(list) ? 0 : list.dataRows();
+    QSet<QString> listed;
+    listed.reserve(kept + toCome);
+    for (int row = 1; row <= kept; ++row)
+        listed.insert(list.filePath(row));
+    return listed;
+}
+
 // A turn of the event loop in the long passes of an intake: repaints and
 // timers only, so that nothing starts another command meanwhile.
 constexpr int turnEvery = 4096;
@@ -119,8 +130,17 @@ void expandDroppedFolders(AppState &app, DropState &drop)
 
     // Told apart all at once, as a drop of thousands of files needs; after a
     // folder's question or walk, which take time, each entry is looked at
-    // again as it comes. The window paints between blocks of them.
-    QVector<qint64> looks = lookAtPaths(drop.entries, paintTurn);
+    // again as it comes. The window paints between blocks of them. A listed
+    // file is left out unless it has become a folder: whether it is one is
+    // all it needs.
+    drop.listed = listedPaths(app.list, int(drop.entries.size()));
+    std::vector<bool> listedEntry;
+    if (!drop.listed->isEmpty()) {
+        listedEntry.resize(size_t(drop.entries.size()));
+        for (int i = 0; i < drop.entries.size(); ++i)
+            listedEntry[size_t(i)] = drop.listed->contains(drop.entries.at(i));
+    }
+    QVector<qint64> looks = lookAtPaths(drop.entries, paintTurn, listedEntry);
     QVector<int> folders;
     const int count = int(drop.entries.size());
     for (int i = 0; i < count; ++i) {
@@ -212,10 +232,9 @@ bool addDroppedFiles(AppState &app, DropState &drop)
 
     // Each file becomes one row: an entry listed already, or met before in
     // this drop, is a duplicate, told by one lookup.
-    QSet<QString> seen;
+    QSet<QString> seen = drop.listed ? std::move(*drop.listed) : listedPaths(list, count);
+    drop.listed.reset();
     seen.reserve(kept + count);
-    for (int row = 1; row <= kept; ++row)
-        seen.insert(list.filePath(row));
     std::vector<bool> duplicate(size_t(drop.entries.size()), false);
     // The entry of each new file, in order: indexes, where copies of a
     // hundred thousand paths would outlast the drop in the heap.

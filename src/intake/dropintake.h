@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
+
 struct AppState;
 
 /// One drop onto the list: the full paths in the order delivered.
@@ -18,6 +20,9 @@ struct DropState {
     /// it, kept when that step found no folder (no question, no walk came
     /// between): the files need no second look to be dated.
     QVector<qint64> entryTimes;
+    /// The paths of the rows listed before the drop, taken when the folder
+    /// step begins; the files step leaves these out.
+    std::optional<QSet<QString>> listed;
     /// Save files set aside for loading after the files, in drop order.
     QStringList saveFiles;
     ImportMethod importMode = ImportMethod::None;

@@ -7,7 +7,16 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <QHash>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <system_error>
+
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <sys/stat.h>
 #endif
 
@@ -35,6 +44,80 @@ QVector<std::optional<T>> inBlocks(
     }
     out.resize(dated);
     return out;
+}
+
+// One look at each of the paths at the indexes, a few threads at once.
+void lookEach(const QStringList &paths, const int *indexes, int count, qint64 *out)
+{
+    inParts(count, [&paths, indexes, out](int from, int to) {
+        for (int k = from; k < to; ++k) {
+            const int i = indexes[k];
+            const QString &path = paths.at(i);
+#ifdef Q_OS_UNIX
+            struct stat st;
+            if (path.isEmpty() || path.contains(QChar(0)) || ::stat(nativeFromPath(path).constData(), &st) != 0)
+                continue;
+            out[i] = S_ISDIR(st.st_mode) ? folderTime : qint64(st.st_mtime);
+#else
+            out[i] = isFolderPath(path) ? folderTime : fileTimeOf(path).value_or(noFileTime);
+#endif
+        }
+    });
+}
+
+// Below this many names in one folder, looking each up costs less than
+// reading the folder.
+constexpr int namesWorthReading = 256;
+
+// Of the paths at the indexes, those whose folder's one reading gives their
+// entry type are told as files or folders (marked in told): a drop onto a
+// list of thousands of its own files would otherwise look each listed one up.
+// A name whose type the reading does not give (a link, a file system without
+// types, a name not there) is left untold, and so is the rest of a folder
+// that lists far more than it was asked about.
+void tellFoldersByReading(const QStringList &paths, const QVector<int> &indexes, qint64 *out, std::vector<bool> &told)
+{
+#ifdef Q_OS_UNIX
+    QHash<QByteArray, QHash<QByteArray, int>> byFolder;
+    for (const int i : indexes) {
+        const QString &path = paths.at(i);
+        if (path.contains(QChar(0)))
+            continue;
+        const QByteArray native = nativeFromPath(path);
+        const qsizetype slash = native.lastIndexOf('/');
+        if (slash < 0 || slash == native.size() - 1)
+            continue;
+        byFolder[slash == 0 ? QByteArray("/") : native.first(slash)].insert(native.mid(slash + 1), i);
+    }
+    for (auto folder = byFolder.begin(); folder != byFolder.end(); ++folder) {
+        QHash<QByteArray, int> &names = folder.value();
+        if (names.size() < namesWorthReading)
+            continue;
+        DIR *dir = ::opendir(folder.key().constData());
+        if (!dir)
+            continue;
+        for (qsizetype budget = 4 * names.size() + 4096; !names.isEmpty() && budget > 0; --budget) {
+            const dirent *entry = ::readdir(dir);
+            if (!entry)
+                break;
+            if (entry->d_type != DT_REG && entry->d_type != DT_DIR)
+                continue;
+            const auto found
+                = names.constFind(QByteArray::fromRawData(entry->d_name, qsizetype(std::strlen(entry->d_name))));
+            if (found == names.cend())
+                continue;
+            out[found.value()] = entry->d_type == DT_DIR ? folderTime : noFileTime;
+            told[size_t(found.value())] = true;
+            names.erase(found);
+        }
+        ::closedir(dir);
+    }
+#else
+    Q_UNUSED(paths);
+    Q_UNUSED(indexes);
+    Q_UNUSED(out);
+    Q_UNUSED(told);
+#endif
 }
 
 } // namespace
@@ -82,27 +165,56 @@ QVector<qint64> fileTimesOf(const QStringList &paths, const std::function<bool(i
     return out;
 }
 
-QVector<qint64> lookAtPaths(const QStringList &paths, const std::function<void()> &between)
+QVector<qint64> lookAtPaths(
+    const QStringList &paths, const std::function<void()> &between, const std::vector<bool> &onlyFolder)
 {
     QVector<qint64> looks(paths.size(), noFileTime);
     qint64 *out = looks.data();
-    for (int first = 0; first < paths.size(); first += lookAtPathsBlock) {
+    // The paths that need only be told from folders are read from their
+    // folders meanwhile, on a thread of their own; what that reading cannot
+    // tell is looked up after.
+    const auto marked = [&onlyFolder](int i) { return size_t(i) < onlyFolder.size() && onlyFolder[size_t(i)]; };
+    const bool reading = std::count(onlyFolder.begin(), onlyFolder.end(), true) >= namesWorthReading;
+    QVector<int> look;
+    QVector<int> tell;
+    look.reserve(paths.size());
+    for (int i = 0; i < paths.size(); ++i)
+        (reading && marked(i) ? tell : look).append(i);
+    std::vector<bool> told(size_t(paths.size()), false);
+    const auto readFolders = [&paths, &tell, out, &told] { tellFoldersByReading(paths, tell, out, told); };
+    std::future<void> telling;
+    if (reading) {
+        try {
+            telling = std::async(std::launch::async, readFolders);
+        } catch (const std::system_error &) {
+            readFolders();
+        }
+    }
+    for (int first = 0; first < look.size(); first += lookAtPathsBlock) {
         if (first > 0 && between)
             between();
-        const int count = qMin(lookAtPathsBlock, int(paths.size()) - first);
-        inParts(count, [&paths, out, first](int from, int to) {
-            for (int i = first + from; i < first + to; ++i) {
-                const QString &path = paths.at(i);
-#ifdef Q_OS_UNIX
-                struct stat st;
-                if (path.isEmpty() || path.contains(QChar(0)) || ::stat(nativeFromPath(path).constData(), &st) != 0)
-                    continue;
-                out[i] = S_ISDIR(st.st_mode) ? folderTime : qint64(st.st_mtime);
-#else
-                out[i] = isFolderPath(path) ? folderTime : fileTimeOf(path).value_or(noFileTime);
-#endif
-            }
-        });
+        lookEach(paths, look.constData() + first, qMin(lookAtPathsBlock, int(look.size()) - first), out);
+    }
+    // A folder of a million names takes a while to read: the window keeps
+    // its turns meanwhile.
+    if (telling.valid()) {
+        while (telling.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+            if (between)
+                between();
+        }
+        telling.get();
+    }
+    if (reading) {
+        QVector<int> rest;
+        for (const int i : std::as_const(tell)) {
+            if (!told[size_t(i)])
+                rest.append(i);
+        }
+        lookEach(paths, rest.constData(), int(rest.size()), out);
+    }
+    for (int i = 0; i < paths.size(); ++i) {
+        if (marked(i) && looks.at(i) != folderTime)
+            out[i] = noFileTime;
     }
     return looks;
 }

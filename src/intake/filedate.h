@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <vector>
 
 /// The date column's text: "yyyy/MM/dd H:mm:ss", the time left out when it
 /// is exactly midnight.
@@ -34,8 +35,13 @@ constexpr qint64 folderTime = noFileTime + 1;
 QVector<qint64> fileTimesOf(const QStringList &paths, const std::function<bool(int dated)> &goOn);
 /// One look at each path, in order, a few threads at once: folderTime for a
 /// folder (links followed), else fileTimesOf's time. between is called after
-/// each block of lookAtPathsBlock paths but the last.
-QVector<qint64> lookAtPaths(const QStringList &paths, const std::function<void()> &between = {});
+/// each block of lookAtPathsBlock paths but the last, and every few
+/// milliseconds while folders are read. A path marked in onlyFolder (when
+/// given, one mark a path) is only told from folders: it gives folderTime or
+/// noFileTime, and where many share a folder they are told by one reading of
+/// it.
+QVector<qint64> lookAtPaths(
+    const QStringList &paths, const std::function<void()> &between = {}, const std::vector<bool> &onlyFolder = {});
 /// Large enough for the threads to pay, small enough that a block takes a few
 /// milliseconds on two cores.
 constexpr int lookAtPathsBlock = 16384;

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void dateOfFile_data();
     void dateOfFile();
     void looksAgreeWithTheSystem();
+    void looksOfListedPathsTellOnlyFolders_data();
+    void looksOfListedPathsTellOnlyFolders();
 
     void savedBytesOfThreeRows();
     void textsOutsideCodePage932RoundTrip();
@@ -183,6 +185,60 @@ void TestSaveFile::looksAgreeWithTheSystem()
     QCOMPARE(lookAtPaths(paths, [&turns] { ++turns; }), looks);
     QCOMPARE(turns, 2);
     QCOMPARE(fileTimesOf(paths, nullptr), times);
+}
+
+void TestSaveFile::looksOfListedPathsTellOnlyFolders_data()
+{
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<int>("others");
+    QTest::newRow("a few listed files") << 10 << 20;
+    QTest::newRow("many listed files, the whole folder") << 600 << 0;
+    QTest::newRow("many listed files among far more") << 300 << 6000;
+}
+
+// A path marked as listed gives only whether it is a folder, by stat() of it
+// as much as by a reading of its folder, whatever it has become: a folder, a
+// link to a folder or to a file, gone, or never a folder's entry at all.
+void TestSaveFile::looksOfListedPathsTellOnlyFolders()
+{
+    QFETCH(int, listed);
+    QFETCH(int, others);
+    const QString folder = path(QStringLiteral("写真"));
+    QStringList paths;
+    for (int i = 0; i < listed + others; ++i)
+        paths << makeFile(folder + QStringLiteral("/img_%1.jpg").arg(i));
+    const QString elsewhere = path(QStringLiteral("elsewhere"));
+    const QString file = makeFile(elsewhere + QStringLiteral("/f.txt"));
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("sub")));
+    QVERIFY(QFile::link(elsewhere, folder + QStringLiteral("/to_folder")));
+    QVERIFY(QFile::link(file, folder + QStringLiteral("/to_file")));
+    const QStringList odd = { folder + QStringLiteral("/sub"), folder + QStringLiteral("/to_folder"),
+        folder + QStringLiteral("/to_file"), folder + QStringLiteral("/gone.jpg"), folder + QStringLiteral("/."),
+        folder + QStringLiteral("/sub/"), folder + QStringLiteral("/img_0.jpg/x"), path(QStringLiteral("nowhere/a")),
+        QStringLiteral("/"), QStringLiteral("relative.txt"), QString() };
+    // Half of the listed files come twice.
+    std::vector<bool> marked(size_t(paths.size()), false);
+    std::fill_n(marked.begin(), listed, true);
+    for (int k = 0; k < odd.size(); ++k) {
+        paths.insert(3 * k, odd.at(k));
+        marked.insert(marked.begin() + 3 * k, true);
+    }
+    for (int i = 0; i < listed; i += 2) {
+        paths << paths.at(i);
+        marked.push_back(true);
+    }
+
+    QVector<qint64> looks;
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString &p = paths.at(i);
+        struct stat st;
+        const bool there = !p.isEmpty() && ::stat(QFile::encodeName(p).constData(), &st) == 0;
+        looks << (!there               ? noFileTime
+                : S_ISDIR(st.st_mode)  ? folderTime
+                : marked.at(size_t(i)) ? noFileTime
+                                       : qint64(st.st_mtime));
+    }
+    QCOMPARE(lookAtPaths(paths, {}, marked), looks);
 }
 
 void TestSaveFile::savedBytesOfThreeRows()
