@@ -10,14 +10,11 @@
 #include "intake/folderwalk.h"
 #include "io/nativepath.h"
 #include "io/pathnames.h"
+#include "io/smallfreesmerged.h"
 #include "io/withturns.h"
 #include "list/rowfile.h"
 
 #include <QCoreApplication>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -50,27 +47,6 @@ void paintTurn()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
-
-// The allocator keeps small freed blocks aside and merges them all at once on
-// the next larger request: after a walk of a million names (their texts and
-// sort keys) that one merge held the window for a third of a second. During
-// a drop each block is merged as it is freed.
-class SmallFreesMerged {
-public:
-#ifdef __GLIBC__
-    SmallFreesMerged()
-    {
-        mallopt(M_MXFAST, 0);
-    }
-    ~SmallFreesMerged()
-    {
-        mallopt(M_MXFAST, defaultMaxFast);
-    }
-
-private:
-    static constexpr int defaultMaxFast = 64 * int(sizeof(size_t)) / 4;
-#endif
-};
 
 } // namespace
 

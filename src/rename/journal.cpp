@@ -193,11 +193,11 @@ JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const 
     JournaledRun run;
     if (path.isEmpty() || plan.stepCount() == 0) {
         run.performed = true;
-        run.outcomes = performRenamePlan(plan, calls, goOn);
+        run.outcomes = performRenamePlan(plan, calls, goOn, turn);
         return run;
     }
     // A journal of many files takes a while to put together.
-    const Journal journal = withTurns(turn, [&plan] { return journalOf(plan); });
+    Journal journal = withTurns(turn, [&plan] { return journalOf(plan); });
     JournalLock lock;
     bool placed = false;
     // The next start acts only on a journal no one else may have written: one
@@ -229,9 +229,11 @@ JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const 
         return run;
     }
     run.performed = true;
-    run.outcomes = performRenamePlan(plan, calls, goOn);
+    run.outcomes = performRenamePlan(plan, calls, goOn, turn);
     if (placed)
         withTurns(turn, [&] { finishJournal(path, journal, lock, writes, run); });
+    // The journal of a million files takes a tenth of a second to free.
+    withTurns(turn, [&journal] { const Journal freed = std::move(journal); });
     return run;
 }
 

@@ -274,7 +274,12 @@ struct RenamePlanner {
         , n(int(toPlan.size()))
         , out(plan.outcomes)
     {
-        out.resize(n);
+        // A million outcomes are a tenth of a second of fresh memory.
+        out.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            passing(i, 0);
+            out.emplaceBack();
+        }
     }
 
     const QVector<RenameRequest> &requests;
@@ -721,12 +726,18 @@ RenamePlan planRenames(const QVector<RenameRequest> &requests, RenameCalls &call
     planner.groupCycles();
     if (progress)
         progress(int(requests.size()));
+    // A listing of a million names takes a fifth of a second to free.
+    const std::function<void()> turn = [&] { progress(int(requests.size())); };
+    withTurns(progress ? turn : nullptr, [&planner] { planner.listings.clear(); });
     return std::move(planner.plan);
 }
 
-QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &calls, const MoveGate &goOn)
+QVector<RenameOutcome> performRenamePlan(
+    const RenamePlan &plan, RenameCalls &calls, const MoveGate &goOn, const std::function<void()> &turn)
 {
-    QVector<RenameOutcome> out = plan.outcomes;
+    // A million outcomes are a tenth of a second of fresh memory.
+    QVector<RenameOutcome> out
+        = withTurns(turn, [&plan] { return QVector<RenameOutcome>(plan.outcomes.cbegin(), plan.outcomes.cend()); });
     const RenameRun run(calls);
 
     auto failureReason = [&](const RenameStep &step, const MoveResult &result, RenameOutcome &o) {

@@ -94,8 +94,10 @@ using MoveGate = std::function<bool(int movesDone)>;
 
 /// Runs the plan with no-replace moves. A failed step ends its chain (the
 /// rest would need the name it did not free) or rolls its cycle back.
-/// Returns the outcome of every request with where its file is now.
-QVector<RenameOutcome> performRenamePlan(const RenamePlan &plan, RenameCalls &calls, const MoveGate &goOn = {});
+/// Returns the outcome of every request with where its file is now. turn,
+/// when given, is called while the outcomes are set up (withTurns).
+QVector<RenameOutcome> performRenamePlan(
+    const RenamePlan &plan, RenameCalls &calls, const MoveGate &goOn = {}, const std::function<void()> &turn = {});
 
 /// Whether name is one the renaming gives a file for a while: ".vemora-"
 /// and hex digits (the run's id, "-", a number; or one number).

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/filedialogfolder.h"
+#include "app/freeinsteps.h"
 #include "app/progress.h"
 #include "app/statustext.h"
 #include "app/userinterface.h"
@@ -10,6 +11,7 @@
 #include "io/nativepath.h"
 #include "io/pathnames.h"
 #include "io/safefile.h"
+#include "io/smallfreesmerged.h"
 #include "io/withturns.h"
 #include "list/rowfile.h"
 #include "list/savefileformat.h"
@@ -25,11 +27,19 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
+
+// A turn every thousand rows of a pass that does not move the count on.
+void turnNow(ProgressTask *task, int row)
+{
+    if (task && (row & 1023) == 0)
+        task->advance(task->done());
+}
 
 // Names the folder the backup really went to: an installed program keeps its
 // data in the user's settings folder, not beside the executable.
@@ -42,12 +52,15 @@ QString backupAnnouncement(const QString &backupPath)
 }
 
 // Field 3 of the backup: where each file is to be after this run.
-QVector<QString> pathsAfterPlan(const RenameList &list, const QVector<RunRecord> &records)
+QVector<QString> pathsAfterPlan(const RenameList &list, const QVector<RunRecord> &records, ProgressTask &task)
 {
     QVector<QString> pathAfterRun(list.rows());
-    for (int row = 1; row < list.rows(); ++row)
+    for (int row = 1; row < list.rows(); ++row) {
+        turnNow(&task, row);
         pathAfterRun[row] = list.text(row, colPath);
+    }
     for (const RunRecord &r : records) {
+        turnNow(&task, r.row);
         if (r.planned.status == RenameStatus::Planned)
             pathAfterRun[r.row] = readablePath(r.planned.target);
     }
@@ -205,10 +218,14 @@ RunReports updateRows(RenameList &list, const QVector<RunRecord> &records, int s
 
 // The backup promised the paths of the plan; where files stayed behind, it is
 // written again so that it still finds them.
-void correctBackup(AppState &app, const QString &backupPath, SaveData backup, const QVector<RunRecord> &records)
+void correctBackupPaths(SaveData &backup, const QVector<RunRecord> &records)
 {
     for (const RunRecord &r : records)
         backup.records[r.row - 1].path = readablePath(r.outcome.finalPath);
+}
+
+void rewriteBackup(AppState &app, const QString &backupPath, const SaveData &backup)
+{
     reportWriteFailure(app, QStringLiteral("バックアップファイルを書き直せませんでした。"), backupPath,
         writeBackupFile(app, backupPath, backup),
         QStringLiteral("名前を変更できなかったファイルの行は、バックアップでは変更後の名前になっています。"));
@@ -321,13 +338,14 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
         return RenameEnd::Cancelled;
 
     RenameList &list = app.list;
+    const SmallFreesMerged merged;
     // From the plan, which looks up every file, until the rows show where
-    // the files are.
+    // the files are, and their records are freed.
     std::optional<RunProgress> progress;
     progress.emplace(app, list.dataRows());
     QVector<RunRecord> records = recordsOf(list, checked.rowsNotToRename, &progress->task());
     const qsizetype rows = records.size();
-    const RenamePlan plan = planRecords(records, calls, &progress->task());
+    RenamePlan plan = planRecords(records, calls, &progress->task());
     progress->turn(rows);
     // Every refusal is known before the first move: the user decides whether
     // the rest goes on without them, or nothing moves at all.
@@ -342,7 +360,7 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
 
     SaveData backup;
     if (!backupPath.isEmpty()) {
-        backup = backupRecords(list, pathsAfterPlan(list, records), &progress->task());
+        backup = backupRecords(list, pathsAfterPlan(list, records, progress->task()), &progress->task());
         progress->turn(rows);
         if (!writeBackup(app, calls, backupPath, backup, announceBackup, [&progress, rows] { progress->turn(rows); }))
             return RenameEnd::Cancelled;
@@ -362,9 +380,18 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
     // The rows now describe other files: no earlier step fits them.
     list.clearHistory();
     const RunReports reports = updateRows(list, records, plan.stepCount(), progress->task());
+    const bool backupToCorrect = !backupPath.isEmpty() && !reports.asPlanned;
+    if (backupToCorrect)
+        correctBackupPaths(backup, records);
+    freeInSteps(records, progress->task());
+    freeInSteps(plan.outcomes, progress->task());
+    freeInSteps(plan.groups, progress->task());
+    freeInSteps(done.outcomes, progress->task());
+    if (!backupToCorrect)
+        freeInSteps(backup.records, progress->task());
     progress.reset();
-    if (!backupPath.isEmpty() && !reports.asPlanned)
-        correctBackup(app, backupPath, backup, records);
+    if (backupToCorrect)
+        rewriteBackup(app, backupPath, backup);
     if (app.ui)
         app.ui->showStatus(renameRunText(reports.counts));
     showRunReports(app, reports);
@@ -373,13 +400,6 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
     if (reports.stopped.isEmpty())
         app.state.renamePending = false;
     return RenameEnd::Renamed;
-}
-
-// A turn every thousand rows of a pass that does not move the count on.
-void turnNow(ProgressTask *task, int row)
-{
-    if (task && (row & 1023) == 0)
-        task->advance(task->done());
 }
 
 } // namespace
@@ -414,8 +434,10 @@ RenamePlan planRecords(QVector<RunRecord> &records, RenameCalls &calls, Progress
 {
     QVector<RenameRequest> requests;
     requests.reserve(records.size());
-    for (const RunRecord &r : std::as_const(records))
+    for (const RunRecord &r : std::as_const(records)) {
+        turnNow(task, int(requests.size()));
         requests.append(r.request);
+    }
     RenamePlan plan
         = planRenames(requests, calls, task ? PlanProgress([task](int done) { task->advance(done); }) : PlanProgress());
     for (int i = 0; i < records.size(); ++i) {
@@ -451,19 +473,16 @@ const QVector<ForbiddenChar> &forbiddenChars()
     return table;
 }
 
-bool hasForbiddenChars(const QString &text)
+bool hasForbiddenChars(QStringView text)
 {
     // One pass over the text, every new name of the list is checked.
-    const QVector<ForbiddenChar> &table = forbiddenChars();
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80)
-            continue;
-        for (const ForbiddenChar &f : table) {
-            if (c == f.character)
-                return true;
-        }
-    }
-    return false;
+    static const std::array<bool, 0x80> forbidden = [] {
+        std::array<bool, 0x80> ascii {};
+        for (const ForbiddenChar &f : forbiddenChars())
+            ascii[f.character.unicode()] = true;
+        return ascii;
+    }();
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80 && forbidden[c.unicode()]; });
 }
 
 QString replaceForbiddenChars(const QString &text)
@@ -539,9 +558,9 @@ ForbiddenCharsCheck checkForbiddenChars(AppState &app)
     ForbiddenCharsCheck checked;
     std::optional<ForbiddenCharsAnswer> answer;
     for (int row = 1; row < list.rows(); ++row) {
-        const QString after = list.text(row, colAfter);
-        if (!hasForbiddenChars(after))
+        if (!hasForbiddenChars(list.textView(row, colAfter)))
             continue;
+        const QString after = list.text(row, colAfter);
         if (!answer)
             answer = app.renameQuestions ? app.renameQuestions->askForbiddenChars() : ForbiddenCharsAnswer::Cancel;
         switch (*answer) {

@@ -19,7 +19,7 @@ struct ForbiddenChar {
 
 /// The nine characters looked for in new names, in the order they are replaced.
 const QVector<ForbiddenChar> &forbiddenChars();
-bool hasForbiddenChars(const QString &text);
+bool hasForbiddenChars(QStringView text);
 QString replaceForbiddenChars(const QString &text);
 
 /// The new file name of a row, or an empty text when the row asks for no

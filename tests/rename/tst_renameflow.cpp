@@ -39,6 +39,7 @@ private Q_SLOTS:
     void strandedRowFollowsItsFile();
     void stoppedRunKeepsTheRestPending_data();
     void stoppedRunKeepsTheRestPending();
+    void runOfManyFilesTakesTurnsUntilItsRecordsAreFreed();
 
 private:
     std::unique_ptr<RenameFixture> m_f;
@@ -447,9 +448,6 @@ void TestRenameFlow::strandedRowFollowsItsFile()
     QVERIFY(m_f->ui.shown.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestRenameFlow)
-#include "tst_renameflow.moc"
-
 void TestRenameFlow::stoppedRunKeepsTheRestPending_data()
 {
     QTest::addColumn<int>("stopAt");
@@ -530,3 +528,31 @@ void TestRenameFlow::stoppedRunKeepsTheRestPending()
     QCOMPARE(m_f->read(QStringLiteral("x.txt")), QByteArray("y.txt"));
     QVERIFY(!m_f->app.state.renamePending);
 }
+
+// The records of a run of many files are freed while the moving task still
+// hands the window its turns, after the rows already show the renamed files.
+void TestRenameFlow::runOfManyFilesTakesTurnsUntilItsRecordsAreFreed()
+{
+    constexpr int n = 20000;
+    ScriptedProgress progress;
+    m_f->app.progress = &progress;
+    for (int i = 1; i <= n; ++i)
+        m_f->addRow(QStringLiteral("f%1.txt").arg(i), QStringLiteral("g%1").arg(i), QString());
+    const RenameList &list = m_f->app.list;
+    int turnsAfterTheRows = 0;
+    progress.duringTask = [&] {
+        if (list.text(n, colAfter).isEmpty())
+            ++turnsAfterTheRows;
+    };
+
+    QCOMPARE(applyRenames(m_f->app), RenameEnd::Renamed);
+    QCOMPARE(progress.open, 0);
+    QVERIFY2(turnsAfterTheRows > 0, "the records were freed without a turn");
+    QCOMPARE(list.text(n, colPath), m_f->path(QStringLiteral("g%1.txt").arg(n)));
+    QCOMPARE(m_f->read(QStringLiteral("g1.txt")), QByteArray("f1.txt"));
+    QCOMPARE(m_f->names().size(), n);
+    QVERIFY(!m_f->app.state.renamePending);
+}
+
+QTEST_GUILESS_MAIN(TestRenameFlow)
+#include "tst_renameflow.moc"
