@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -32,11 +32,8 @@ struct FileStatus {
 };
 
 /// A folder's entries as one reading of it showed them.
-struct NamesWithIds {
-    QStringList names;
-    /// Who the entries are, for the names whose identity the reading itself
-    /// gives reliably; other names need a lookup of their own.
-    QHash<QString, FileId> ids;
+struct FolderNames {
+    QSet<QString> names;
     /// The file system matches names byte for byte here (no case folding,
     /// no Unicode forms, no short names): a name not listed is free.
     bool exactNames = false;
@@ -81,28 +78,20 @@ public:
     /// The names the folder lists, spelt as stored (a lookup that succeeds
     /// on a case-insensitive file system may use another spelling).
     virtual QStringList entryNames(const QString &folder) = 0;
-    /// The same, or nullopt when the folder holds more than limit entries
-    /// (then read no further) or cannot be read.
-    virtual std::optional<QStringList> entryNamesUpTo(const QString &folder, int limit)
+    /// The same as a set, or nullopt when the folder holds more than limit
+    /// entries (then read no further) or cannot be read.
+    virtual std::optional<FolderNames> entryNamesUpTo(const QString &folder, int limit)
     {
-        QStringList names = entryNames(folder);
+        const QStringList names = entryNames(folder);
         if (names.isEmpty() || names.size() > limit)
             return std::nullopt;
-        return names;
+        return FolderNames { QSet<QString>(names.begin(), names.end()), false };
     }
     /// The moves of one run lie between these two calls: an implementation
     /// may keep the folder they take place in open meanwhile, so that a move
     /// within it need not look up the folder's path again.
     virtual void beginRun() { }
     virtual void endRun() { }
-    /// The same with the identities the listing gives, or nullopt.
-    virtual std::optional<NamesWithIds> namesWithIdsUpTo(const QString &folder, int limit)
-    {
-        std::optional<QStringList> names = entryNamesUpTo(folder, limit);
-        if (!names)
-            return std::nullopt;
-        return NamesWithIds { *names, {} };
-    }
 };
 
 /// Who the folder of path is (followed where it is a symlink): what

@@ -149,57 +149,29 @@ public:
         ::closedir(dir);
         return names;
     }
-    std::optional<QStringList> entryNamesUpTo(const QString &folder, int limit) override
-    {
-        std::optional<NamesWithIds> entries = namesWithIdsUpTo(folder, limit);
-        if (!entries)
-            return std::nullopt;
-        return std::move(entries->names);
-    }
-    std::optional<NamesWithIds> namesWithIdsUpTo(const QString &folder, int limit) override
+    std::optional<FolderNames> entryNamesUpTo(const QString &folder, int limit) override
     {
         if (hasNul(folder))
             return std::nullopt;
         DIR *dir = ::opendir(nativeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
         if (!dir)
             return std::nullopt;
-        struct stat folderStat;
-        const unsigned long type = fileSystemType(dir);
-        const bool vouches = givesIdentities(type) && ::fstat(::dirfd(dir), &folderStat) == 0;
-        NamesWithIds entries;
-        entries.exactNames = matchesExactly(dir, type);
-        QByteArray sample;
-        FileId sampleId;
+        FolderNames entries;
+        entries.exactNames = matchesExactly(dir, fileSystemType(dir));
         bool complete = true;
-        errno = 0;
-        while (const dirent *entry = ::readdir(dir)) {
+        for (;;) {
+            errno = 0;
+            const dirent *entry = ::readdir(dir);
+            if (!entry) {
+                complete = errno == 0;
+                break;
+            }
             if (entries.names.size() >= limit) {
                 complete = false;
                 break;
             }
-            const QString name = qtName(entry->d_name);
-            entries.names << name;
-            // Only plain files and links: a folder may be a mount point, whose
-            // listed inode is the one underneath. A name that did not decode
-            // cleanly may stand for another file that decodes alike.
-            if (!vouches || (entry->d_type != DT_REG && entry->d_type != DT_LNK)
-                || name.contains(QChar::ReplacementCharacter))
-                continue;
-            const FileId id { quint64(folderStat.st_dev), quint64(entry->d_ino) };
-            entries.ids.insert(name, id);
-            if (sample.isEmpty()) {
-                sample = entry->d_name;
-                sampleId = id;
-            }
+            entries.names.insert(qtName(entry->d_name));
         }
-        if (errno != 0)
-            complete = false;
-        // One lookup to confirm that this listing and lstat agree on who is who.
-        struct stat st;
-        if (complete && !sample.isEmpty()
-            && (::fstatat(::dirfd(dir), sample.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
-                || FileId { quint64(st.st_dev), quint64(st.st_ino) } != sampleId))
-            entries.ids.clear();
         ::closedir(dir);
         if (!complete)
             return std::nullopt;
@@ -320,14 +292,6 @@ private:
     static constexpr unsigned long btrfsType = 0x9123683EUL;
     static constexpr unsigned long tmpfsType = 0x01021994UL;
     static constexpr unsigned long f2fsType = 0xF2F52010UL;
-
-    // File systems whose listings carry the inode number that lstat reports
-    // and whose files share their folder's device; elsewhere (overlays, FUSE,
-    // network file systems) a listing's numbers may be of another kind.
-    static bool givesIdentities(unsigned long type)
-    {
-        return type == ext4Type || type == xfsType || type == btrfsType || type == tmpfsType || type == f2fsType;
-    }
 
     // Byte-exact names, unless the folder is marked case-insensitive (ext4,
     // F2FS and tmpfs allow that per folder). XFS is left out: it may have

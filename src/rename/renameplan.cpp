@@ -65,11 +65,11 @@ struct FolderListing {
     static constexpr int entriesPerRequest = 8; // a longer listing costs more than the lookups
     static constexpr int worthTurns = 4096; // requests
 
-    explicit FolderListing(std::optional<NamesWithIds> entries, bool forFreeNames = true)
+    explicit FolderListing(std::optional<FolderNames> entries, bool forFreeNames = true)
     {
         if (!entries)
             return;
-        names = QSet<QString>(entries->names.begin(), entries->names.end());
+        names = std::move(entries->names);
         // Every listing that worked holds "."; the folder's own entry.
         complete = names.contains(QStringLiteral("."));
         if (!complete)
@@ -396,7 +396,7 @@ FolderListing &RenamePlanner::listingOf(int id)
         // the window's turns meanwhile.
         const std::function<void()> turn = [this] { progress(n); };
         listed.emplace(withTurns(count >= FolderListing::worthTurns && progress ? turn : nullptr, [&] {
-            return FolderListing(calls.namesWithIdsUpTo(folders.at(id), FolderListing::entriesPerRequest * count));
+            return FolderListing(calls.entryNamesUpTo(folders.at(id), FolderListing::entriesPerRequest * count));
         }));
     }
     return *listed;
@@ -570,8 +570,10 @@ void RenamePlanner::findHolder(int i)
         refuse(i, renameErrorText(error));
         return;
     }
-    if (!listed.complete)
-        listed = FolderListing(NamesWithIds { calls.entryNames(folder), {} }, false);
+    if (!listed.complete) {
+        const QStringList entries = calls.entryNames(folder);
+        listed = FolderListing(FolderNames { QSet<QString>(entries.begin(), entries.end()), false }, false);
+    }
     if (listed.names.contains(name)) {
         refuse(i, held == out.at(i).id ? QStringLiteral("同じファイルの別の名前（ハードリンク）です") : heldReason(),
             RenameRefusal::Clash);

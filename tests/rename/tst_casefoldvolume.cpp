@@ -334,6 +334,9 @@ void TestCaseFoldVolume::behavesAsACaseInsensitiveVolume()
     QCOMPARE(calls.link(upper, folder() + QStringLiteral("/free")), EPERM);
     QVERIFY(calls.entryNames(folder()).contains(QStringLiteral("IMG_0001.JPG")));
     QVERIFY(!calls.entryNames(folder()).contains(QStringLiteral("img_0001.jpg")));
+    const std::optional<FolderNames> listed = calls.entryNamesUpTo(folder(), 100);
+    QVERIFY(listed && listed->names.contains(QStringLiteral("IMG_0001.JPG")));
+    QVERIFY(!listed->exactNames);
 
     // A case-only rename goes through a temporary name and keeps the file.
     const QVector<RenameOutcome> outcomes = performRenamePlan(planRenames(requestsIn(folder()), calls), calls);

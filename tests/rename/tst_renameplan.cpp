@@ -471,12 +471,6 @@ void TestRenamePlan::manyTargetsInOneFolder()
         {
             return unlistable ? QStringList() : real().entryNames(folder);
         }
-        std::optional<QStringList> entryNamesUpTo(const QString &folder, int limit) override
-        {
-            if (unlistable)
-                return std::nullopt;
-            return RenameFaultCalls::real().entryNamesUpTo(folder, limit);
-        }
     } fs;
     fs.caseInsensitive = caseInsensitive;
     fs.unlistable = unlistable;
@@ -509,7 +503,8 @@ void TestRenamePlan::manyTargetsInOneFolder()
 }
 
 // A reading of a folder stands in for a lookup of each name in it: it must
-// name the same entries and, where it gives identities, the ones lstat gives.
+// name the same entries, and where it says names match exactly, another
+// spelling of a listed name is not found.
 void TestRenamePlan::listingGivesWhatLookupsGive()
 {
     QTemporaryDir dir;
@@ -522,9 +517,9 @@ void TestRenamePlan::listingGivesWhatLookupsGive()
     QVERIFY(QFile::link(folder + QStringLiteral("nowhere"), folder + QStringLiteral("dangling")));
 #endif
 
-    const std::optional<NamesWithIds> entries = calls.namesWithIdsUpTo(folder, 100);
+    const std::optional<FolderNames> entries = calls.entryNamesUpTo(folder, 100);
     QVERIFY(entries);
-    QStringList names = entries->names;
+    QStringList names(entries->names.begin(), entries->names.end());
     names.removeAll(QStringLiteral("."));
     names.removeAll(QStringLiteral(".."));
     QStringList expected
@@ -532,18 +527,12 @@ void TestRenamePlan::listingGivesWhatLookupsGive()
     names.sort();
     expected.sort();
     QCOMPARE(names, expected);
-    QVERIFY(!entries->ids.contains(QStringLiteral("sub")));
-    QVERIFY(!entries->ids.contains(QStringLiteral(".")));
-    for (auto it = entries->ids.constBegin(); it != entries->ids.constEnd(); ++it) {
-        FileId looked;
-        QCOMPARE(calls.lstat(folder + it.key(), &looked), 0);
-        QVERIFY2(looked == it.value(), qPrintable(it.key()));
-    }
-    if (!entries->ids.isEmpty())
-        QCOMPARE(entries->ids.value(QStringLiteral("second")), entries->ids.value(QStringLiteral("講義資料.txt")));
+    QVERIFY(entries->names.contains(QStringLiteral(".")));
+    if (entries->exactNames)
+        QCOMPARE(calls.lstat(folder + QStringLiteral("SECOND"), nullptr), ENOENT);
 
-    QVERIFY(!calls.namesWithIdsUpTo(folder, 3));
-    QVERIFY(!calls.namesWithIdsUpTo(folder + QStringLiteral("missing/"), 100));
+    QVERIFY(!calls.entryNamesUpTo(folder, 3));
+    QVERIFY(!calls.entryNamesUpTo(folder + QStringLiteral("missing/"), 100));
 }
 
 void TestRenamePlan::listedFolder_data()
