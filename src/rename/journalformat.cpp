@@ -14,11 +14,6 @@
 #include <charconv>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define VEMORA_SSE2 1
-#endif
-
 namespace {
 
 // The third version adds each file's size and modification time, by which a
@@ -85,76 +80,9 @@ public:
     }
     template<typename Number> void number(Number value) { m_at = std::to_chars(m_at, m_at + 24, value).ptr; }
 
-    /// What field(text) gives, without a QByteArray of its own.
-    void text(const QString &text)
-    {
-        static const char hex[] = "0123456789ABCDEF";
-        // A local cursor: stores through a char pointer could change a
-        // member one, which would be reloaded after every byte.
-        char *o = m_at;
-        const QChar *p = text.constData();
-        const qsizetype n = text.size();
-        for (qsizetype i = 0; i < n; ++i) {
-#ifdef VEMORA_SSE2
-            // Paths are mostly ASCII: eight characters at a time while none
-            // is escaped or beyond ASCII. The room holds three bytes a code
-            // unit, so eight left leave room for the eight stored at once.
-            if (n - i >= 8) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-                const __m128i printable
-                    = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x1F)), _mm_cmplt_epi16(v, _mm_set1_epi16(0x7F)));
-                const uint plain
-                    = uint(_mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('%')), printable)));
-                _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_packus_epi16(v, v));
-                if (plain == 0xFFFF) {
-                    o += 8;
-                    i += 7;
-                    continue;
-                }
-                const int ascii = int(qCountTrailingZeroBits(~plain)) / 2;
-                o += ascii;
-                i += ascii;
-            }
-#endif
-            char32_t c = p[i].unicode();
-            if (c < 0x80) {
-                if (c < 0x20 || c == 0x7F || c == '%') {
-                    *o++ = '%';
-                    *o++ = hex[c >> 4];
-                    *o++ = hex[c & 0xF];
-                } else {
-                    *o++ = char(c);
-                }
-                continue;
-            }
-            if (QChar::isSurrogate(c)) {
-                if (!QChar::isHighSurrogate(c) || i + 1 >= n || !p[i + 1].isLowSurrogate()) {
-                    // A byte of a name that is not UTF-8, or a stray half.
-                    m_at = o;
-                    raw(field(text.mid(i)));
-                    return;
-                }
-                c = QChar::surrogateToUcs4(char16_t(c), p[++i].unicode());
-            }
-            if (c < 0x800) {
-                *o++ = char(0xC0 | (c >> 6));
-            } else if (c < 0x10000) {
-                *o++ = char(0xE0 | (c >> 12));
-                *o++ = char(0x80 | ((c >> 6) & 0x3F));
-            } else {
-                *o++ = char(0xF0 | (c >> 18));
-                *o++ = char(0x80 | ((c >> 12) & 0x3F));
-                *o++ = char(0x80 | ((c >> 6) & 0x3F));
-            }
-            *o++ = char(0x80 | (c & 0x3F));
-        }
-        m_at = o;
-    }
+    void text(const QString &text) { raw(field(text)); }
 
-    QByteArrayView written() const
-    {
-        return QByteArrayView(m_bytes.constData(), m_at - m_bytes.constData());
-    }
+    QByteArrayView written() const { return QByteArrayView(m_bytes.constData(), m_at - m_bytes.constData()); }
     QByteArray finish()
     {
         m_bytes.truncate(m_at - m_bytes.constData());
