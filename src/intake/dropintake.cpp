@@ -27,17 +27,6 @@ bool listIsEmpty(const RenameList &list)
     return list.text(1, colPath).isEmpty();
 }
 
-// The paths of the listed rows, with room for the files to come.
-QSet<QString> listedPaths(const RenameList &list, int toCome)
-{
-    const int kept = listIsEmpty(list) ? 0 : list.dataRows();
-    QSet<QString> listed;
-    listed.reserve(kept + toCome);
-    for (int row = 1; row <= kept; ++row)
-        listed.insert(list.filePath(row));
-    return listed;
-}
-
 // A turn of the event loop in the long passes of an intake: repaints and
 // timers only, so that nothing starts another command meanwhile.
 constexpr int turnEvery = 4096;
@@ -46,6 +35,20 @@ constexpr int rowsPerStep = 16384;
 void paintTurn()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The paths of the listed rows, with room for the files to come.
+QSet<QString> listedPaths(const RenameList &list, int toCome)
+{
+    const int kept = listIsEmpty(list) ? 0 : list.dataRows();
+    QSet<QString> listed;
+    listed.reserve(kept + toCome);
+    for (int row = 1; row <= kept; ++row) {
+        listed.insert(list.filePath(row));
+        if (row % turnEvery == 0)
+            paintTurn();
+    }
+    return listed;
 }
 
 } // namespace
@@ -113,8 +116,11 @@ void expandDroppedFolders(AppState &app, DropState &drop)
     std::vector<bool> listedEntry;
     if (!drop.listed->isEmpty()) {
         listedEntry.resize(size_t(drop.entries.size()));
-        for (int i = 0; i < drop.entries.size(); ++i)
+        for (int i = 0; i < drop.entries.size(); ++i) {
             listedEntry[size_t(i)] = drop.listed->contains(drop.entries.at(i));
+            if ((i + 1) % turnEvery == 0)
+                paintTurn();
+        }
     }
     QVector<qint64> looks = lookAtPaths(drop.entries, paintTurn, listedEntry);
     QVector<int> folders;
@@ -226,7 +232,10 @@ bool addDroppedFiles(AppState &app, DropState &drop)
         else
             fresh.append(i);
     }
-    seen = QSet<QString>();
+    // A million paths take a while to let go of: on a thread of their own,
+    // while the window keeps its turns.
+    withTurns(seen.size() > turnEvery ? std::function<void()>(paintTurn) : std::function<void()>(),
+        [&seen] { seen = QSet<QString>(); });
     // The dates of the new files, read all at once, unless the files dropped
     // as they are were dated by their one look already.
     const bool known = drop.entryTimes.size() == count;
@@ -257,6 +266,8 @@ bool addDroppedFiles(AppState &app, DropState &drop)
     int reached = count;
     int next = 0;
     for (int i = 0; i < count; ++i) {
+        if ((i + 1) % turnEvery == 0)
+            paintTurn();
         if (duplicate[size_t(i)]) {
             addReportLine(drop.skipped.duplicates, readablePath(drop.entries.at(i)));
             continue;

@@ -78,7 +78,17 @@ constexpr int namesWorthReading = 256;
 void tellFoldersByReading(const QStringList &paths, const QVector<int> &indexes, qint64 *out, std::vector<bool> &told)
 {
 #ifdef Q_OS_UNIX
-    QHash<QByteArray, QHash<QByteArray, int>> byFolder;
+    // The names of each folder, one after another in one buffer, and where
+    // each is there: a million listed paths make no million small blocks.
+    struct Name {
+        qsizetype at;
+        qsizetype size;
+        int index;
+    };
+    QByteArray bytes;
+    QHash<QByteArray, std::vector<Name>> byFolder;
+    std::vector<Name> *group = nullptr;
+    QByteArray groupFolder;
     for (const int i : indexes) {
         const QString &path = paths.at(i);
         if (path.contains(QChar(0)))
@@ -87,12 +97,21 @@ void tellFoldersByReading(const QStringList &paths, const QVector<int> &indexes,
         const qsizetype slash = native.lastIndexOf('/');
         if (slash < 0 || slash == native.size() - 1)
             continue;
-        byFolder[slash == 0 ? QByteArray("/") : native.first(slash)].insert(native.mid(slash + 1), i);
+        const QByteArrayView folder = slash == 0 ? QByteArrayView("/") : QByteArrayView(native).first(slash);
+        if (!group || groupFolder != folder) {
+            groupFolder = folder.toByteArray();
+            group = &byFolder[groupFolder];
+        }
+        group->push_back({ bytes.size(), native.size() - slash - 1, i });
+        bytes.append(native.constData() + slash + 1, native.size() - slash - 1);
     }
-    for (auto folder = byFolder.begin(); folder != byFolder.end(); ++folder) {
-        QHash<QByteArray, int> &names = folder.value();
-        if (names.size() < namesWorthReading)
+    for (auto folder = byFolder.cbegin(); folder != byFolder.cend(); ++folder) {
+        if (folder.value().size() < size_t(namesWorthReading))
             continue;
+        QHash<QByteArrayView, int> names;
+        names.reserve(qsizetype(folder.value().size()));
+        for (const Name &name : folder.value())
+            names.insert(QByteArrayView(bytes.constData() + name.at, name.size), name.index);
         DIR *dir = ::opendir(folder.key().constData());
         if (!dir)
             continue;
@@ -102,8 +121,7 @@ void tellFoldersByReading(const QStringList &paths, const QVector<int> &indexes,
                 break;
             if (entry->d_type != DT_REG && entry->d_type != DT_DIR)
                 continue;
-            const auto found
-                = names.constFind(QByteArray::fromRawData(entry->d_name, qsizetype(std::strlen(entry->d_name))));
+            const auto found = names.constFind(QByteArrayView(entry->d_name, qsizetype(std::strlen(entry->d_name))));
             if (found == names.cend())
                 continue;
             out[found.value()] = entry->d_type == DT_DIR ? folderTime : noFileTime;

@@ -35,6 +35,7 @@
 namespace {
 
 const QString crLf = QStringLiteral("\r\n");
+constexpr int rowsPerStep = 16384;
 
 bool listIsEmpty(const RenameList &list)
 {
@@ -200,6 +201,8 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data, Aft
 
     int reached = recordCount;
     for (int k = 0; k < recordCount; ++k) {
+        if ((k + 1) % rowsPerStep == 0)
+            task.advance(task.done());
         const SaveRecord &record = data.records.at(k);
         if (appending && listed.contains(record.path)) {
             addReportLine(skipped.duplicates, record.path);
@@ -237,7 +240,7 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data, Aft
     result.notReached = recordCount - reached;
     {
         const RenameList::Batch batch(list);
-        list.setRows(kept + int(loaded.size()) + 1);
+        const int rows = kept + int(loaded.size()) + 1;
         // Stopped while dating: what was dated still fills its rows.
         const bool stoppedBefore = task.stopped();
         int filled = 0;
@@ -247,6 +250,10 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data, Aft
                 break;
             const int i = filled;
             const int row = kept + 1 + i;
+            // A million new rows touch much fresh memory: they come in steps,
+            // with the window's turns between.
+            if (row >= list.rows())
+                list.setRows(qMin(rows, row + rowsPerStep));
             const SaveRecord &record = *loaded.at(i).record;
             // The name is read from the path and the date formatted from the
             // file's time, as for a drop: neither is held as a text of its own.
@@ -255,10 +262,10 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data, Aft
             list.setText(row, colExt, record.ext);
             list.setFileDate(row, loaded.at(i).modified);
         }
-        if (filled < loaded.size()) {
+        if (filled < loaded.size())
             result.notReached += int(loaded.size()) - filled;
-            list.setRows(kept + filled + 1);
-        }
+        // Also the empty rows of an empty list beyond the records go.
+        list.setRows(kept + filled + 1);
         result.rows = filled;
         if (list.dataRows() == 0) {
             resetList(app);
