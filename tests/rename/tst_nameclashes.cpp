@@ -415,6 +415,12 @@ void TestNameClashes::newNamesOfRowsSeenBefore_data()
                                                       << QStringLiteral("3行目のファイルがこの名前のまま残ります");
     QTest::newRow("a name in a subfolder") << QStringLiteral("sub/y") << QString() << 1 << same.arg(4);
     QTest::newRow("no new name") << QString() << QString() << 1 << QString();
+    // One name split otherwise between the two cells.
+    QTest::newRow("an extension with a dot") << QStringLiteral("x") << QStringLiteral("t.txt") << 1 << same.arg(5);
+    QTest::newRow("a name with a dot") << QStringLiteral("x.t") << QStringLiteral("txt") << 1 << same.arg(5);
+    QTest::newRow("a name ending in a dot") << QStringLiteral("x.") << QStringLiteral("t.txt") << 1 << QString();
+    QTest::newRow("a name and an extension into a subfolder")
+        << QStringLiteral("sub/y") << QStringLiteral("txt") << 1 << same.arg(4);
     // More changes of one row's names than a stamp counts below its path's,
     // twice over.
     QTest::newRow("renamed many times") << QStringLiteral("x") << QString() << 140000 << same.arg(2);
@@ -434,7 +440,7 @@ void TestNameClashes::newNamesOfRowsSeenBefore()
     f.addRow(QStringLiteral("b.txt"), QStringLiteral("x"), QString()); // 2
     f.addRow(QStringLiteral("c.txt"), QString(), QString()); // 3: stays
     f.addRow(QStringLiteral("d.txt"), QStringLiteral("sub/y"), QString(), false); // 4
-    f.addRow(QStringLiteral("e.txt"), QStringLiteral("m"), QString()); // 5
+    f.addRow(QStringLiteral("e.txt"), QStringLiteral("x.t"), QString()); // 5: x.t.txt
     f.addRow(QStringLiteral("f.txt"), QStringLiteral("b"), QString()); // 6: 2 frees its name
     RenameList &list = f.app.list;
     CountingCalls calls;
