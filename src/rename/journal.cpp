@@ -209,11 +209,17 @@ JournaledRun runJournaledPlan(const RenamePlan &plan, RenameCalls &calls, const 
     } else {
         // Beside the journal, flushed with it: should the journal be lost or
         // damaged, the next start still knows where to look for the run's
-        // temporary names.
+        // temporary names. Only cycles give a file a temporary name; a run
+        // without one leaves none to look for.
+        const bool givesTemporaryNames
+            = std::any_of(plan.groups.cbegin(), plan.groups.cend(), [](const RenameGroup &g) { return g.cycle; });
         // The writes wait on the disk: the window keeps its turns meanwhile.
         run.journalWrite = withTurns(turn, [&] {
-            writeFileSafely(index, encodeJournalFolders(plan.runId, foldersOf(journal)), FolderSync::ByCaller,
-                FileAccess::Private, systemFileWriteCalls());
+            if (givesTemporaryNames)
+                writeFileSafely(index, encodeJournalFolders(plan.runId, foldersOf(journal)), FolderSync::ByCaller,
+                    FileAccess::Private, systemFileWriteCalls());
+            else
+                systemFileWriteCalls().remove(index);
             const WriteResult written = writeJournalLocked(path, journal, &lock, true, writes, &placed);
             if (!placed)
                 systemFileWriteCalls().remove(index);

@@ -7,6 +7,7 @@
 #include "rename/renamecalls.h"
 #include "rename/renameplan.h"
 #include "rename/renaming.h"
+#include "renamefaultcalls.h"
 #include "renamerun.h"
 #include "scripteduserinterface.h"
 
@@ -250,6 +251,8 @@ private Q_SLOTS:
     void cancelAsksAgainNextTime();
     void noJournalNoQuestion();
     void leftoverJournalIsSettledBeforeTheNextRun();
+    void indexStandsBesideARunWithTemporaryNames_data();
+    void indexStandsBesideARunWithTemporaryNames();
 
 private:
     void runKilledChild(int killAfter, bool shiftJis = false);
@@ -915,6 +918,39 @@ void TestJournal::leftoverJournalIsSettledBeforeTheNextRun()
     QCOMPARE(listing(m_files->path()), oldNames());
     QCOMPARE(QDir(other.path()).entryList(QDir::Files), QStringList { QStringLiteral("y.txt") });
     QVERIFY(!QFile::exists(journalPath(m_data->path())));
+}
+
+void TestJournal::indexStandsBesideARunWithTemporaryNames_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("temporaryNames");
+    QTest::newRow("a swap goes through a temporary name") << 6 << 2 << true;
+    QTest::newRow("a chain into a free name gives none") << 0 << 3 << false;
+}
+
+// The index beside the journal tells a start where to look for temporary
+// names should the journal itself be lost: it is on the disk for every move of
+// a run that gives files such names, and a run that gives none writes none.
+void TestJournal::indexStandsBesideARunWithTemporaryNames()
+{
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QFETCH(bool, temporaryNames);
+    const QString path = journalPath(m_data->path());
+    const QString index = journalFoldersPath(path);
+    RenameFaultCalls calls;
+    QList<bool> indexAtMoves;
+    calls.beforeMove = [&](int, const QString &, const QString &) {
+        QVERIFY(QFile::exists(path));
+        indexAtMoves << QFile::exists(index);
+    };
+    const RenamePlan plan = planRenames(requestsIn(m_files->path()).mid(first, count), calls);
+    for (const RenameOutcome &o : performJournaledPlan(plan, calls, path))
+        QCOMPARE(o.status, RenameStatus::Done);
+    QCOMPARE(indexAtMoves, QList<bool>(plan.stepCount(), temporaryNames));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!QFile::exists(index));
 }
 
 int main(int argc, char *argv[])
