@@ -108,8 +108,14 @@ QString joinPath(const QString &folder, const QString &name)
     if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator()))
         return folder + name;
     // The platform's separator, as dropped paths have it: a file dropped
-    // itself and found again in its dropped folder must be one text.
-    return folder + QDir::separator() + name;
+    // itself and found again in its dropped folder must be one text. Made in
+    // one piece of its own size: a row keeps it.
+    QString path;
+    path.reserve(folder.size() + 1 + name.size());
+    path += folder;
+    path += QDir::separator();
+    path += name;
+    return path;
 }
 
 #ifdef Q_OS_UNIX

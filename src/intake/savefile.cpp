@@ -15,6 +15,7 @@
 #include "io/withturns.h"
 #include "list/rowfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +41,14 @@ constexpr int rowsPerStep = 16384;
 bool listIsEmpty(const RenameList &list)
 {
     return list.text(1, colPath).isEmpty();
+}
+
+// A turn of the event loop in the passes over a million records before the
+// reading's progress begins: repaints and timers only.
+void turnNowAndThen(int done)
+{
+    if (done % 4096 == 0)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace
@@ -170,8 +179,10 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data, Aft
     QSet<QString> listed;
     if (appending) {
         listed.reserve(kept);
-        for (int row = 1; row <= kept; ++row)
+        for (int row = 1; row <= kept; ++row) {
             listed.insert(list.filePath(row));
+            turnNowAndThen(row);
+        }
     }
 
     struct Loaded {
@@ -192,6 +203,7 @@ LoadedRecords loadRecords(AppState &app, int startRow, const SaveData &data, Aft
             dateOf[k] = int(toDate.size());
             toDate << data.records.at(k).path;
         }
+        turnNowAndThen(k + 1);
     }
     // Ended before the reports, which are not part of the reading.
     std::optional<ProgressTask> reading;

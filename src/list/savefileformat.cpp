@@ -241,9 +241,11 @@ SaveFileRead readSaveFileWithReason(const QString &path, const SaveReadProgress 
     if (!read.data)
         return read;
     // A list file made by hand names its files as seen from where it lies.
+    // A path from the root is not relative: a million of them need no closer
+    // look.
     const QString folder = QFileInfo(path).absolutePath();
     for (SaveRecord &record : read.data->records) {
-        if (!record.path.isEmpty() && QDir::isRelativePath(record.path))
+        if (!record.path.isEmpty() && !record.path.startsWith(QLatin1Char('/')) && QDir::isRelativePath(record.path))
             record.path = QDir::cleanPath(QDir(folder).filePath(record.path));
     }
     return read;
