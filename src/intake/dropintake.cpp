@@ -233,8 +233,9 @@ bool addDroppedFiles(AppState &app, DropState &drop)
             fresh.append(i);
     }
     // A million paths take a while to let go of: on a thread of their own,
-    // while the window keeps its turns.
-    withTurns(seen.size() > turnEvery ? std::function<void()>(paintTurn) : std::function<void()>(),
+    // while the window keeps its turns. A few thousand go at once: a thread
+    // would cost the drop more memory than it saves time.
+    withTurns(seen.size() > rowsPerStep ? std::function<void()>(paintTurn) : std::function<void()>(),
         [&seen] { seen = QSet<QString>(); });
     // The dates of the new files, read all at once, unless the files dropped
     // as they are were dated by their one look already.
