@@ -1,5 +1,6 @@
 #include "list/listsort.h"
 
+#include "io/withturns.h"
 #include "list/renamelist.h"
 
 #include <QCollator>
@@ -58,6 +59,13 @@ std::optional<qint64> dateKey(QStringView text)
     return ((((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute) * 100 + second;
 }
 
+// A turn every few thousand rows of a pass over the list.
+void turnNow(const std::function<void()> &turn, int row)
+{
+    if (turn && (row & 4095) == 0)
+        turn();
+}
+
 // The sort runs over an index of rows once: at 100,000 rows every key is made
 // before the sort, so that comparing is cheap, and the rows move only once.
 template<typename Key, typename Less>
@@ -76,6 +84,18 @@ QVector<int> sortedByKeys(const std::vector<std::optional<Key>> &keys, SortOrder
     return rows;
 }
 
+// A million keys take a third of a second to sort and to free: on a thread.
+template<typename Key, typename Less>
+QVector<int> sortedByKeysWithTurns(
+    std::vector<std::optional<Key>> &&keys, SortOrder order, Less less, const std::function<void()> &turn)
+{
+    return withTurns(turn, [&] {
+        const QVector<int> rows = sortedByKeys(keys, order, less);
+        keys = {};
+        return rows;
+    });
+}
+
 } // namespace
 
 int compareNaturally(const QString &a, const QString &b)
@@ -83,21 +103,23 @@ int compareNaturally(const QString &a, const QString &b)
     return naturalCollator().compare(a, b);
 }
 
-QVector<int> sortedRowOrder(const RenameList &list, SortKey key, SortOrder order)
+QVector<int> sortedRowOrder(const RenameList &list, SortKey key, SortOrder order, const std::function<void()> &turn)
 {
     const int count = list.dataRows();
     const auto holdsFile = [&list](int row) { return !list.textView(row, colPath).isEmpty(); };
     if (key == SortKey::Created) {
         std::vector<std::optional<qint64>> keys(size_t(qMax(0, count)));
         for (int r = 1; r <= count; ++r) {
+            turnNow(turn, r);
             if (holdsFile(r))
                 keys[size_t(r - 1)] = dateKey(list.text(r, colCreated));
         }
-        return sortedByKeys(keys, order, std::less<qint64>());
+        return sortedByKeysWithTurns(std::move(keys), order, std::less<qint64>(), turn);
     }
     const QCollator collator = naturalCollator();
     std::vector<std::optional<QCollatorSortKey>> keys(size_t(qMax(0, count)));
     for (int r = 1; r <= count; ++r) {
+        turnNow(turn, r);
         if (!holdsFile(r))
             continue;
         QString text = list.text(r, key == SortKey::Path ? colPath : colBefore);
@@ -111,13 +133,14 @@ QVector<int> sortedRowOrder(const RenameList &list, SortKey key, SortOrder order
         }
         keys[size_t(r - 1)].emplace(collator.sortKey(text));
     }
-    return sortedByKeys(
-        keys, order, [](const QCollatorSortKey &a, const QCollatorSortKey &b) { return a.compare(b) < 0; });
+    return sortedByKeysWithTurns(
+        std::move(keys), order, [](const QCollatorSortKey &a, const QCollatorSortKey &b) { return a.compare(b) < 0; },
+        turn);
 }
 
-bool sortRows(RenameList &list, SortKey key, SortOrder order)
+bool sortRows(RenameList &list, SortKey key, SortOrder order, const std::function<void()> &turn)
 {
-    const QVector<int> rows = sortedRowOrder(list, key, order);
+    const QVector<int> rows = sortedRowOrder(list, key, order, turn);
     bool moves = false;
     for (qsizetype i = 0; i < rows.size() && !moves; ++i)
         moves = rows.at(i) != i + 1;

@@ -3,8 +3,10 @@
 #include "list/renamelist.h"
 
 #include <algorithm>
+#include <array>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -217,19 +219,36 @@ void RenameList::applyRecord(ListRecord &record)
             } else if constexpr (std::is_same_v<R, Reorder>) {
                 // Columns 1..5 and the kept path of each data row move; the
                 // record becomes the order that puts them back.
+                // In place, one cycle of the order at a time: a copy of a
+                // million rows was a fifth of a second of fresh memory.
                 const int n = int(r.order.size());
-                QVector<QString> cells(n * Kept);
-                QVector<RowFileData> files(n);
                 QVector<int> back(n);
-                for (int i = 0; i < n; ++i) {
-                    const int from = r.order.at(i);
-                    std::move(
-                        m_cells.begin() + from * Kept, m_cells.begin() + (from + 1) * Kept, cells.begin() + i * Kept);
-                    files[i] = std::move(m_files[from]);
-                    back[from - 1] = i + 1;
+                std::vector<bool> placed(size_t(n), false);
+                const auto moveRow = [this](int from, int to) {
+                    std::move(m_cells.begin() + from * Kept, m_cells.begin() + (from + 1) * Kept,
+                        m_cells.begin() + to * Kept);
+                    m_files[to] = std::move(m_files[from]);
+                };
+                std::array<QString, Kept> heldCells;
+                RowFileData heldFile;
+                for (int start = 1; start <= n; ++start) {
+                    if (placed[size_t(start - 1)])
+                        continue;
+                    std::move(m_cells.begin() + start * Kept, m_cells.begin() + (start + 1) * Kept, heldCells.begin());
+                    heldFile = std::move(m_files[start]);
+                    for (int to = start;;) {
+                        placed[size_t(to - 1)] = true;
+                        const int from = r.order.at(to - 1);
+                        back[from - 1] = to;
+                        if (from == start) {
+                            std::move(heldCells.begin(), heldCells.end(), m_cells.begin() + to * Kept);
+                            m_files[to] = std::move(heldFile);
+                            break;
+                        }
+                        moveRow(from, to);
+                        to = from;
+                    }
                 }
-                std::move(cells.begin(), cells.end(), m_cells.begin() + Kept);
-                std::move(files.begin(), files.end(), m_files.begin() + 1);
                 r.order = std::move(back);
             } else if constexpr (std::is_same_v<R, Cleared>) {
                 // Undo finds the list as the clear left it, redo as it was

@@ -16,6 +16,7 @@
 #include "list/selectionops.h"
 #include "rename/renamecommands.h"
 #include "rename/renaming.h"
+#include "scriptedprogress.h"
 #include "scriptedrenamequestions.h"
 #include "scripteduserinterface.h"
 #include "serial/serialnumbering.h"
@@ -23,6 +24,8 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <numeric>
 
 namespace {
 
@@ -481,6 +484,48 @@ private Q_SLOTS:
         QVERIFY(f.app.list.canUndo());
         f.app.list.setText(4, colAfter, QStringLiteral("unrecorded"));
         QVERIFY(!f.app.list.canUndo());
+    }
+
+    // Thousands of rows in a shuffled order: their order has cycles of every
+    // length, each put in place and back, while the window takes its turns.
+    void sortOfManyRowsTakesTurnsAndUndoesExactly()
+    {
+        constexpr int n = 12000;
+        Fixture f;
+        ScriptedProgress progress;
+        f.app.progress = &progress;
+        RenameList &list = f.app.list;
+        list.setRows(n + 1);
+        quint32 seed = 12345;
+        QVector<int> numbers(n);
+        std::iota(numbers.begin(), numbers.end(), 1);
+        for (int i = n - 1; i > 0; --i) {
+            seed = seed * 1103515245u + 12345u;
+            std::swap(numbers[i], numbers[int(seed % quint32(i + 1))]);
+        }
+        for (int r = 1; r <= n; ++r) {
+            const QString name = QStringLiteral("写真%1.jpg").arg(numbers.at(r - 1));
+            list.setText(r, colBefore, name);
+            list.setText(r, colAfter, QStringLiteral("new%1").arg(r));
+            list.setText(r, colPath, QStringLiteral("/photos/") + name);
+        }
+        markListLoaded(f.app);
+        list.clearHistory();
+        const Snapshot shuffled = f.snapshot();
+
+        sortListCommand(f.app, SortKey::Before, SortOrder::Ascending);
+        for (int r : { 1, 2, 10, n / 2, n })
+            QCOMPARE(list.text(r, colBefore), QStringLiteral("写真%1.jpg").arg(r));
+        QCOMPARE(list.text(1, colAfter), QStringLiteral("new%1").arg(numbers.indexOf(1) + 1));
+        QCOMPARE(progress.texts(), QStringList { QStringLiteral("並べ替えています") });
+        QVERIFY(progress.tasks.at(0).done.size() >= n / 4096);
+        QCOMPARE(progress.open, 0);
+        const Snapshot sorted = f.snapshot();
+
+        undoListStep(f.app);
+        QCOMPARE(f.snapshot(), shuffled);
+        redoListStep(f.app);
+        QCOMPARE(f.snapshot(), sorted);
     }
 };
 
