@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/celledit.h"
 #include "app/listoperations.h"
+#include "app/progress.h"
 #include "app/selectioncommands.h"
 
 namespace {
@@ -23,16 +24,17 @@ void restoreListState(AppState &app, const ListState &state)
     refreshCommands(app);
 }
 
-void afterStep(AppState &app, const std::optional<RenameList::StepApplied> &applied)
+void afterStep(AppState &app, const std::optional<RenameList::StepApplied> &applied, ProgressTask &task)
 {
     if (!applied)
         return;
     if (applied->state)
         restoreListState(app, *applied->state);
-    // Rows that came back may be wider than the columns a clear reset.
+    // Rows that came back may be wider than the columns a clear reset: a
+    // million of them are measured with turns.
     if (applied->rowsChanged) {
         renumberRows(app.list);
-        fitColumnWidths(app);
+        fitColumnWidths(app, &task);
     }
     updateSelectionCommands(app);
 }
@@ -42,13 +44,15 @@ void afterStep(AppState &app, const std::optional<RenameList::StepApplied> &appl
 void undoListStep(AppState &app)
 {
     commitCellEdit(app);
-    afterStep(app, app.list.undo());
+    ProgressTask task(app, QStringLiteral("元に戻しています"), 0);
+    afterStep(app, app.list.undo(), task);
 }
 
 void redoListStep(AppState &app)
 {
     commitCellEdit(app);
-    afterStep(app, app.list.redo());
+    ProgressTask task(app, QStringLiteral("やり直しています"), 0);
+    afterStep(app, app.list.redo(), task);
 }
 
 void updateUndoCommands(AppState &app)
