@@ -47,24 +47,28 @@ void RenameList::endBatch()
     const bool selection = std::exchange(m_selectionChanged, false);
     const int first = std::exchange(m_changedFirst, -1);
     const int last = std::exchange(m_changedLast, -1);
+    const int firstCol = std::exchange(m_changedFirstCol, int(Cols));
+    const int lastCol = std::exchange(m_changedLastCol, -1);
     if (shape)
         Q_EMIT shapeChanged();
     else if (widths)
         Q_EMIT widthsChanged();
     if (!shape && first >= 0 && first < m_rows)
-        Q_EMIT textsChanged(first, qMin(last, m_rows - 1));
+        Q_EMIT textsChanged(first, qMin(last, m_rows - 1), firstCol, lastCol);
     if (selection)
         Q_EMIT selectionChanged();
 }
 
-void RenameList::noteTexts(int firstRow, int lastRow)
+void RenameList::noteTexts(int firstRow, int lastRow, int firstCol, int lastCol)
 {
     if (m_batchDepth == 0) {
-        Q_EMIT textsChanged(firstRow, lastRow);
+        Q_EMIT textsChanged(firstRow, lastRow, firstCol, lastCol);
         return;
     }
     m_changedFirst = m_changedFirst < 0 ? firstRow : qMin(m_changedFirst, firstRow);
     m_changedLast = qMax(m_changedLast, lastRow);
+    m_changedFirstCol = qMin(m_changedFirstCol, firstCol);
+    m_changedLastCol = qMax(m_changedLastCol, lastCol);
 }
 
 void RenameList::noteShape()
@@ -164,7 +168,7 @@ void RenameList::setText(int row, int col, QString text)
     if (!isValidCell(row, col) || (col == colNumber && row > 0))
         return;
     putText(row, col, std::move(text));
-    noteTexts(row, row);
+    noteTexts(row, row, col, col);
 }
 
 void RenameList::setColumnTexts(int col, QVector<RowText> texts)
@@ -181,7 +185,7 @@ void RenameList::setColumnTexts(int col, QVector<RowText> texts)
         putText(t.row, col, std::move(t.text));
     }
     if (last >= 0)
-        noteTexts(first, last);
+        noteTexts(first, last, col, col);
 }
 
 void RenameList::putText(int row, int col, QString &&text)
@@ -284,7 +288,7 @@ void RenameList::setFileDate(int row, qint64 secondsSinceEpoch)
         noteCell(row, colCreated, old);
     cell = QString();
     file.setModified(secondsSinceEpoch);
-    noteTexts(row, row);
+    noteTexts(row, row, colCreated, colCreated);
 }
 
 bool RenameList::hasStoredFilePath(int row) const

@@ -201,8 +201,9 @@ Q_SIGNALS:
     void leaveCell();
     void rowColChange();
     /// Cell texts of rows firstRow..lastRow changed (row count and widths did
-    /// not): the view repaints what it shows of them.
-    void textsChanged(int firstRow, int lastRow);
+    /// not), in columns firstCol..lastCol: the view repaints what it shows of
+    /// them.
+    void textsChanged(int firstRow, int lastRow, int firstCol, int lastCol);
     /// Rows came or went: the view lays out again and repaints all; the texts
     /// changed with them are taken in.
     void shapeChanged();
@@ -216,7 +217,7 @@ Q_SIGNALS:
 
 private:
     // Telling the watchers, at once or when the batch ends.
-    void noteTexts(int firstRow, int lastRow);
+    void noteTexts(int firstRow, int lastRow, int firstCol = 0, int lastCol = Cols - 1);
     void noteShape();
     void noteWidthChange();
     void noteSelection();
@@ -309,6 +310,8 @@ private:
     int m_batchDepth = 0;
     int m_changedFirst = -1;
     int m_changedLast = -1;
+    int m_changedFirstCol = Cols;
+    int m_changedLastCol = -1;
     bool m_shapeChanged = false;
     bool m_widthsChanged = false;
     bool m_selectionChanged = false;

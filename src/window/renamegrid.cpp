@@ -310,14 +310,30 @@ void RenameGrid::scrollContentsBy(int, int)
         commitCellEdit(m_app);
 }
 
-void RenameGrid::askForRepaint(int firstRow, int lastRow)
+void RenameGrid::askForRepaint(int firstRow, int lastRow, int firstCol, int lastCol)
 {
     // Rows out of view are painted when they come into it. The header row
     // is always in view.
-    const int top = topRow();
-    const bool shown = firstRow == 0 || (lastRow >= top && firstRow <= top + visibleRowCount());
-    if (shown)
-        viewport()->update();
+    const int from = qMax(firstRow, topRow());
+    const int to = qMin(lastRow, topRow() + visibleRowCount());
+    if (firstRow != 0 && from > to)
+        return;
+    firstCol = qBound(0, firstCol, RenameList::Cols - 1);
+    lastCol = qBound(firstCol, lastCol, RenameList::Cols - 1);
+    // Only the changed columns, and the number cells, which show each row's
+    // mark and kept path, that any text may change.
+    const int h = rowHeightPx();
+    QRegion dirty;
+    const auto addRows = [&](int top, int height) {
+        dirty += QRect(0, top, fixedWidthPx(), height);
+        const int left = colX(firstCol);
+        dirty += QRect(left, top, colX(lastCol) + colPx(lastCol) - left, height);
+    };
+    if (firstRow == 0)
+        addRows(0, h);
+    if (from <= to)
+        addRows(rowY(from), rowY(to) + h - rowY(from));
+    viewport()->update(dirty);
 }
 
 // What every cell of one paint shares: looked up once, not for each of the
@@ -420,8 +436,10 @@ void RenameGrid::drawCellText(QPainter &p, const QRect &inner, Qt::Alignment ali
     p.restore();
 }
 
-void RenameGrid::paintEvent(QPaintEvent *)
+void RenameGrid::paintEvent(QPaintEvent *event)
 {
+    // A change of a few columns asks for those alone (askForRepaint).
+    const QRegion dirty = event->region();
     QPainter p(viewport());
     const RenameList &list = m_app.list;
     const QRect area = viewport()->rect();
@@ -459,7 +477,7 @@ void RenameGrid::paintEvent(QPaintEvent *)
     for (int r = first; r <= last; ++r) {
         for (int c = 1; c < RenameList::Cols; ++c) {
             const QRect rect = cellRect(r, c);
-            if (rect.right() < fixed || rect.left() > area.right())
+            if (rect.right() < fixed || rect.left() > area.right() || !dirty.intersects(rect))
                 continue;
             paintCell(p, style, r, c, rect);
         }
@@ -468,14 +486,18 @@ void RenameGrid::paintEvent(QPaintEvent *)
 
     p.save();
     p.setClipRect(QRect(fixed, 0, area.width() - fixed, h));
-    for (int c = 1; c < RenameList::Cols; ++c)
-        paintCell(p, style, 0, c, cellRect(0, c));
+    for (int c = 1; c < RenameList::Cols; ++c) {
+        if (dirty.intersects(cellRect(0, c)))
+            paintCell(p, style, 0, c, cellRect(0, c));
+    }
     p.restore();
 
     p.save();
     p.setClipRect(QRect(0, h, fixed, area.height() - h));
-    for (int r = first; r <= last; ++r)
-        paintCell(p, style, r, 0, cellRect(r, 0));
+    for (int r = first; r <= last; ++r) {
+        if (dirty.intersects(cellRect(r, 0)))
+            paintCell(p, style, r, 0, cellRect(r, 0));
+    }
     p.restore();
 
     paintCell(p, style, 0, 0, cellRect(0, 0));

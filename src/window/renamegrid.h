@@ -90,7 +90,7 @@ private:
     int fixedWidthPx() const;
     int dataWidthPx() const;
     void updateScrollBars();
-    void askForRepaint(int firstRow, int lastRow);
+    void askForRepaint(int firstRow, int lastRow, int firstCol, int lastCol);
     void moveByKey(int key, Qt::KeyboardModifiers modifiers);
     QPoint dragCellAt(const QPoint &viewportPos);
     struct PaintStyle;

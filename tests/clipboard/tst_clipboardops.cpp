@@ -937,7 +937,7 @@ private Q_SLOTS:
         pasteIntoSelection(f.app);
         QCOMPARE(f.app.list.text(rows, colAfter), QStringLiteral("n5000"));
         QCOMPARE(texts.count(), 1);
-        QCOMPARE(texts.at(0), (QList<QVariant> { 1, rows }));
+        QCOMPARE(texts.at(0), (QList<QVariant> { 1, rows, int(colAfter), int(colAfter) }));
         QCOMPARE(shape.count(), 0);
     }
 };

@@ -11,7 +11,10 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -40,6 +43,17 @@ void answerBoxes(BoxSeen &seen, QMessageBox::StandardButton button, int times)
         box->button(button)->click();
     });
 }
+
+/// The regions of the paints a widget gets.
+struct PaintRegions : QObject {
+    QList<QRegion> regions;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+};
 
 } // namespace
 
@@ -97,6 +111,36 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma") }));
         QVERIFY(app().state.renamePending);
         QVERIFY(actionNamed(*m_window, QStringLiteral("mFileN"))->isEnabled());
+    }
+
+    // A paste of lines repaints its column and the number cells, which show
+    // the rows' marks, and leaves on screen what a whole paint shows.
+    void aPasteRepaintsItsColumnAndTheNumbers()
+    {
+        app().list.selectBlock(1, colAfter, 3, colAfter);
+        QGuiApplication::clipboard()->setText(QStringLiteral("alpha\r\nbeta\r\ngamma"));
+        QCoreApplication::processEvents();
+        PaintRegions paints;
+        QWidget *viewport = grid()->viewport();
+        viewport->installEventFilter(&paints);
+        QTest::keyClick(grid(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_VERIFY(!paints.regions.isEmpty());
+        QCoreApplication::processEvents();
+        viewport->removeEventFilter(&paints);
+        QCOMPARE(column(colAfter),
+            (QStringList { QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma") }));
+        for (int r = 1; r <= 3; ++r) {
+            QVERIFY(paints.regions.first().contains(grid()->cellRectPx(r, colAfter)));
+            QVERIFY(paints.regions.first().contains(grid()->cellRectPx(r, colNumber)));
+            QVERIFY(!paints.regions.first().intersects(grid()->cellRectPx(r, colBefore).adjusted(1, 0, -1, 0)));
+        }
+
+        const QPixmap shown = m_window->windowHandle()->screen()->grabWindow(m_window->winId());
+        const QRect at(viewport->mapTo(m_window.get(), QPoint(0, 0)), viewport->size());
+        const QImage onScreen = shown.copy(at).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(onScreen.size(), whole.size());
+        QVERIFY(onScreen == whole);
     }
 
     void splitQuestionInTheRealMessageBox()

@@ -122,7 +122,7 @@ private Q_SLOTS:
         QVERIFY(sortRows(list, SortKey(key), SortOrder(order)));
         // Whole rows moved, told once; the numbers stayed.
         QCOMPARE(texts.count(), 1);
-        QCOMPARE(texts.first(), (QVariantList { 1, 7 }));
+        QCOMPARE(texts.first(), (QVariantList { 1, 7, int(colNumber), int(colPath) }));
         QCOMPARE(shape.count(), 0);
         QStringList after, numbers;
         for (int i = 0; i < rows.size(); ++i) {

@@ -180,7 +180,7 @@ private Q_SLOTS:
             QCOMPARE(texts.count() + shape.count() + selection.count(), 0);
         }
         QCOMPARE(texts.count(), 1);
-        QCOMPARE(texts.at(0), (QList<QVariant> { 12, 90 }));
+        QCOMPARE(texts.at(0), (QList<QVariant> { 12, 90, int(colAfter), int(colExt) }));
         QCOMPARE(shape.count(), 0);
         QCOMPARE(selection.count(), 1);
 
@@ -196,7 +196,7 @@ private Q_SLOTS:
         // Outside a batch each write tells at once.
         list.setText(7, colAfter, QStringLiteral("z"));
         QCOMPARE(texts.count(), 2);
-        QCOMPARE(texts.at(1), (QList<QVariant> { 7, 7 }));
+        QCOMPARE(texts.at(1), (QList<QVariant> { 7, 7, int(colAfter), int(colAfter) }));
     }
 
     // A fit of the widths moves no row: its watchers hear of the widths and of
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(shape.count(), 0);
         QCOMPARE(widths.count(), 1);
         QCOMPARE(texts.count(), 1);
-        QCOMPARE(texts.at(0), (QList<QVariant> { 15000, 17000 }));
+        QCOMPARE(texts.at(0), (QList<QVariant> { 15000, 17000, int(colAfter), int(colExt) }));
 
         // The same width again changes nothing.
         list.setColWidth(colAfter, list.colWidth(colAfter));
