@@ -46,10 +46,9 @@ void RenameList::noteRows(int row, int count, void (WidestText::*note)(const QSt
         if (!fitsToTexts(col))
             continue;
         WidestText &widest = m_widestTexts[size_t(col)];
-        if (!widest.keepsChanges())
-            continue;
-        // A name read from its path is made a text only here.
-        for (int r = row; r < row + count; ++r)
+        // A name read from its path is made a text only here; past an eighth
+        // of the rows the column is measured anew and needs no more.
+        for (int r = row; r < row + count && widest.keepsChanges(); ++r)
             (widest.*note)(col == colBefore ? text(r, col) : cellAt(r, col), m_rows);
     }
 }
