@@ -43,15 +43,15 @@ int RenameReview::count(ReviewMark mark) const
 
 RenameReview reviewRenames(const RenameList &list, RenameCalls &calls, ProgressTask *task)
 {
-    QVector<RunRecord> records = recordsOf(list, {}, task);
-    planRecords(records, calls, task);
+    const QVector<RunRecord> records = recordsOf(list, {}, task);
+    const RenamePlan plan = planRecords(records, calls, task);
     RenameReview review;
     review.entries.reserve(records.size());
-    for (const RunRecord &r : std::as_const(records)) {
+    for (int i = 0; i < records.size(); ++i) {
         if (task && (review.entries.size() & 1023) == 0)
             task->advance(records.size());
-        const int row = r.row;
-        const RenameOutcome &o = r.planned;
+        const int row = records.at(i).row;
+        const RenameOutcome &o = plan.outcomes.at(i);
         ReviewEntry e;
         e.row = row;
         e.currentName = list.text(row, colBefore);

@@ -52,17 +52,19 @@ QString backupAnnouncement(const QString &backupPath)
 }
 
 // Field 3 of the backup: where each file is to be after this run.
-QVector<QString> pathsAfterPlan(const RenameList &list, const QVector<RunRecord> &records, ProgressTask &task)
+QVector<QString> pathsAfterPlan(
+    const RenameList &list, const QVector<RunRecord> &records, const RenamePlan &plan, ProgressTask &task)
 {
     QVector<QString> pathAfterRun(list.rows());
     for (int row = 1; row < list.rows(); ++row) {
         turnNow(&task, row);
         pathAfterRun[row] = list.text(row, colPath);
     }
-    for (const RunRecord &r : records) {
-        turnNow(&task, r.row);
-        if (r.planned.status == RenameStatus::Planned)
-            pathAfterRun[r.row] = readablePath(r.planned.target);
+    for (int i = 0; i < records.size(); ++i) {
+        turnNow(&task, i);
+        const RenameOutcome &planned = plan.outcomes.at(i);
+        if (planned.status == RenameStatus::Planned)
+            pathAfterRun[records.at(i).row] = readablePath(planned.target);
     }
     return pathAfterRun;
 }
@@ -174,11 +176,13 @@ void showStrandedRow(RenameList &list, int row, const RenameOutcome &o)
     list.setText(row, colExt, dot < 0 ? QString() : target.mid(dot + 1));
 }
 
-RunReports updateRows(RenameList &list, const QVector<RunRecord> &records, int steps, ProgressTask &task)
+RunReports updateRows(RenameList &list, const QVector<RunRecord> &records, const RenamePlan &plan, ProgressTask &task)
 {
     RunReports reports;
+    const int steps = plan.stepCount();
     const RenameList::Batch batch(list);
-    for (const RunRecord &r : records) {
+    for (int i = 0; i < records.size(); ++i) {
+        const RunRecord &r = records.at(i);
         // The files have moved: the rows follow them all, stopped or not.
         task.advance(steps);
         const RenameOutcome &o = r.outcome;
@@ -189,7 +193,7 @@ RunReports updateRows(RenameList &list, const QVector<RunRecord> &records, int s
             continue;
         }
         const QString source = readablePath(r.request.source);
-        if (r.planned.status == RenameStatus::Planned)
+        if (plan.outcomes.at(i).status == RenameStatus::Planned)
             reports.asPlanned = false;
         switch (o.status) {
         case RenameStatus::Missing:
@@ -349,18 +353,18 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
     progress->turn(rows);
     // Every refusal is known before the first move: the user decides whether
     // the rest goes on without them, or nothing moves at all.
-    const int refused = int(std::count_if(records.cbegin(), records.cend(),
-        [](const RunRecord &r) { return r.planned.status == RenameStatus::Refused; }));
+    const int refused = int(std::count_if(plan.outcomes.cbegin(), plan.outcomes.cend(),
+        [](const RenameOutcome &o) { return o.status == RenameStatus::Refused; }));
     if (refused > 0) {
         progress.reset();
-        if (!app.renameQuestions || !app.renameQuestions->askRenameRest(refused, refusalList(records)))
+        if (!app.renameQuestions || !app.renameQuestions->askRenameRest(refused, refusalList(records, plan)))
             return RenameEnd::Cancelled;
         progress.emplace(app, rows);
     }
 
     SaveData backup;
     if (!backupPath.isEmpty()) {
-        backup = backupRecords(list, pathsAfterPlan(list, records, progress->task()), &progress->task());
+        backup = backupRecords(list, pathsAfterPlan(list, records, plan, progress->task()), &progress->task());
         progress->turn(rows);
         if (!writeBackup(app, calls, backupPath, backup, announceBackup, [&progress, rows] { progress->turn(rows); }))
             return RenameEnd::Cancelled;
@@ -379,7 +383,7 @@ RenameEnd runRenames(AppState &app, RenameCalls &calls, const QString &backupPat
 
     // The rows now describe other files: no earlier step fits them.
     list.clearHistory();
-    const RunReports reports = updateRows(list, records, plan.stepCount(), progress->task());
+    const RunReports reports = updateRows(list, records, plan, progress->task());
     const bool backupToCorrect = !backupPath.isEmpty() && !reports.asPlanned;
     if (backupToCorrect)
         correctBackupPaths(backup, records);
@@ -425,12 +429,12 @@ QVector<RunRecord> recordsOf(const RenameList &list, const QVector<int> &rowsNot
         const QString name = composeNewName(path, list.text(row, colAfter), list.text(row, colExt));
         if (name.isEmpty())
             continue;
-        records.append({ row, { path, name }, {}, {} });
+        records.append({ row, { path, name }, {} });
     }
     return records;
 }
 
-RenamePlan planRecords(QVector<RunRecord> &records, RenameCalls &calls, ProgressTask *task)
+RenamePlan planRecords(const QVector<RunRecord> &records, RenameCalls &calls, ProgressTask *task)
 {
     QVector<RenameRequest> requests;
     requests.reserve(records.size());
@@ -438,21 +442,17 @@ RenamePlan planRecords(QVector<RunRecord> &records, RenameCalls &calls, Progress
         turnNow(task, int(requests.size()));
         requests.append(r.request);
     }
-    RenamePlan plan
-        = planRenames(requests, calls, task ? PlanProgress([task](int done) { task->advance(done); }) : PlanProgress());
-    for (int i = 0; i < records.size(); ++i) {
-        turnNow(task, i);
-        records[i].planned = plan.outcomes.at(i);
-    }
-    return plan;
+    return planRenames(
+        requests, calls, task ? PlanProgress([task](int done) { task->advance(done); }) : PlanProgress());
 }
 
-QString refusalList(const QVector<RunRecord> &records)
+QString refusalList(const QVector<RunRecord> &records, const RenamePlan &plan)
 {
     QString text;
-    for (const RunRecord &r : records) {
-        if (r.planned.status == RenameStatus::Refused)
-            text += QStringLiteral("%1（%2）").arg(readablePath(r.request.source), r.planned.reason) + crlf;
+    for (int i = 0; i < records.size(); ++i) {
+        const RenameOutcome &planned = plan.outcomes.at(i);
+        if (planned.status == RenameStatus::Refused)
+            text += QStringLiteral("%1（%2）").arg(readablePath(records.at(i).request.source), planned.reason) + crlf;
     }
     return text;
 }

@@ -32,22 +32,21 @@ QString composeNewName(const QString &path, const QString &after, const QString 
 /// The same written over name, whose room is kept: for a pass over many rows.
 void composeNewNameInto(QString &name, QStringView path, QStringView after, QStringView ext);
 
-/// One row of a run: the list's row, what it asks, what the plan made of it
-/// and how it ended.
+/// One row of a run: the list's row, what it asks and how it ended. What the
+/// plan made of it is the plan's outcome of the same place.
 struct RunRecord {
     int row = 0;
     RenameRequest request;
-    RenameOutcome planned;
     RenameOutcome outcome;
 };
 /// The rows that ask for a rename, in row order; task, when given, gets turns.
 QVector<RunRecord> recordsOf(
     const RenameList &list, const QVector<int> &rowsNotToRename = {}, ProgressTask *task = nullptr);
-/// Plans the records' requests and gives each record what the plan made of it;
+/// Plans the records' requests, the plan's outcomes in the records' order;
 /// task, when given, is told how far the plan is and hands the window turns.
-RenamePlan planRecords(QVector<RunRecord> &records, RenameCalls &calls, ProgressTask *task = nullptr);
+RenamePlan planRecords(const QVector<RunRecord> &records, RenameCalls &calls, ProgressTask *task = nullptr);
 /// The refused requests, one "path（reason）" and CR LF each.
-QString refusalList(const QVector<RunRecord> &records);
+QString refusalList(const QVector<RunRecord> &records, const RenamePlan &plan);
 
 /// The backup records of the list: the current name split at its first "."
 /// (no "." gives the whole name and ""), and pathAfterRun[row] as the path.
