@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -154,8 +155,40 @@ listrecord::RowsRemoved RenameList::takeRows(int row, int count)
     return removed;
 }
 
+listrecord::RowsRemoved RenameList::takeLastRows(int row)
+{
+    const int count = m_rows - row;
+    // Few rows kept of many: they move into a table of their own and the
+    // step takes the old one whole. Copying a million rows into the step was
+    // a fifth of a second of fresh memory.
+    if (qint64(row) * 8 > count || rowsAreBlank(row, count))
+        return takeRows(row, count);
+    QVector<QString> keptCells(
+        std::make_move_iterator(m_cells.begin()), std::make_move_iterator(m_cells.begin() + row * Kept));
+    QVector<RowFileData> keptFiles(
+        std::make_move_iterator(m_files.begin()), std::make_move_iterator(m_files.begin() + row));
+    listrecord::RowsRemoved removed { row, count, std::exchange(m_cells, std::move(keptCells)),
+        std::exchange(m_files, std::move(keptFiles)) };
+    // The moved-from rows at the front go without moving the others.
+    removed.cells.erase(removed.cells.cbegin(), removed.cells.cbegin() + row * Kept);
+    removed.files.erase(removed.files.cbegin(), removed.files.cbegin() + row);
+    return removed;
+}
+
 void RenameList::putRows(int row, int count, QVector<QString> cells, QVector<RowFileData> files)
 {
+    if (row == m_rows && count > 8 * row && cells.size() == count * Kept) {
+        // Back at the end of a few rows: they go before the rows that come
+        // back, into the room takeLastRows left in front of them.
+        for (qsizetype i = m_cells.size(); i-- > 0;)
+            cells.prepend(std::move(m_cells[i]));
+        for (qsizetype i = m_files.size(); i-- > 0;)
+            files.prepend(std::move(m_files[i]));
+        m_cells = std::move(cells);
+        m_files = std::move(files);
+        m_rows += count;
+        return;
+    }
     m_cells.insert(row * Kept, count * Kept, QString());
     m_files.insert(row, count, RowFileData {});
     std::move(cells.begin(), cells.end(), m_cells.begin() + row * Kept);

@@ -112,7 +112,7 @@ void RenameList::setRows(int rows)
         noteRecord(listrecord::RowsInserted { m_rows, rows - m_rows });
     } else if (isRecordingStep()) {
         // The rows dropped from the bottom go into the step whole.
-        noteRecord(takeRows(rows, m_rows - rows));
+        noteRecord(takeLastRows(rows));
     } else {
         dropHistory();
     }

@@ -244,6 +244,9 @@ private:
     bool isFreshRow(int row) const { return row >= m_freshFirst && row < m_freshEnd; }
     bool rowsAreBlank(int row, int count) const;
     listrecord::RowsRemoved takeRows(int row, int count);
+    /// takeRows of the rows from row to the end; may cut the table to row
+    /// rows itself.
+    listrecord::RowsRemoved takeLastRows(int row);
     void putRows(int row, int count, QVector<QString> cells, QVector<RowFileData> files);
     void swapRows(int a, int b);
     void rotateRows(int first, int last, int delta);

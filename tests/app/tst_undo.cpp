@@ -486,6 +486,36 @@ private Q_SLOTS:
         QVERIFY(!f.app.list.canUndo());
     }
 
+    // A list of many rows cut down to its empty rows gives its table to the
+    // step whole, and takes it back.
+    void deletingEveryRowOfALongListUndoesExactly()
+    {
+        constexpr int n = 1000;
+        Fixture f;
+        RenameList &list = f.app.list;
+        list.setRows(n + 1);
+        for (int r = 1; r <= n; ++r) {
+            list.setText(r, colBefore, QStringLiteral("f%1.txt").arg(r));
+            list.setText(r, colAfter, QStringLiteral("g%1").arg(r));
+            list.setFilePath(r, QStringLiteral("/raw/f%1.txt").arg(r), QStringLiteral("/files/f%1.txt").arg(r));
+        }
+        markListLoaded(f.app);
+        list.clearHistory();
+        const Snapshot full = f.snapshot();
+
+        list.selectBlock(1, colBefore, n, colPath);
+        f.ui.answers.enqueue(Answer::Yes);
+        deleteSelectedRows(f.app);
+        QCOMPARE(list.rows(), 21);
+        const Snapshot emptied = f.snapshot();
+        undoListStep(f.app);
+        QCOMPARE(f.snapshot(), full);
+        redoListStep(f.app);
+        QCOMPARE(f.snapshot(), emptied);
+        undoListStep(f.app);
+        QCOMPARE(f.snapshot(), full);
+    }
+
     // Thousands of rows in a shuffled order: their order has cycles of every
     // length, each put in place and back, while the window takes its turns.
     void sortOfManyRowsTakesTurnsAndUndoesExactly()
