@@ -65,6 +65,9 @@ void clearListCommand(AppState &app, bool fromToolbar)
         return;
     }
     UndoStep step(app.list, &app.state);
+    // The rows go first, taken into the step whole: emptying a million of
+    // them first made a fresh table of a million empty rows.
+    app.list.setRows(1);
     app.list.clear();
     resetList(app);
     renumberRows(app.list);

@@ -486,10 +486,17 @@ private Q_SLOTS:
         QVERIFY(!f.app.list.canUndo());
     }
 
+    void emptyingALongListUndoesExactly_data()
+    {
+        QTest::addColumn<bool>("clearList");
+        QTest::newRow("行の削除 of every row") << false;
+        QTest::newRow("リストのクリア") << true;
+    }
     // A list of many rows cut down to its empty rows gives its table to the
     // step whole, and takes it back.
-    void deletingEveryRowOfALongListUndoesExactly()
+    void emptyingALongListUndoesExactly()
     {
+        QFETCH(bool, clearList);
         constexpr int n = 1000;
         Fixture f;
         RenameList &list = f.app.list;
@@ -504,9 +511,15 @@ private Q_SLOTS:
         const Snapshot full = f.snapshot();
 
         list.selectBlock(1, colBefore, n, colPath);
-        f.ui.answers.enqueue(Answer::Yes);
-        deleteSelectedRows(f.app);
+        if (clearList) {
+            f.ui.answers.enqueue(Answer::No);
+            clearListCommand(f.app, false);
+        } else {
+            f.ui.answers.enqueue(Answer::Yes);
+            deleteSelectedRows(f.app);
+        }
         QCOMPARE(list.rows(), 21);
+        QCOMPARE(list.text(0, colBefore), full.cells.at(colBefore));
         const Snapshot emptied = f.snapshot();
         undoListStep(f.app);
         QCOMPARE(f.snapshot(), full);
