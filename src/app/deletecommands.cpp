@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/listoperations.h"
+#include "app/progress.h"
 #include "app/selectioncommands.h"
 #include "app/userinterface.h"
 #include "list/editbox.h"
@@ -25,7 +26,13 @@ void clearSelectedCells(AppState &app)
         const RenameList::Batch batch(list);
         if (list.col() == colAfter || list.col() == colExt) {
             // The header row is never emptied, even when a right-click made it current.
-            for (int r = qMax(list.row(), 1); r <= list.rowSel(); ++r) {
+            const int first = qMax(list.row(), 1);
+            const int last = list.rowSel();
+            // A million rows: the step is sized once and the window keeps painting.
+            list.expectCells(2 * qsizetype(qMax(last - first + 1, 0)));
+            ProgressTask task(app, QStringLiteral("削除しています"), qMax(last - first + 1, 0));
+            for (int r = first; r <= last; ++r) {
+                task.advance(r - first);
                 list.setText(r, colAfter, QString());
                 list.setText(r, colExt, QString());
             }

@@ -529,6 +529,41 @@ private Q_SLOTS:
         QCOMPARE(f.snapshot(), full);
     }
 
+    // 削除 of the new names of thousands of rows hands the window its turns
+    // and is undone as one step.
+    void clearingTheNewNamesOfManyRowsTakesTurns()
+    {
+        constexpr int n = 5000;
+        Fixture f;
+        ScriptedProgress progress;
+        f.app.progress = &progress;
+        RenameList &list = f.app.list;
+        list.setRows(n + 1);
+        for (int r = 1; r <= n; ++r) {
+            list.setText(r, colBefore, QStringLiteral("f%1.txt").arg(r));
+            list.setText(r, colAfter, QStringLiteral("g%1").arg(r));
+            list.setText(r, colExt, QStringLiteral("md"));
+            list.setText(r, colPath, QStringLiteral("/files/f%1.txt").arg(r));
+        }
+        markListLoaded(f.app);
+        list.clearHistory();
+        const Snapshot named = f.snapshot();
+
+        list.selectBlock(1, colAfter, n, colExt);
+        clearSelectedCells(f.app);
+        for (int r : { 1, n / 2, n }) {
+            QCOMPARE(list.text(r, colAfter), QString());
+            QCOMPARE(list.text(r, colExt), QString());
+            QCOMPARE(list.text(r, colBefore), QStringLiteral("f%1.txt").arg(r));
+        }
+        QCOMPARE(progress.texts(), QStringList { QStringLiteral("削除しています") });
+        QCOMPARE(progress.tasks.at(0).done.size(), n);
+        QCOMPARE(progress.open, 0);
+        QCOMPARE(list.history().undoCount(), 1);
+        undoListStep(f.app);
+        QCOMPARE(f.snapshot(), named);
+    }
+
     // Thousands of rows in a shuffled order: their order has cycles of every
     // length, each put in place and back, while the window takes its turns.
     void sortOfManyRowsTakesTurnsAndUndoesExactly()
