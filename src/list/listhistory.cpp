@@ -21,7 +21,10 @@ qint64 filesBytes(const QVector<RowFileData> &files)
 {
     qint64 sum = 0;
     for (const RowFileData &f : files)
-        sum += qint64(sizeof(RowFileData)) + qint64(f.storedPath.size()) * qint64(sizeof(QChar));
+        sum += qint64(sizeof(RowFileData))
+            + qint64(
+                  f.storedPath().size() + f.aside(RowFileData::OwnName).size() + f.aside(RowFileData::OwnDate).size())
+                * qint64(sizeof(QChar));
     return sum;
 }
 
@@ -37,7 +40,7 @@ qint64 ListStep::cellCount() const
                 if constexpr (std::is_same_v<R, listrecord::Cells>)
                     n += qint64(r.cells.size());
                 else if constexpr (std::is_same_v<R, listrecord::RowsRemoved> || std::is_same_v<R, listrecord::Cleared>)
-                    n += r.cells.size();
+                    n += r.cells.size() + r.files.size() * RowFileData::AsideCells;
             },
             record);
     }

@@ -21,7 +21,7 @@ int cellKey(const listrecord::Cell &c)
 
 QString &RenameList::slot(int row, int col)
 {
-    return col == Cols ? m_files[row].storedPath : cellAt(row, col);
+    return col == Cols ? m_files[row].asideSlot(RowFileData::StoredPath) : cellSlot(row, col);
 }
 
 std::vector<listrecord::Cell> *RenameList::cellsToRecord(int row, int col)

@@ -155,10 +155,10 @@ void RenameList::ownText(int row, int col)
 {
     RowFileData &file = m_files[row];
     if (col == colBefore && file.nameFromPath()) {
-        cellAt(row, colBefore) = nameOfPath(cellAt(row, colPath)).toString();
+        cellSlot(row, colBefore) = nameOfPath(cellAt(row, colPath)).toString();
         file.setNameFromPath(false);
     } else if (col == colCreated && file.modified() != RowFileData::NoTime) {
-        cellAt(row, colCreated) = dateColumnText(file.modified());
+        cellSlot(row, colCreated) = dateColumnText(file.modified());
         file.setModified(RowFileData::NoTime);
     }
 }
@@ -194,10 +194,10 @@ void RenameList::putText(int row, int col, QString &&text)
     const bool counted = col == colAfter || col == colExt || col == colPath;
     if (counted)
         countRow(row, -1);
-    QString &cell = cellAt(row, col);
-    if (cell != text) {
+    if (cellAt(row, col) != text) {
         if (col == colPath)
             ownText(row, colBefore);
+        QString &cell = cellSlot(row, col);
         noteWidths(row, col, cell, text);
         // The old text goes into the step as it is: no copy of thousands of
         // texts nobody reads until an undo.
@@ -206,9 +206,10 @@ void RenameList::putText(int row, int col, QString &&text)
     }
     if (counted)
         countRow(row, 1);
-    if (col == colPath && !m_files.at(row).storedPath.isEmpty()) {
-        noteCellTaking(row, Cols, m_files[row].storedPath);
-        m_files[row].storedPath.clear();
+    if (col == colPath && !m_files.at(row).storedPath().isEmpty()) {
+        QString &stored = m_files[row].asideSlot(RowFileData::StoredPath);
+        noteCellTaking(row, Cols, stored);
+        stored.clear();
     }
 }
 
@@ -216,7 +217,7 @@ QString RenameList::filePath(int row) const
 {
     if (row < 0 || row >= m_rows)
         return QString();
-    const QString &stored = m_files.at(row).storedPath;
+    const QString &stored = m_files.at(row).storedPath();
     return stored.isEmpty() ? cellAt(row, colPath) : stored;
 }
 
@@ -233,7 +234,7 @@ void RenameList::setFilePath(int row, const QString &path, const QString &shown)
 void RenameList::writeFilePath(int row, const QString &path, const QString &shown)
 {
     countRow(row, -1);
-    QString &cell = cellAt(row, colPath);
+    QString &cell = cellSlot(row, colPath);
     if (cell != shown) {
         noteCell(row, colPath, cell);
         noteWidths(row, colPath, cell, shown);
@@ -242,9 +243,9 @@ void RenameList::writeFilePath(int row, const QString &path, const QString &show
     countRow(row, 1);
     const QString stored = path == shown ? QString() : path;
     RowFileData &file = m_files[row];
-    if (file.storedPath != stored) {
-        noteCell(row, Cols, file.storedPath);
-        file.storedPath = stored;
+    if (file.storedPath() != stored) {
+        noteCell(row, Cols, file.storedPath());
+        file.asideSlot(RowFileData::StoredPath) = stored;
     }
 }
 
@@ -260,7 +261,7 @@ void RenameList::setFile(int row, const QString &path, const QString &shown)
     }
     const QStringView name = nameOfPath(shown);
     RowFileData &file = m_files[row];
-    QString &before = cellAt(row, colBefore);
+    const QString &before = cellAt(row, colBefore);
     const QStringView old = file.nameFromPath() ? nameOfPath(cellAt(row, colPath)) : QStringView(before);
     if (old != name) {
         const QString oldText = file.nameFromPath() ? old.toString() : before;
@@ -268,7 +269,7 @@ void RenameList::setFile(int row, const QString &path, const QString &shown)
         if (m_widestTexts[size_t(colBefore)].keepsChanges())
             noteWidths(row, colBefore, oldText, name.toString());
     }
-    before = QString();
+    clearCell(row, colBefore);
     file.setNameFromPath(true);
     writeFilePath(row, path, shown);
     noteTexts(row, row);
@@ -279,21 +280,21 @@ void RenameList::setFileDate(int row, qint64 secondsSinceEpoch)
     if (row < 1 || row >= m_rows)
         return;
     RowFileData &file = m_files[row];
-    QString &cell = cellAt(row, colCreated);
+    const QString &cell = cellAt(row, colCreated);
     if (file.modified() == secondsSinceEpoch)
         return;
     const QString old = file.modified() != RowFileData::NoTime ? dateColumnText(file.modified()) : cell;
     // A date's text is never empty: only a cell with a text needs comparing.
     if (old.isEmpty() || old != dateColumnText(secondsSinceEpoch))
         noteCell(row, colCreated, old);
-    cell = QString();
+    clearCell(row, colCreated);
     file.setModified(secondsSinceEpoch);
     noteTexts(row, row, colCreated, colCreated);
 }
 
 bool RenameList::hasStoredFilePath(int row) const
 {
-    return row >= 0 && row < m_rows && !m_files.at(row).storedPath.isEmpty();
+    return row >= 0 && row < m_rows && !m_files.at(row).storedPath().isEmpty();
 }
 
 int RenameList::colWidth(int col) const
@@ -430,16 +431,18 @@ void RenameList::rotateRows(int first, int last, int delta)
     // span [first, last+1] right by one moves it down; column 0 stays put.
     const int lo = delta < 0 ? first - 1 : first;
     const int hi = delta < 0 ? last : last + 1;
-    for (int c = 1; c < Cols; ++c) {
-        QString kept = delta < 0 ? std::move(cellAt(lo, c)) : std::move(cellAt(hi, c));
+    // The asides move with the rows' files.
+    for (int k = 0; k < Kept; ++k) {
+        const auto cell = [this, k](int r) -> QString & { return m_cells[r * Kept + k]; };
+        QString kept = delta < 0 ? std::move(cell(lo)) : std::move(cell(hi));
         if (delta < 0) {
             for (int r = lo; r < hi; ++r)
-                cellAt(r, c) = std::move(cellAt(r + 1, c));
-            cellAt(hi, c) = std::move(kept);
+                cell(r) = std::move(cell(r + 1));
+            cell(hi) = std::move(kept);
         } else {
             for (int r = hi; r > lo; --r)
-                cellAt(r, c) = std::move(cellAt(r - 1, c));
-            cellAt(lo, c) = std::move(kept);
+                cell(r) = std::move(cell(r - 1));
+            cell(lo) = std::move(kept);
         }
     }
     if (delta < 0)

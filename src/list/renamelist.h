@@ -281,13 +281,39 @@ private:
     // above the path's own stamp.
     static constexpr int pathStampShift = 16;
     quint64 m_lastPathStamp = 0;
-    /// Cells kept a row: columns 1..5. The number column's texts are drawn
-    /// from the rows, but for the header's, which is kept on its own.
-    static constexpr int Kept = Cols - 1;
-    QString &cellAt(int row, int col) { return col == colNumber ? m_corner : m_cells[row * Kept + col - 1]; }
+    /// Cells kept a row in one block: 変換後, 拡張子 and ファイルパス. The number
+    /// column's texts are drawn from the rows, but for the header's, which is
+    /// kept on its own; 変換前 and the date are the row's file's asides, as
+    /// most rows read them from the path and the file's time.
+    static constexpr int Kept = 3;
+    static int keptIndex(int col) { return col == colPath ? 2 : col - colAfter; }
+    static RowFileData::Aside asideOf(int col)
+    {
+        return col == colBefore ? RowFileData::OwnName : RowFileData::OwnDate;
+    }
+    static bool isAside(int col) { return col == colBefore || col == colCreated; }
     const QString &cellAt(int row, int col) const
     {
-        return col == colNumber ? m_corner : m_cells.at(row * Kept + col - 1);
+        if (col == colNumber)
+            return m_corner;
+        if (isAside(col))
+            return m_files.at(row).aside(asideOf(col));
+        return m_cells.at(row * Kept + keptIndex(col));
+    }
+    /// The cell to write; an aside cell is made here.
+    QString &cellSlot(int row, int col)
+    {
+        if (col == colNumber)
+            return m_corner;
+        if (isAside(col))
+            return m_files[row].asideSlot(asideOf(col));
+        return m_cells[row * Kept + keptIndex(col)];
+    }
+    /// Empties a cell without making it.
+    void clearCell(int row, int col)
+    {
+        if (!cellAt(row, col).isEmpty())
+            cellSlot(row, col) = QString();
     }
     QVector<QString> m_cells;
     QString m_corner;

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <limits>
+#include <memory>
 
 class RenameList;
 
@@ -11,9 +12,24 @@ class RenameList;
 class RowFileData {
 public:
     static constexpr qint64 NoTime = std::numeric_limits<qint64>::min();
+
+    RowFileData() = default;
+    RowFileData(const RowFileData &other) { *this = other; }
+    RowFileData &operator=(const RowFileData &other);
+    RowFileData(RowFileData &&) noexcept = default;
+    RowFileData &operator=(RowFileData &&) noexcept = default;
+
+    /// Texts few rows hold: a dropped row reads its name from its path and
+    /// shows its file's time, and nearly every path is its own bytes. They
+    /// are made on the first write, so a row without them costs one pointer.
+    enum Aside { StoredPath, OwnName, OwnDate, AsideCount };
+    /// The asides that are cells of the row: 変換前 and the date.
+    static constexpr int AsideCells = AsideCount - 1;
+    const QString &aside(Aside which) const;
+    QString &asideSlot(Aside which);
     /// The path with the file's real bytes; empty where colPath itself is
     /// the path (files/nativepath.h).
-    QString storedPath;
+    const QString &storedPath() const { return aside(StoredPath); }
 
     /// The modified time the date cell shows, in seconds since the epoch,
     /// formatted when read; NoTime where the cell holds its own text. Times
@@ -39,15 +55,16 @@ public:
     /// ever written.
     quint64 changeStamp = 0;
 
-    bool isBlank() const { return storedPath.isEmpty() && m_timeAndName == noTimeDoubled; }
+    bool isBlank() const;
 
 private:
+    std::unique_ptr<QString[]> m_aside;
     // The time doubled and the name's flag in the lowest bit: a row costs 8
     // bytes less here, at a million rows 8 MB.
     static constexpr qint64 noTimeDoubled = std::numeric_limits<qint64>::min();
     qint64 m_timeAndName = noTimeDoubled;
 };
-static_assert(sizeof(RowFileData) == sizeof(QString) + 2 * sizeof(qint64));
+static_assert(sizeof(RowFileData) == sizeof(void *) + 2 * sizeof(qint64));
 
 /// Points the row at the file at path: colPath and colBefore as the user
 /// reads them, the path with its real bytes kept beside them where the two
