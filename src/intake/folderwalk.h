@@ -8,7 +8,7 @@
 /// What a drop takes from one folder, as the file manager shows it.
 struct FolderEntries {
     /// Names of the files, in name order: no hidden files, no special files.
-    /// A name in code page 932 keeps its bytes (files/nativepath.h).
+    /// A name in code page 932 keeps its bytes (io/nativepath.h).
     QStringList files;
     /// Names of the subfolders to walk, in name order: no hidden folders and
     /// no folder symlinks (a link loop cannot make a walk endless).

@@ -10,7 +10,7 @@
 // it to the system is held as its UTF-8 text with every byte that is not part
 // of valid UTF-8 kept as a lone surrogate U+DC80..U+DCFF (the bytes 0x80 to
 // 0xFF), so that any name the system lists reaches that very file again.
-// Such a path is never shown: shownPath() (files/nativepath.h) gives the text
+// Such a path is never shown: shownPath() (io/nativepath.h) gives the text
 // the user reads. Every system call on a path the program holds takes these
 // bytes, the file writes and start-up reads here as well.
 

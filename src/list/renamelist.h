@@ -80,7 +80,7 @@ public:
 
     /// The path by which the row's file is reached: the text of colPath, or,
     /// when the file's name on disk is not that text in UTF-8 (a Shift_JIS
-    /// name shown decoded), the path with the real bytes (files/nativepath.h).
+    /// name shown decoded), the path with the real bytes (io/nativepath.h).
     QString filePath(int row) const;
     /// Writes colPath as shown and keeps path beside it when the two differ.
     /// Writing colPath through setText leaves a plain path.

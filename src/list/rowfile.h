@@ -28,7 +28,7 @@ public:
     const QString &aside(Aside which) const;
     QString &asideSlot(Aside which);
     /// The path with the file's real bytes; empty where colPath itself is
-    /// the path (files/nativepath.h).
+    /// the path (io/nativepath.h).
     const QString &storedPath() const { return aside(StoredPath); }
 
     /// The modified time the date cell shows, in seconds since the epoch,

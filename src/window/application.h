@@ -15,7 +15,7 @@ QIcon vemoraIcon();
 QString versionInformation();
 
 /// The arguments as the program takes them: each one's bytes as a path
-/// (files/nativepath.h), where Qt would decode a Shift_JIS name as UTF-8 into
+/// (io/nativepath.h), where Qt would decode a Shift_JIS name as UTF-8 into
 /// the name of nothing. Called after QApplication has taken out its options.
 QStringList commandLineArguments(int argc, char *argv[]);
 
